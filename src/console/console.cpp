@@ -1,0 +1,107 @@
+// The console operations on the models.
+#include "console/console.h"
+
+namespace giudizio {
+
+std::string FatalError::Where() const {
+  return std::string(where_.file_name()) + ":" + std::to_string(where_.line()) + " (" + where_.function_name() + ")";
+}
+
+void Console::ShowIfChanged() {
+  if (!changed_) return;
+  front_end_.Show(screens_);
+  changed_ = false;
+}
+
+void Console::SetTextScreen() {
+  screens_.mode = ScreenMode::kText;
+  screens_.text.Reset();
+  changed_ = true;
+}
+
+void Console::ClearScreen() {
+  if (screens_.mode == ScreenMode::kGraphics) {
+    screens_.graphics.Clear();
+  } else {
+    screens_.text.Clear();
+  }
+  changed_ = true;
+}
+
+void Console::MoveCursor(int row, int column) {
+  screens_.text.MoveCursor(row, column);
+  changed_ = true;
+}
+
+void Console::SetForeground(int colour) {
+  if (screens_.mode == ScreenMode::kGraphics) {
+    screens_.graphics.SetForeground(colour);
+  } else {
+    screens_.text.SetForeground(colour);
+  }
+}
+
+void Console::WriteText(std::string_view cp437) {
+  screens_.text.WriteText(cp437);
+  changed_ = true;
+  for (int bells = screens_.text.TakeBells(); bells > 0; --bells) Bell();
+}
+
+void Console::WriteLine(std::string_view cp437) {
+  screens_.text.WriteLine(cp437);
+  changed_ = true;
+  for (int bells = screens_.text.TakeBells(); bells > 0; --bells) Bell();
+}
+
+std::uint8_t Console::ReadKey() {
+  while (!keyboard_.HasKey()) {
+    ShowIfChanged();
+    front_end_.WaitForKeys(keyboard_, -1);
+  }
+  return keyboard_.TakeForRead();
+}
+
+std::string Console::PollKey() {
+  if (!keyboard_.HasKey()) {
+    ShowIfChanged();
+    front_end_.WaitForKeys(keyboard_, kPollWaitMs);
+  }
+  return keyboard_.TakeForPoll();
+}
+
+void Console::DiscardKeys() {
+  front_end_.WaitForKeys(keyboard_, 0);
+  keyboard_.Discard();
+}
+
+void Console::Bell() {
+  ShowIfChanged();
+  front_end_.Bell();
+}
+
+void Console::HideKeyLine() {
+  keyboard_.HideKeyLine();
+  screens_.key_line_visible = false;
+  changed_ = true;
+}
+
+void Console::SetFunctionKeyText(int key, std::string_view cp437) { keyboard_.SetFunctionKeyText(key, cp437); }
+
+void Console::SetGraphicsScreen() {
+  screens_.mode = ScreenMode::kGraphics;
+  screens_.graphics.Reset();
+  changed_ = true;
+}
+
+void Console::ShowFrame(int delay_ms) {
+  ShowIfChanged();
+  front_end_.Pause(delay_ms);
+}
+
+void Console::EndProgram(int status) {
+  ClearScreen();
+  ShowIfChanged();
+  throw ProgramEnd{status};
+}
+
+}  // namespace giudizio

@@ -1,0 +1,70 @@
+// The console: the one object the program's routines call for the screens,
+// the keyboard, the bell and the clock. It applies each operation to the
+// models and asks its front-end to show them whenever the program is about to
+// wait for a key, at each bell and at each frame of an animation.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "console/errors.h"
+#include "console/front_end.h"
+
+namespace giudizio {
+
+class Console {
+ public:
+  // How long an empty poll may wait for a key: the exit dialog polls in a
+  // loop, and this keeps the loop from spinning.
+  static constexpr int kPollWaitMs = 20;
+
+  explicit Console(FrontEnd& front_end) : front_end_(front_end) {}
+
+  // Text screen.
+  void SetTextScreen();
+  void ClearScreen();
+  void MoveCursor(int row, int column);
+  void SetForeground(int colour);
+  void WriteText(std::string_view cp437);
+  void WriteLine(std::string_view cp437);
+
+  // Keyboard.
+  std::uint8_t ReadKey();
+  std::string PollKey();
+  void DiscardKeys();
+  void Bell();
+  void HideKeyLine();
+  void SetFunctionKeyText(int key, std::string_view cp437);
+
+  // Clock.
+  TimeOfDay Clock() { return front_end_.Now(); }
+
+  // Graphics screen: the mode switch here, the drawing on the model.
+  void SetGraphicsScreen();
+  GraphicsScreen& Graphics() {
+    changed_ = true;
+    return screens_.graphics;
+  }
+  // Shows the current frame of an animation, then lets delay_ms pass.
+  void ShowFrame(int delay_ms);
+
+  // The end of the program: the screen is cleared and the run ends with status.
+  [[noreturn]] void EndProgram(int status);
+
+  const Screens& screens() const { return screens_; }
+  const TextScreen& Text() const { return screens_.text; }
+  Keyboard& keyboard() { return keyboard_; }
+  FrontEnd& front_end() { return front_end_; }
+
+ private:
+  void ShowIfChanged();
+
+  FrontEnd& front_end_;
+  Screens screens_;
+  Keyboard keyboard_;
+  bool changed_ = true;
+};
+
+}  // namespace giudizio
