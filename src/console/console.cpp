@@ -4,7 +4,7 @@
 namespace giudizio {
 
 std::string FatalError::Where() const {
-  return std::string(where_.file_name()) + ":" + std::to_string(where_.line()) + " (" + where_.function_name() + ")";
+  return std::string(where_.file) + ":" + std::to_string(where_.line) + " (" + where_.function + ")";
 }
 
 void Console::ShowIfChanged() {

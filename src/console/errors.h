@@ -3,15 +3,27 @@
 // that restores the terminal and sets the exit status; no routine calls exit.
 #pragma once
 
-#include <source_location>
 #include <stdexcept>
 #include <string>
 
 namespace giudizio {
 
+// Where a fault was found. Built from the compiler's builtins as a default
+// argument, like std::source_location, which clang 14 cannot give with this
+// standard library.
+struct SourcePlace {
+  const char* file;
+  int line;
+  const char* function;
+  static constexpr SourcePlace Here(const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+                                    const char* function = __builtin_FUNCTION()) {
+    return {file, line, function};
+  }
+};
+
 class FatalError : public std::runtime_error {
  public:
-  FatalError(const std::string& message, std::source_location where)
+  FatalError(const std::string& message, SourcePlace where)
       : std::runtime_error(message), where_(where) {}
   // "file:line (function)", where the fault was found.
   std::string Where() const;
@@ -20,7 +32,7 @@ class FatalError : public std::runtime_error {
   std::string Report() const { return "\n" + std::string(what()) + " [" + Where() + "]\n"; }
 
  private:
-  std::source_location where_;
+  SourcePlace where_;
 };
 
 // Thrown by the console when the program ends itself (FINISCO).
@@ -28,8 +40,7 @@ struct ProgramEnd {
   int status = 0;
 };
 
-[[noreturn]] inline void Fatal(const std::string& message,
-                               std::source_location where = std::source_location::current()) {
+[[noreturn]] inline void Fatal(const std::string& message, SourcePlace where = SourcePlace::Here()) {
   throw FatalError(message, where);
 }
 
