@@ -15,6 +15,7 @@ void Console::ShowIfChanged() {
 
 void Console::SetTextScreen() {
   screens_.mode = ScreenMode::kText;
+  screens_.text.RecordChanges(false);
   screens_.text.Reset();
   changed_ = true;
 }
@@ -22,6 +23,8 @@ void Console::SetTextScreen() {
 void Console::ClearScreen() {
   if (screens_.mode == ScreenMode::kGraphics) {
     screens_.graphics.Clear();
+    screens_.text.Clear();
+    screens_.text.TakeChanges();
   } else {
     screens_.text.Clear();
   }
@@ -41,14 +44,33 @@ void Console::SetForeground(int colour) {
   }
 }
 
+void Console::DrawWrittenText() {
+  using Kind = TextScreen::GridChange::Kind;
+  for (const TextScreen::GridChange& change : screens_.text.TakeChanges()) {
+    switch (change.kind) {
+      case Kind::kPut:
+        screens_.graphics.DrawCharacter(change.row, change.column, change.code, screens_.graphics.Foreground(), 0);
+        break;
+      case Kind::kScroll:
+        screens_.graphics.ScrollCharacterRows(1, TextScreen::kLastScrollRow);
+        break;
+      case Kind::kClear:
+        screens_.graphics.Clear();
+        break;
+    }
+  }
+}
+
 void Console::WriteText(std::string_view cp437) {
   screens_.text.WriteText(cp437);
+  if (screens_.mode == ScreenMode::kGraphics) DrawWrittenText();
   changed_ = true;
   for (int bells = screens_.text.TakeBells(); bells > 0; --bells) Bell();
 }
 
 void Console::WriteLine(std::string_view cp437) {
   screens_.text.WriteLine(cp437);
+  if (screens_.mode == ScreenMode::kGraphics) DrawWrittenText();
   changed_ = true;
   for (int bells = screens_.text.TakeBells(); bells > 0; --bells) Bell();
 }
@@ -90,6 +112,10 @@ void Console::SetFunctionKeyText(int key, std::string_view cp437) { keyboard_.Se
 void Console::SetGraphicsScreen() {
   screens_.mode = ScreenMode::kGraphics;
   screens_.graphics.Reset();
+  // The new mode starts with its own character grid: cursor at row 1,
+  // column 1, nothing of the text screen carried over.
+  screens_.text.Reset();
+  screens_.text.RecordChanges(true);
   changed_ = true;
 }
 

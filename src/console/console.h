@@ -59,6 +59,9 @@ class Console {
 
  private:
   void ShowIfChanged();
+  // In graphics mode the text cursor and its rules are the text screen's, and
+  // what a write puts into the grid is drawn onto the graphics screen.
+  void DrawWrittenText();
 
   FrontEnd& front_end_;
   Screens screens_;

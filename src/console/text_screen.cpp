@@ -29,6 +29,7 @@ void TextScreen::Reset() {
 
 void TextScreen::Clear() {
   grid_.Fill(Cell{' ', foreground_, 0});
+  if (recording_) changes_.push_back({GridChange::Kind::kClear});
   SetCursor(1, 1);
 }
 
@@ -47,6 +48,7 @@ void TextScreen::SetCursor(int row, int column) {
 void TextScreen::Put(int row, int column, std::uint8_t code) {
   if (row == kRows) row25_written_ = true;
   grid_.Set(row, column, Cell{code, foreground_, 0});
+  if (recording_) changes_.push_back({GridChange::Kind::kPut, row, column, code});
 }
 
 // Moves to column 1 of the next row; from row 24 (or the row below the scroll
@@ -54,6 +56,7 @@ void TextScreen::Put(int row, int column, std::uint8_t code) {
 void TextScreen::LineEnd() {
   if (row_ >= kLastScrollRow) {
     grid_.ScrollUp(1, kLastScrollRow, Cell{' ', foreground_, 0});
+    if (recording_) changes_.push_back({GridChange::Kind::kScroll});
     SetCursor(kLastScrollRow, 1);
   } else {
     SetCursor(row_ + 1, 1);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace giudizio {
 
@@ -69,6 +71,22 @@ class TextScreen {
   // True once any write has put a cell on row 25 (the program never should).
   bool Row25Written() const { return row25_written_; }
 
+  // What the writes did to the grid, in order, for a screen that mirrors the
+  // character grid: the graphics screen draws each character with the font.
+  // Nothing is recorded unless asked for.
+  struct GridChange {
+    enum class Kind : std::uint8_t { kPut, kScroll, kClear };
+    Kind kind = Kind::kPut;
+    int row = 0;  // kPut: the cell written
+    int column = 0;
+    std::uint8_t code = 0;
+  };
+  void RecordChanges(bool on) {
+    recording_ = on;
+    changes_.clear();
+  }
+  std::vector<GridChange> TakeChanges() { return std::exchange(changes_, {}); }
+
   // The screen as 25 lines of 80 UTF-8 characters, each ending in '\n'.
   std::string ToUtf8() const;
   // One row as UTF-8, trailing blanks kept.
@@ -92,6 +110,8 @@ class TextScreen {
   std::uint8_t foreground_ = 7;
   int bells_ = 0;
   bool row25_written_ = false;
+  bool recording_ = false;
+  std::vector<GridChange> changes_;
 };
 
 }  // namespace giudizio
