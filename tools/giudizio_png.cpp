@@ -1,0 +1,129 @@
+// giudizio_png: PNG pictures of the program's screens, drawn on the headless
+// console with the program's own font.
+//
+//   giudizio_png --title OUT.png           the title with the presentation text
+//   giudizio_png --credit OUT.png          the title at the credit's key wait
+//   giudizio_png --text-dump FILE OUT.png  a text screen saved as 25 lines of
+//                                          text, optionally followed by 25
+//                                          lines of foreground colours in hex
+//                                          ('.' for a blank), as TextScreen::Dump
+//                                          writes them
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/font.h"
+#include "frontends/headless/headless_front_end.h"
+#include "title/intro_text.h"
+#include "title/title_sequence.h"
+#include "tools/png_writer.h"
+
+namespace giudizio {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: giudizio_png --title OUT.png | --credit OUT.png | --text-dump FILE OUT.png\n";
+
+// Keeps the graphics screen of the first blocking wait: the credit's.
+class CreditFrontEnd : public HeadlessFrontEnd {
+ public:
+  void WaitForKeys(Keyboard& keyboard, int timeout_ms) override {
+    if (timeout_ms != 0 && !credit && last_shown() != nullptr) credit = last_shown()->graphics;
+    HeadlessFrontEnd::WaitForKeys(keyboard, timeout_ms);
+  }
+  std::optional<GraphicsScreen> credit;
+};
+
+GraphicsScreen TitleFrame(bool at_credit) {
+  CreditFrontEnd fe;
+  Console console(fe);
+  fe.Type(Keys(" "));
+  TitleSequence(console);
+  if (at_credit) return *fe.credit;
+  WordLists lists;
+  ReadPosition position;
+  IntroText(console, lists, position);
+  return console.screens().graphics;
+}
+
+bool IsControl(std::uint8_t code) { return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31); }
+
+std::optional<TextScreen> ReadTextDump(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (lines.size() < 25) {
+    error = path + ": fewer than 25 lines";
+    return std::nullopt;
+  }
+  const bool coloured = lines.size() >= 50;
+  TextScreen text;
+  for (int row = 1; row <= 25; ++row) {
+    const auto cp437 = Utf8ToCp437(lines[static_cast<std::size_t>(row - 1)]);
+    if (!cp437) {
+      error = path + ": line " + std::to_string(row) + " is not code page 437 text";
+      return std::nullopt;
+    }
+    const std::string& colours = coloured ? lines[static_cast<std::size_t>(row + 24)] : std::string();
+    for (int column = 1; column <= 80 && column <= static_cast<int>(cp437->size()); ++column) {
+      auto code = static_cast<std::uint8_t>((*cp437)[static_cast<std::size_t>(column - 1)]);
+      if (IsControl(code)) code = ' ';  // these codes would act when written
+      int colour = 7;
+      if (column <= static_cast<int>(colours.size())) {
+        const char h = colours[static_cast<std::size_t>(column - 1)];
+        if (h >= '0' && h <= '9') colour = h - '0';
+        if (h >= 'A' && h <= 'F') colour = h - 'A' + 10;
+      }
+      text.MoveCursor(row, column);
+      text.SetForeground(colour);
+      text.WriteText(std::string(1, static_cast<char>(code)));
+    }
+  }
+  return text;
+}
+
+int Main(const std::vector<std::string>& args) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  GraphicsScreen picture;
+  std::string out;
+  if (args.size() == 2 && (args[0] == "--title" || args[0] == "--credit")) {
+    picture = TitleFrame(args[0] == "--credit");
+    out = args[1];
+  } else if (args.size() == 3 && args[0] == "--text-dump") {
+    std::string error;
+    const auto text = ReadTextDump(args[1], error);
+    if (!text) {
+      std::cerr << "giudizio_png: " << error << "\n";
+      return 1;
+    }
+    picture = RenderTextScreen(*text);
+    out = args[2];
+  } else {
+    std::cerr << kUsage;
+    return 2;
+  }
+  if (!WriteFile(out, EncodePng(picture))) {
+    std::cerr << "giudizio_png: " << out << ": " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace giudizio
+
+int main(int argc, char** argv) { return giudizio::Main(std::vector<std::string>(argv + 1, argv + argc)); }
