@@ -1,0 +1,109 @@
+// The command line's options and their texts, in Italian like everything a
+// teacher reads.
+#include "app/options.h"
+
+#include <algorithm>
+
+#ifndef GIUDIZIO_VERSION
+#define GIUDIZIO_VERSION "0"
+#endif
+
+namespace giudizio {
+
+Options ParseOptions(const std::vector<std::string_view>& arguments) {
+  Options options;
+  if (std::find(arguments.begin(), arguments.end(), "--print") != arguments.end()) {
+    options.action = Options::Action::kPrint;
+    return options;
+  }
+  for (std::string_view argument : arguments) {
+    if (argument == "--help") {
+      options.action = Options::Action::kHelp;
+      return options;
+    }
+    if (argument == "--version") {
+      options.action = Options::Action::kVersion;
+      return options;
+    }
+    if (argument == "--simboli") {
+      options.symbols = true;
+      continue;
+    }
+    options.action = Options::Action::kError;
+    options.wrong_argument = std::string(argument);
+    return options;
+  }
+  return options;
+}
+
+Options ParseOptions(int argc, char** argv) {
+  std::vector<std::string_view> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return ParseOptions(arguments);
+}
+
+std::string HelpText() {
+  return "Uso: giudizio [--simboli]\n"
+         "     giudizio --print [OPZIONI...]\n"
+         "Compone per caso giudizi scolastici umoristici su un alunno.\n"
+         "\n"
+         "Senza opzioni il programma si apre nel terminale: dopo il titolo chiede\n"
+         "nome, cognome e sesso dell'alunno e la materia, poi scrive il giudizio\n"
+         "sapientoso e il giudizio sintetico. I tasti:\n"
+         "  1 o F1   un nuovo giudizio sapientoso\n"
+         "  2 o F2   un nuovo giudizio sintetico\n"
+         "  3 o F3   cambia l'alunno\n"
+         "  4 o F4   cambia la materia\n"
+         "  Esc      FINISCO, RICOMINCIO o CONTINUO\n"
+         "  ogni altro tasto mostra o nasconde il menu\n"
+         "\n"
+         "Opzioni:\n"
+         "  --print      scrive i giudizi sull'uscita standard, senza schermo;\n"
+         "               le sue opzioni: giudizio --print --help\n"
+         "  --simboli    mostra il titolo grafico con simboli di testo anche dove\n"
+         "               il terminale saprebbe mostrarne i pixel\n"
+         "  --help       mostra questo aiuto ed esce\n"
+         "  --version    mostra la versione ed esce\n"
+         "\n"
+         "Stato di uscita: 0 se il programma finisce con FINISCO, 2 se la riga di\n"
+         "comando è sbagliata o il terminale non è adatto.\n";
+}
+
+std::string VersionText() { return std::string("giudizio ") + GIUDIZIO_VERSION + "\n"; }
+
+std::string ErrorText(const Options& options) {
+  const bool looks_like_option = options.wrong_argument.starts_with("-");
+  return std::string("giudizio: ") + (looks_like_option ? "opzione non riconosciuta" : "argomento non previsto") +
+         " '" + options.wrong_argument + "'\n" + "Per l'elenco delle opzioni: giudizio --help\n";
+}
+
+namespace {
+
+// A text on standard output; a failed write (a full disk, a closed pipe) is
+// reported, not passed over.
+int WriteAnswer(const std::string& text, std::ostream& out, std::ostream& err) {
+  out << text;
+  if (out.flush()) return 0;
+  err << "giudizio: impossibile scrivere sull'uscita standard\n";
+  return 1;
+}
+
+}  // namespace
+
+int AnswerOptions(const Options& options, std::ostream& out, std::ostream& err) {
+  switch (options.action) {
+    case Options::Action::kHelp:
+      return WriteAnswer(HelpText(), out, err);
+    case Options::Action::kVersion:
+      return WriteAnswer(VersionText(), out, err);
+    case Options::Action::kError:
+      err << ErrorText(options);
+      return 2;
+    case Options::Action::kRun:
+    case Options::Action::kPrint:
+      break;
+  }
+  return 2;
+}
+
+}  // namespace giudizio
