@@ -1,0 +1,87 @@
+// Turns what a terminal sends for its keys into the PC's key strokes.
+//
+// The decoder is pure: bytes go in together with the time they arrived (any
+// monotonic clock in milliseconds), key strokes come out. It knows the
+// sequences of the common terminals (xterm and its kin, VT220, rxvt, the Linux
+// console, screen, tmux) and takes the ones a terminal's description names on
+// top. A lone Esc is told from the start of a sequence by time alone: the rest
+// of a sequence arrives with its Esc, a person's next key does not.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/keyboard.h"
+
+namespace giudizio {
+
+// PC scan codes of keys beyond those the program tells apart.
+namespace scan {
+inline constexpr std::uint8_t kNone = 0;  // a key the PC has no code for
+inline constexpr std::uint8_t kShiftTab = 15;
+inline constexpr std::uint8_t kF11 = 133, kF12 = 134;
+}  // namespace scan
+
+class KeyDecoder {
+ public:
+  // How long an Esc waits for the rest of a sequence before it is the Esc key.
+  static constexpr std::int64_t kEscapeWaitMs = 25;
+  // A sequence longer than this is noise and is dropped.
+  static constexpr std::size_t kLongestSequence = 32;
+  // Keys decoded but not yet taken beyond this many are dropped.
+  static constexpr std::size_t kMaxWaitingKeys = 1024;
+
+  // Adds a sequence that starts with Esc, as a terminal description names it
+  // for a key; it wins over the built-in reading of the same bytes.
+  void AddSequence(std::string_view bytes, KeyStroke key);
+  // Reads bytes 128 to 255 as the characters of an 8-bit code page, upper[b - 128]
+  // (U+FFFD where the code page has none), instead of as UTF-8.
+  void UseEightBitInput(const std::array<char32_t, 128>& upper);
+
+  // Bytes that arrived at now_ms.
+  void Feed(std::string_view bytes, std::int64_t now_ms);
+  // Time passes: an Esc or a sequence that has waited kEscapeWaitMs is settled.
+  void Advance(std::int64_t now_ms);
+  // When Advance has something to settle, or nullopt when nothing waits.
+  std::optional<std::int64_t> Deadline() const;
+
+  bool HasKeys() const { return !keys_.empty(); }
+  // The key strokes decoded so far, oldest first; the decoder forgets them.
+  std::vector<KeyStroke> TakeKeys();
+
+ private:
+  enum class Status { kDone, kIncomplete };
+  struct Step {
+    Status status = Status::kDone;
+    std::size_t used = 0;
+    std::optional<KeyStroke> key;
+  };
+
+  void Parse(bool settle);
+  Step DecodeOne(std::string_view s, bool settle) const;
+  Step DecodeEscape(std::string_view s, bool settle) const;
+  Step DecodeCsi(std::string_view s, bool settle) const;
+  Step DecodeSs3(std::string_view s, bool settle) const;
+  Step DecodeCharacter(std::string_view s, bool settle) const;
+  void Emit(KeyStroke key);
+
+  struct Sequence {
+    std::string bytes;
+    KeyStroke key;
+  };
+  std::vector<Sequence> sequences_;
+  std::optional<std::array<char32_t, 128>> eight_bit_;
+  std::string pending_;  // the start of a sequence still incomplete
+  std::int64_t pending_since_ms_ = 0;
+  std::vector<KeyStroke> keys_;
+};
+
+// The scan code the PC gives Alt with the key of an ASCII character (Alt+A 30,
+// Alt+1 120...), or scan::kNone.
+std::uint8_t AltScanCode(char c);
+
+}  // namespace giudizio

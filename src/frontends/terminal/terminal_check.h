@@ -1,0 +1,22 @@
+// Whether the program can run in the terminal it was started from: checked
+// before anything is drawn, so that a wrong start ends with one clear line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace giudizio {
+
+// The exit status of a run that could not start in its terminal.
+inline constexpr int kTerminalUnusableStatus = 2;
+
+// nullopt when standard input and output are a terminal whose type has a
+// description with cursor addressing; otherwise the one-line Italian message
+// (UTF-8, no line end) that names the cause.
+std::optional<std::string> CheckTerminal();
+
+// The value of TERM as it may appear in a message: at most 40 printable ASCII
+// characters, anything else as '?'.
+std::string ShownTerminalName(const char* term);
+
+}  // namespace giudizio
