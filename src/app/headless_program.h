@@ -1,0 +1,16 @@
+// The whole program on the headless front-end, for tests, the fuzzer and the
+// soak: keys from a script, screens kept in memory.
+#pragma once
+
+#include "frontends/headless/headless_front_end.h"
+#include "vocabulary/random.h"
+
+namespace giudizio {
+
+// Runs the program from the title until it ends itself and returns its exit
+// status. When the program waits for a key and the script has none left,
+// ScriptExhausted comes out of here (front_end.last_shown() holds the screen
+// it waited on); a fatal error comes out as FatalError.
+int RunHeadlessProgram(HeadlessFrontEnd& front_end, RandomState& random_state);
+
+}  // namespace giudizio
