@@ -264,9 +264,21 @@ void KeyDecoder::Emit(KeyStroke key) {
 void KeyDecoder::Parse(bool settle) {
   std::size_t pos = 0;
   while (pos < pending_.size()) {
+    if (skipping_) {
+      // The rest of an overlong CSI sequence: its parameters, then its final byte.
+      const auto c = static_cast<std::uint8_t>(pending_[pos]);
+      if (c >= 0x20 && c <= 0x3F) {
+        ++pos;
+        continue;
+      }
+      skipping_ = false;
+      if (c >= 0x40 && c <= 0x7E) ++pos;
+      continue;
+    }
     const Step step = DecodeOne(std::string_view(pending_).substr(pos), settle);
     if (step.status == Status::kIncomplete) break;
     if (step.key) Emit(*step.key);
+    skipping_ = step.overlong;
     pos += std::max<std::size_t>(step.used, 1);
   }
   pending_.erase(0, pos);
@@ -360,7 +372,7 @@ KeyDecoder::Step KeyDecoder::DecodeCsi(std::string_view s, bool settle) const {
     if (c < 0x20 || c > 0x3F) return {Status::kDone, i, std::nullopt};  // broken off: dropped
     ++i;
   }
-  if (i >= kLongestSequence) return {Status::kDone, i, std::nullopt};
+  if (i >= kLongestSequence) return {Status::kDone, i, std::nullopt, true};
   if (!settle) return {Status::kIncomplete, 0, std::nullopt};
   return {Status::kDone, s.size(), std::nullopt};
 }

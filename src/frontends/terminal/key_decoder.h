@@ -59,6 +59,7 @@ class KeyDecoder {
     Status status = Status::kDone;
     std::size_t used = 0;
     std::optional<KeyStroke> key;
+    bool overlong = false;  // a CSI sequence too long to keep: skip to its end
   };
 
   void Parse(bool settle);
@@ -77,6 +78,7 @@ class KeyDecoder {
   std::optional<std::array<char32_t, 128>> eight_bit_;
   std::string pending_;  // the start of a sequence still incomplete
   std::int64_t pending_since_ms_ = 0;
+  bool skipping_ = false;
   std::vector<KeyStroke> keys_;
 };
 
