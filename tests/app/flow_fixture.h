@@ -11,13 +11,9 @@
 #include "app/program.h"
 #include "console/cp437.h"
 #include "frontends/headless/headless_front_end.h"
+#include "../screens/screen_testing.h"
 
 namespace giudizio::testing {
-
-inline std::vector<KeyStroke> operator+(std::vector<KeyStroke> a, const std::vector<KeyStroke>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 inline const std::vector<KeyStroke> kEnter = Keys("\r"), kEsc = Keys("\x1b");
 inline std::vector<KeyStroke> F(int n) { return {KeyStroke::Function(n)}; }
@@ -57,11 +53,7 @@ struct Flow {
     EXPECT_THROW(MainLoop(console, *state, random), ScriptExhausted);
   }
 
-  std::string Cells(int row, int first, int last) const {
-    std::string cp437;
-    for (int c = first; c <= last; ++c) cp437 += static_cast<char>(console.Text().At(row, c).code);
-    return Cp437ToUtf8(cp437);
-  }
+  std::string Cells(int row, int first, int last) const { return testing::Cells(console.Text(), row, first, last); }
   bool MenuShown() const { return Cells(15, 54, 73) == "1 - GIUD. SAPIENTOSO"; }
 
   long clock_hundredths = 12 * 360000;

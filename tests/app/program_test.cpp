@@ -7,7 +7,6 @@
 #include "app/headless_program.h"
 #include "flow_fixture.h"
 #include "screens/layout.h"
-#include "../screens/golden.h"
 
 namespace giudizio {
 namespace {

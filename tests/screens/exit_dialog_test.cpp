@@ -5,6 +5,7 @@
 
 #include "console/cp437.h"
 #include "frontends/headless/headless_front_end.h"
+#include "screen_testing.h"
 #include "screens/layout.h"
 
 namespace giudizio {
@@ -12,10 +13,8 @@ namespace {
 
 enum class Outcome { kEnd, kRestart, kContinue };
 
-std::vector<KeyStroke> operator+(std::vector<KeyStroke> a, const std::vector<KeyStroke>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using testing::Cells;
+using testing::operator+;
 
 const std::vector<KeyStroke> kDown = {KeyStroke::Scan(scan::kDown)}, kUp = {KeyStroke::Scan(scan::kUp)},
                              kLeft = {KeyStroke::Scan(scan::kLeft)}, kRight = {KeyStroke::Scan(scan::kRight)},
@@ -101,16 +100,11 @@ TEST(ExitDialog, BoxAndArrow) {
   ExitDialog(console, restart_flag);
   ASSERT_EQ(at_polls.size(), 5u);  // the arrow changed before every poll
 
-  auto cells = [](const TextScreen& s, int row, int first, int last) {
-    std::string cp437;
-    for (int c = first; c <= last; ++c) cp437 += static_cast<char>(s.At(row, c).code);
-    return Cp437ToUtf8(cp437);
-  };
   const TextScreen& first = at_polls[0];
-  EXPECT_EQ(cells(first, 16, 52, 80), "╟───────────────────────────╢");
-  EXPECT_EQ(cells(first, 17, 52, 80), "║  → FINISCO                ║");
-  EXPECT_EQ(cells(first, 18, 52, 80), "║    RICOMINCIO             ║");
-  EXPECT_EQ(cells(first, 19, 52, 80), "║    CONTINUO               ║");
+  EXPECT_EQ(Cells(first, 16, 52, 80), "╟───────────────────────────╢");
+  EXPECT_EQ(Cells(first, 17, 52, 80), "║  → FINISCO                ║");
+  EXPECT_EQ(Cells(first, 18, 52, 80), "║    RICOMINCIO             ║");
+  EXPECT_EQ(Cells(first, 19, 52, 80), "║    CONTINUO               ║");
   EXPECT_EQ(first.At(16, 60).foreground, 4);
   EXPECT_EQ(first.At(17, 57).foreground, 4);
   EXPECT_EQ(first.At(17, 55).foreground, 6);

@@ -6,6 +6,7 @@
 
 #include "console/cp437.h"
 #include "frontends/headless/headless_front_end.h"
+#include "screen_testing.h"
 
 namespace giudizio {
 namespace {
@@ -13,10 +14,7 @@ namespace {
 constexpr int kRow = 22;
 constexpr int kColumn = 12;
 
-std::vector<KeyStroke> operator+(std::vector<KeyStroke> a, const std::vector<KeyStroke>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using testing::operator+;
 
 const std::vector<KeyStroke> kF1 = {KeyStroke::Function(1)}, kF2 = {KeyStroke::Function(2)},
                              kF3 = {KeyStroke::Function(3)}, kF4 = {KeyStroke::Function(4)},
@@ -42,9 +40,7 @@ Edit RunEdit(const std::vector<KeyStroke>& keys, int length = 21) {
   std::string result = "old";
   EditField(console, result, length, kRow, kColumn);
   EXPECT_EQ(console.Text().Foreground(), 2);
-  std::string cells;
-  for (int c = kColumn - 1; c <= 35; ++c) cells += static_cast<char>(console.Text().At(kRow, c).code);
-  return {result, Cp437ToUtf8(cells), front_end.KeysLeft()};
+  return {result, testing::Cells(console.Text(), kRow, kColumn - 1, 35), front_end.KeysLeft()};
 }
 
 // The cells of columns 11 to 35 after an edit, as UTF-8: the erased marker,

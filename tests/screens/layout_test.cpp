@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frontends/headless/headless_front_end.h"
-#include "golden.h"
+#include "screen_testing.h"
 
 namespace giudizio {
 namespace {
@@ -13,12 +13,7 @@ class LayoutTest : public ::testing::Test {
  protected:
   LayoutTest() { console.SetTextScreen(); }
 
-  // Columns first..last of a row, as UTF-8.
-  std::string Cells(int row, int first, int last) const {
-    std::string cp437;
-    for (int c = first; c <= last; ++c) cp437 += static_cast<char>(console.Text().At(row, c).code);
-    return Cp437ToUtf8(cp437);
-  }
+  std::string Cells(int row, int first, int last) const { return testing::Cells(console.Text(), row, first, last); }
 
   HeadlessFrontEnd front_end;
   Console console{front_end};

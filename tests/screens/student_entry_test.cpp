@@ -6,10 +6,13 @@
 
 #include "console/cp437.h"
 #include "frontends/headless/headless_front_end.h"
+#include "screen_testing.h"
 #include "screens/layout.h"
 
 namespace giudizio {
 namespace {
+
+using testing::Cells;
 
 class StudentEntryTest : public ::testing::Test {
  protected:
@@ -22,12 +25,6 @@ class StudentEntryTest : public ::testing::Test {
   void StartWith(StudentRecord record) {
     student = std::move(record);
     DrawStatusFrame(console, student);
-  }
-
-  static std::string Cells(const TextScreen& screen, int row, int first, int last) {
-    std::string cp437;
-    for (int c = first; c <= last; ++c) cp437 += static_cast<char>(screen.At(row, c).code);
-    return Cp437ToUtf8(cp437);
   }
 
   HeadlessFrontEnd front_end;

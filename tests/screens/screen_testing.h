@@ -1,6 +1,6 @@
-// Whole screens compared with the text files in tests/golden. A run with
-// UPDATE_GOLDEN=1 in the environment writes the files instead, for review in
-// the diff.
+// What the screen and flow tests share: key scripts joined with +, cells of
+// a text screen read back as UTF-8, and whole screens compared with the text
+// files in tests/golden.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +9,28 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/keyboard.h"
+#include "console/text_screen.h"
 
 namespace giudizio::testing {
+
+inline std::vector<KeyStroke> operator+(std::vector<KeyStroke> a, const std::vector<KeyStroke>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Columns first..last of a row, as UTF-8.
+inline std::string Cells(const TextScreen& screen, int row, int first, int last) {
+  std::string cp437;
+  for (int c = first; c <= last; ++c) cp437 += static_cast<char>(screen.At(row, c).code);
+  return Cp437ToUtf8(cp437);
+}
+
+// A run with UPDATE_GOLDEN=1 in the environment writes the file instead, for
+// review in the diff.
 
 inline void ExpectGolden(const std::string& name, const std::string& actual) {
   const std::string path = std::string(GIUDIZIO_GOLDEN_DIR) + "/" + name;
