@@ -1,0 +1,106 @@
+// The composer's operations on the current line of the current panel.
+#include "compose/composer.h"
+
+namespace giudizio {
+
+namespace {
+
+constexpr int kPastPanel = kPanelLines + 1;
+
+bool InPanel(const Composer& composer) {
+  return composer.panel_no >= 1 && composer.panel_no <= 2 && composer.line_no >= 1 &&
+         composer.line_no <= kPanelLines;
+}
+
+// One cut of the current line: it keeps the characters before `cut` (0-based),
+// the next line receives those from `rest` on and becomes the current line.
+// A cut of line 20 has no line 21 to go to: the rest is dropped, and the
+// text that follows goes past the panel, where nobody reads it.
+void Cut(Composer& composer, std::size_t cut, std::size_t rest) {
+  if (!InPanel(composer)) {
+    composer.past_last_line.clear();
+    composer.line_no = kPastPanel;
+    return;
+  }
+  std::string& line = CurrentLine(composer);
+  if (composer.line_no == kPanelLines) {
+    composer.past_last_line.clear();
+  } else {
+    composer.PanelLines(composer.panel_no, composer.line_no + 1).assign(line, rest);
+  }
+  line.resize(cut);
+  composer.line_no = static_cast<std::int16_t>(composer.line_no + 1);
+}
+
+// Repeated cuts while the current line is longer than `limit`. The search
+// for a blank starts at column `search_from` and goes left. A line with no
+// blank there is cut after `keep` characters, keeping every character: the
+// next line starts with the one that follows.
+void Wrap(Composer& composer, std::size_t limit, std::size_t search_from, std::size_t keep) {
+  for (;;) {
+    std::string& line = CurrentLine(composer);
+    if (line.size() <= limit) return;
+    const std::size_t blank = line.rfind(' ', search_from - 1);
+    if (blank == std::string::npos) {
+      Cut(composer, keep, keep);
+    } else {
+      Cut(composer, blank, blank + 1);
+    }
+  }
+}
+
+}  // namespace
+
+std::string& CurrentLine(Composer& composer) {
+  if (!InPanel(composer)) return composer.past_last_line;
+  return composer.PanelLines(composer.panel_no, composer.line_no);
+}
+
+void AppendWord(Composer& composer) { CurrentLine(composer) += composer.current_word; }
+
+void DrawWord(Composer& composer, const WordLists& lists, IndexSource& random) {
+  const auto list = static_cast<std::size_t>(composer.list_no);
+  composer.draw_index = random.RandomIndex(lists.count.at(list));
+  composer.current_word = lists.entries.at(list).at(static_cast<std::size_t>(composer.draw_index));
+  AppendWord(composer);
+}
+
+void AppendBlank(Composer& composer) {
+  CurrentLine(composer) += ' ';
+  WrapWide(composer);
+}
+
+// The blank found is the last at or before column 47; without one the line
+// keeps its first 46 characters.
+void WrapWide(Composer& composer) { Wrap(composer, kWideLimit, kWideLimit + 1, kWideLimit); }
+
+// The search starts at column 22, so a cut line keeps at most 21 characters;
+// without a blank in columns 1 to 22 the line keeps 21 and the next starts
+// with the 22nd, so that no character is lost.
+void WrapNarrow(Composer& composer) { Wrap(composer, kNarrowLimit, kNarrowLimit, kNarrowLimit - 1); }
+
+void NextLineIfUsed(Composer& composer) {
+  if (!CurrentLine(composer).empty()) MoveToLine(composer, composer.line_no + 1);
+}
+
+void Append(Composer& composer, std::string_view text) {
+  composer.current_word = text;
+  AppendWord(composer);
+}
+
+void Draw(Composer& composer, std::int16_t list, const WordLists& lists, IndexSource& random) {
+  composer.list_no = list;
+  DrawWord(composer, lists, random);
+}
+
+void SetCurrentLine(Composer& composer, std::string_view text) { CurrentLine(composer) = text; }
+
+void MoveToLine(Composer& composer, int line) {
+  if (line > kPanelLines) {
+    composer.past_last_line.clear();
+    line = kPastPanel;
+  }
+  composer.line_no = static_cast<std::int16_t>(line);
+}
+
+}  // namespace giudizio
