@@ -1,0 +1,13 @@
+"""The end-to-end harness: programs in a real terminal (tmux), read back as
+text and colours. See tmux.py for the API."""
+
+from harness.tmux import (  # noqa: F401
+    ANSI_TO_PC,
+    ESCAPE_GAP_S,
+    PC_TO_ANSI,
+    Cell,
+    ExitResult,
+    TerminalSession,
+    parse_sgr_line,
+    signal_name,
+)

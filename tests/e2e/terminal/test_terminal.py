@@ -1,0 +1,401 @@
+"""The terminal front-end in a real terminal: term_probe under tmux.
+
+What only a terminal can show: the characters and colours of the screen, the
+keys as the terminal sends them, the bell, the terminal given back on every
+way out, the notice of a terminal too small, and the refusal to start where
+there is no usable terminal.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
+
+from harness import TerminalSession, signal_name  # noqa: E402
+
+PROBE = os.environ.get("TERM_PROBE", os.path.join(os.path.dirname(__file__), "../../../build/term_probe"))
+
+HIGH = bytes(range(128, 256)).decode("cp437").replace("\xa0", " ")
+
+# The known screen as term_probe draws it: row -> (text from column 1, PC colour).
+KNOWN_ROWS = {
+    1: ("term_probe: schermo di prova", 7),
+    3: ("╔═╤═╗║│╟─╢╚═╧═╝┼", 6),
+    4: ("àèéìòù«» →", 2),
+    5: ("☺☻♥♦♣♠◘♫☼►◄↕‼¶§▬↨↑↓→←⌂ |", 4),
+    6: (HIGH[:80], 3),
+    7: (HIGH[80:] + "|", 3),
+    10: ("0123456789" * 8, 7),
+    11: ("X", 7),
+    12: ("Tasti:", 14),
+    24: ("abcdefghij" * 8, 5),
+}
+ROW2 = "0 1 2 3 4 5 6 7 8 9 A B C D E F "
+
+
+class ProbeSession(TerminalSession):
+    """term_probe in tmux, with its key log."""
+
+    def __init__(self, *args, term="tmux-256color", **kwargs):
+        self.log_dir = tempfile.mkdtemp(prefix="giudizio-probe-")
+        self.log = os.path.join(self.log_dir, "keys")
+        super().__init__([PROBE, f"--log={self.log}", *args], term=term, **kwargs)
+
+    def log_lines(self):
+        try:
+            with open(self.log) as f:
+                return f.read().split("\n")[:-1]
+        except OSError:
+            return []
+
+    def keys_logged(self):
+        return [line for line in self.log_lines() if line not in ("ready", "graphics")]
+
+    def wait_ready(self):
+        self.wait_until(lambda: "ready" in self.log_lines(), 10, "the probe to draw its screen")
+        self.wait_for_text("Tasti:")
+
+    def wait_keys(self, count, timeout=5.0):
+        self.wait_until(lambda: len(self.keys_logged()) >= count, timeout, f"{count} keys in the log")
+
+
+def expect_known_screen(test, rows, skip_rows=()):
+    for row, (text, _) in KNOWN_ROWS.items():
+        if row in skip_rows:
+            continue
+        test.assertEqual(rows[row - 1].rstrip(), text.rstrip(), f"row {row}")
+    test.assertEqual(rows[1], ROW2.ljust(80), "row 2")
+    test.assertEqual(rows[24].strip(), "", "row 25 stays blank")
+
+
+class KnownScreen(unittest.TestCase):
+    def check_colours(self, cells):
+        for row, (text, colour) in KNOWN_ROWS.items():
+            for column, ch in enumerate(text):
+                if ch == " ":
+                    continue
+                self.assertEqual(cells[row - 1][column].pc_foreground(), colour, f"row {row} column {column + 1}")
+        for c in range(1, 16):  # colour 0 on black cannot be seen either way
+            self.assertEqual(cells[1][2 * c].pc_foreground(), c, f"colour {c}")
+        for r in range(25):
+            for c in range(80):
+                self.assertEqual(cells[r][c].pc_background(), 0, f"background of row {r + 1} column {c + 1}")
+
+    def test_characters_and_colours_with_256_colours(self):
+        with ProbeSession(term="tmux-256color") as t:
+            t.wait_ready()
+            expect_known_screen(self, t.capture())
+            self.check_colours(t.capture_cells())
+            # Bright colours come from the 16-colour palette, not from bold.
+            self.assertFalse(t.capture_cells()[1][2 * 14].bold)
+
+    def test_characters_and_colours_with_8_colours(self):
+        with ProbeSession(term="screen") as t:
+            t.wait_ready()
+            expect_known_screen(self, t.capture())
+            cells = t.capture_cells()
+            self.check_colours(cells)
+            self.assertTrue(cells[1][2 * 14].bold, "yellow is bold brown on 8 colours")
+            self.assertFalse(cells[1][2 * 6].bold)
+
+    def test_without_a_locale_glyphs_still_come_as_unicode(self):
+        # No LANG at all: the front-end falls back to C.UTF-8.
+        with ProbeSession(lang="C") as t:
+            t.wait_ready()
+            expect_known_screen(self, t.capture())
+
+    def test_ascii_stand_ins(self):
+        with ProbeSession("--ascii") as t:
+            t.wait_ready()
+            rows = t.capture()
+            self.assertEqual(rows[3].rstrip(), "aeeiou<> →")  # the arrow is a line piece
+            self.assertEqual(rows[2].rstrip(), "┌─┬─┐││├─┤└─┴─┘┼")
+            # Pieces where curses has them (♦ → ← ↑ ↓), look-alikes elsewhere.
+            self.assertEqual(rows[4].rstrip(), "oov◆**#d*→←|!PS_|↑↓→←^ |")
+            self.assertEqual(rows[0].rstrip(), KNOWN_ROWS[1][0])
+            self.assertTrue(all(ord(ch) < 128 or ch in "┌─┬┐│├┤└┴┘┼→←↑↓◆█▒░" for ch in "".join(rows)), rows)
+
+    def test_graphics_screen_as_symbols(self):
+        with ProbeSession("--graphics") as t:
+            t.wait_until(lambda: "graphics" in t.log_lines(), 10, "the graphics screen")
+            time.sleep(0.2)
+            cells = t.capture_cells()
+
+            def shown(cell):  # the colour a whole-cell area shows, by either way of drawing it
+                return cell.pc_background() if cell.char == " " else cell.pc_foreground()
+
+            for column in range(10):
+                self.assertEqual(shown(cells[0][column]), 4, f"row 1 column {column + 1}")
+                self.assertEqual(shown(cells[1][column]), 10, f"row 2 column {column + 1}")
+            self.assertEqual(shown(cells[5][40]), 0)
+            t.send_keys("a")
+            t.wait_ready()
+            expect_known_screen(self, t.capture())
+
+
+# What tmux sends for each key and what PollKey gives for it (codes).
+KEY_CASES = [
+    (("a",), "poll 97"),
+    (("Z",), "poll 90"),
+    (("7",), "poll 55"),
+    (("!",), "poll 33"),
+    (("Space",), "poll 32"),
+    ("è", "poll 138"),
+    ("à", "poll 133"),
+    ("é", "poll 130"),
+    ("ì", "poll 141"),
+    ("ò", "poll 149"),
+    ("ù", "poll 151"),
+    ("«", "poll 174"),
+    ("»", "poll 175"),
+    ("€", "poll 0 0"),
+    (("Enter",), "poll 13"),
+    (("C-j",), "poll 13"),
+    (("BSpace",), "poll 8"),
+    (("C-h",), "poll 8"),
+    (("Tab",), "poll 9"),
+    (("BTab",), "poll 0 15"),
+    (("C-a",), "poll 1"),
+    (("C-c",), "poll 3"),
+    (("C-d",), "poll 4"),
+    (("C-q",), "poll 17"),
+    (("C-s",), "poll 19"),
+    (("C-z",), "poll 26"),
+    (("C-\\",), "poll 28"),
+    (("Escape",), "poll 27"),
+    (("M-a",), "poll 0 30"),
+    (("M-x",), "poll 0 45"),
+    (("M-1",), "poll 0 120"),
+] + [((f"F{n}",), f"poll 0 {58 + n}") for n in range(1, 11)] + [
+    (("F11",), "poll 0 133"),
+    (("F12",), "poll 0 134"),
+    (("Up",), "poll 0 72"),
+    (("Down",), "poll 0 80"),
+    (("Left",), "poll 0 75"),
+    (("Right",), "poll 0 77"),
+    (("Home",), "poll 0 71"),
+    (("End",), "poll 0 79"),
+    (("PPage",), "poll 0 73"),
+    (("NPage",), "poll 0 81"),
+    (("IC",), "poll 0 82"),
+    (("DC",), "poll 0 83"),
+    (b"\xff\xfe\xc3(", "poll 40"),  # invalid UTF-8 is dropped, the "(" after it stays
+    (b"\x1b[?1;2c" b"q", "poll 113"),  # a terminal's report is no key
+]
+
+
+class Keys(unittest.TestCase):
+    def send(self, t, what):
+        if isinstance(what, bytes):
+            t.send_bytes(what)
+        elif isinstance(what, str):
+            t.send_text(what)
+        else:
+            t.send_keys(*what)
+
+    def run_cases(self, term):
+        with ProbeSession(term=term) as t:
+            t.wait_ready()
+            for count, (what, _) in enumerate(KEY_CASES, start=1):
+                self.send(t, what)
+                t.wait_keys(count)
+            self.assertEqual(t.keys_logged(), [expected for _, expected in KEY_CASES])
+            # Nothing typed reached the screen but the probe's own report.
+            rows = t.capture()
+            expect_known_screen(self, rows)
+            self.assertEqual(rows[12].rstrip(), "poll 113")
+
+    def test_every_key_class_tmux_256color(self):
+        self.run_cases("tmux-256color")
+
+    def test_every_key_class_screen(self):
+        self.run_cases("screen")
+
+    def test_lone_escape_then_a_letter(self):
+        with ProbeSession() as t:
+            t.wait_ready()
+            t.send_keys("Escape", "a")
+            t.wait_keys(2)
+            self.assertEqual(t.keys_logged(), ["poll 27", "poll 97"])
+
+    def test_read_key_and_function_key_texts(self):
+        with ProbeSession("--read", "--fkey-text") as t:
+            t.wait_ready()
+            for count, key in enumerate(["a", "Up", "F1", "F2", "Enter"], start=1):
+                t.send_keys(key)
+                t.wait_keys(count)
+            self.assertEqual(t.keys_logged(), ["read 97", "read 0", "read 49", "read 0", "read 13"])
+
+    def test_bell(self):
+        with ProbeSession("--bell-key=b") as t:
+            t.wait_ready()
+            self.assertEqual(t.bell_count(), 0)
+            t.send_keys("b")
+            t.wait_until(lambda: t.bell_count() == 1, 5, "the bell")
+
+
+class Endings(unittest.TestCase):
+    def check_given_back(self, result):
+        self.assertTrue(result.cooked, result.stty)
+        self.assertTrue(result.cursor_visible, "cursor hidden after the end")
+        self.assertFalse(result.alternate_screen, "still in the alternate screen")
+        self.assertFalse(result.keypad_mode, "application keypad left on")
+
+    def end_by_key(self, how, status):
+        with ProbeSession("--end-key=x", f"--end={how}") as t:
+            t.wait_ready()
+            t.send_keys("x")
+            result = t.wait_exit()
+            self.assertEqual(result.status, status, f"{how}: {signal_name(result.status)} {result.stderr}")
+            self.check_given_back(result)
+            return result
+
+    def test_normal_end(self):
+        result = self.end_by_key("normal", 0)
+        self.assertEqual(result.stderr, "")
+
+    def test_fatal_error(self):
+        result = self.end_by_key("fatal", 1)
+        self.assertIn("errore di prova", result.stderr)
+        self.assertIn("term_probe.cpp", result.stderr)
+
+    def test_uncaught_exception(self):
+        result = self.end_by_key("exception", 70)
+        self.assertIn("errore interno imprevisto: eccezione di prova", result.stderr)
+
+    def test_abort(self):
+        self.end_by_key("abort", 128 + signal.SIGABRT)
+
+    def test_segmentation_fault(self):
+        self.end_by_key("segv", 128 + signal.SIGSEGV)
+
+    def end_by_signal(self, sig, status):
+        with ProbeSession() as t:
+            t.wait_ready()
+            t.signal(sig)
+            result = t.wait_exit()
+            self.assertEqual(result.status, status, signal_name(result.status))
+            self.check_given_back(result)
+            return result
+
+    def test_sigterm(self):
+        self.end_by_signal(signal.SIGTERM, 143)
+
+    def test_sighup(self):
+        self.end_by_signal(signal.SIGHUP, 129)
+
+    def test_sigquit(self):
+        self.end_by_signal(signal.SIGQUIT, 128 + signal.SIGQUIT)
+
+    def test_sigint_writes_break(self):
+        result = self.end_by_signal(signal.SIGINT, 130)
+        self.assertIn("*Break*", "\n".join(result.screen))
+
+    def test_ctrl_c_is_a_key_not_a_signal(self):
+        with ProbeSession() as t:
+            t.wait_ready()
+            t.send_keys("C-c", "C-z", "C-\\")
+            t.wait_keys(3)
+            self.assertTrue(t.running())
+            self.assertEqual(t.keys_logged(), ["poll 3", "poll 26", "poll 28"])
+
+    def test_stop_and_continue(self):
+        with ProbeSession() as t:
+            t.wait_ready()
+            t.signal(signal.SIGTSTP)
+            t.wait_until(lambda: t.display("#{alternate_on}") == "0", 5, "the terminal given back on a stop")
+            self.assertEqual(t.display("#{cursor_flag}"), "1")
+            t.signal(signal.SIGCONT)
+            t.wait_until(lambda: t.display("#{alternate_on}") == "1", 5, "the terminal taken again")
+            t.wait_for_text("Tasti:")
+            expect_known_screen(self, t.capture())
+            self.assertEqual(t.display("#{cursor_flag}"), "0")
+            t.send_keys("k")
+            t.wait_keys(1)
+            self.assertEqual(t.keys_logged(), ["poll 107"])
+
+
+class Sizes(unittest.TestCase):
+    def test_too_small_then_large_enough(self):
+        with ProbeSession() as t:
+            t.wait_ready()
+            before = t.capture()
+            t.resize(79, 24)
+            t.wait_for_text("troppo piccolo")
+            text = " ".join(row.strip() for row in t.capture())
+            self.assertIn("Il terminale è troppo piccolo: servono almeno 80 colonne e 25 righe (ora 79 × 24).", text)
+            self.assertIn("Ingrandisci la finestra.", text)
+            # Keys keep going to the program, which keeps drawing.
+            t.send_keys("k")
+            t.wait_keys(1)
+            t.resize(80, 25)
+            t.wait_for_text("Tasti:")
+            after = t.capture()
+            self.assertEqual(after[12].rstrip(), "poll 107")
+            self.assertEqual([r for i, r in enumerate(after) if i != 12], [r for i, r in enumerate(before) if i != 12])
+
+    def test_too_narrow_only(self):
+        with ProbeSession() as t:
+            t.wait_ready()
+            t.resize(60, 30)
+            t.wait_for_text("troppo piccolo")
+            self.assertIn("(ora 60 × 30)", " ".join(row.strip() for row in t.capture()))
+
+    def test_larger_terminal_keeps_the_screen_top_left(self):
+        with ProbeSession() as t:
+            t.wait_ready()
+            t.resize(100, 30)
+            time.sleep(0.3)
+            rows = t.capture()
+            expect_known_screen(self, [r[:80] for r in rows])
+            self.assertTrue(all(r[80:].strip() == "" for r in rows))
+            self.assertTrue(all(r.strip() == "" for r in rows[25:]))
+
+
+class NoUsableTerminal(unittest.TestCase):
+    def refused(self, expected_message, **kwargs):
+        with ProbeSession(**kwargs) as t:
+            result = t.wait_exit()
+            self.assertEqual(result.status, 2, result.stderr)
+            self.assertIn(expected_message, result.stderr)
+            self.assertEqual(len(result.stderr.strip().split("\n")), 1, result.stderr)
+            self.assertTrue(result.cooked)
+            self.assertFalse(result.alternate_screen)
+            self.assertFalse(os.path.exists(t.log), "nothing may run before the check")
+            return result
+
+    def test_stdin_not_a_terminal(self):
+        self.refused("l'ingresso standard non è un terminale", stdin_path="/dev/null")
+
+    def test_stdout_not_a_terminal(self):
+        out = tempfile.NamedTemporaryFile(delete=False)
+        out.close()
+        try:
+            self.refused("l'uscita standard non è un terminale", stdout_path=out.name)
+            self.assertEqual(os.path.getsize(out.name), 0, "nothing drawn into the file")
+        finally:
+            os.unlink(out.name)
+
+    def test_term_dumb(self):
+        self.refused('il terminale "dumb" non sa spostare il cursore', term="dumb")
+
+    def test_unknown_term(self):
+        self.refused('il tipo di terminale "nosuchterm" non è conosciuto', term="nosuchterm")
+
+    def test_term_unset(self):
+        self.refused("la variabile d'ambiente TERM non è impostata", term=None)
+
+    def test_no_terminal_at_all(self):
+        done = subprocess.run([PROBE], stdin=subprocess.DEVNULL, capture_output=True)
+        self.assertEqual(done.returncode, 2)
+        self.assertEqual(done.stdout, b"")
+        self.assertIn("non è un terminale", done.stderr.decode())
+
+
+if __name__ == "__main__":
+    unittest.main()
