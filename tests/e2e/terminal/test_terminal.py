@@ -118,7 +118,7 @@ class KnownScreen(unittest.TestCase):
             # Pieces where curses has them (♦ → ← ↑ ↓), look-alikes elsewhere.
             self.assertEqual(rows[4].rstrip(), "oov◆**#d*→←|!PS_|↑↓→←^ |")
             self.assertEqual(rows[0].rstrip(), KNOWN_ROWS[1][0])
-            self.assertTrue(all(ord(ch) < 128 or ch in "┌─┬┐│├┤└┴┘┼→←↑↓◆█▒░" for ch in "".join(rows)), rows)
+            self.assertTrue(all(ord(ch) < 128 or ch in "┌─┬┐│├┤└┴┘┼→←↑↓◆▮▒░£π±≥≤°·" for ch in "".join(rows)), rows)
 
     def test_graphics_screen_as_symbols(self):
         with ProbeSession("--graphics") as t:
