@@ -227,5 +227,40 @@ TEST(Narrative, DrawsComeFromTheListsInTheirOrder) {
   EXPECT_EQ(composer.draw_index, IndexOf(kBehaviours, "fa quello che può"));
 }
 
+TEST(Narrative, AnyDrawsAndNamesStayInsideThePanel) {
+  // Names of many one-letter words make the most lines and gaps; long words
+  // the longest runs without a blank.
+  const StudentRecord students[] = {
+      Student("Mario", "Rossi", "m", "storia"),
+      Student("A B C D E F G H I J K", "A B C D E F G H I J K", "f", "a b c d e f g h"),
+      Student("Abcdefghijklmnopqrstu", "Abcdefghijklmnopqrstu", "m", "abcdefghijklmno"),
+  };
+  RandomState state;
+  int hundredths = 0;
+  TimeSourceRandom random(state, [&hundredths] {
+    ++hundredths;
+    return TimeOfDay{hundredths / 360000 % 24, hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100};
+  });
+  for (const StudentRecord& student : students) {
+    for (int round = 0; round < 300; ++round) {
+      Composer composer;
+      composer.PanelLines(2, 1) = "the other panel";
+      ComposeNarrativeText(composer, BuiltInLists(), student, random);
+      ASSERT_EQ(composer.PanelLines(1, 0), "");
+      ASSERT_EQ(composer.PanelLines(2, 1), "the other panel");
+      ASSERT_LE(composer.past_last_line.size(), 46u);
+      for (int i = 1; i <= 20; ++i) ASSERT_LE(composer.PanelLines(1, i).size(), 46u) << student.surname << " " << i;
+      for (int i = 1; i <= 16; ++i) {
+        const std::string shown = NarrativeDisplayLine(composer, i);
+        ASSERT_TRUE(shown.size() == 46 || shown == composer.PanelLines(1, i)) << student.surname << " " << i;
+        std::string words = shown, original = composer.PanelLines(1, i);
+        std::erase(words, ' ');
+        std::erase(original, ' ');
+        ASSERT_EQ(words, original) << "justification keeps every character";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace giudizio

@@ -97,6 +97,13 @@ std::vector<std::string> Lines(std::vector<std::string> first) {
   return first;
 }
 
+// The suffix drawn first (entry k of list 20), then the given entries.
+ForcedDraws SuffixThen(std::int16_t suffix, const std::vector<std::pair<int, std::string_view>>& entries) {
+  ForcedDraws draws({{6, suffix}});
+  for (const auto& draw : ForcedDraws::Entries(entries).Draws()) draws.Then(draw.count, draw.index);
+  return draws;
+}
+
 TEST(Synthetic, TheTypicalResultOnTheScreen) {
   HeadlessFrontEnd front_end;
   Console console(front_end);
@@ -108,10 +115,8 @@ TEST(Synthetic, TheTypicalResultOnTheScreen) {
   Composer composer;
   composer.PanelLines(1, 1) = "the other panel";
   SyntheticVariables synthetic;
-  ForcedDraws draws({{6, 5}});
-  for (const auto& draw : ForcedDraws::Entries({{kAuthorities, "il saggio"}, {kActions, "ama i"},
-                                                {kRhymesEtti, "confetti"}}).Draws())
-    draws.Then(draw.count, draw.index);
+  ForcedDraws draws = SuffixThen(5, {{kAuthorities, "il saggio"}, {kActions, "ama i"},
+                                                {kRhymesEtti, "confetti"}});
   ComposeSynthetic(console, composer, synthetic, BuiltInLists(), Student("Mario", "Rocca", "m", "storia"), draws);
 
   const std::vector<std::string> rows = {"Come dice", "il saggio:", "", "Mario Rocchetti", "che ama i", "confetti."};
@@ -140,10 +145,8 @@ TEST(Synthetic, ARhymingSurnameMakesThreeDrawsFromItsList) {
 }
 
 TEST(Synthetic, LongNamesAreCutBetweenTheNames) {
-  ForcedDraws draws({{6, 5}});
-  for (const auto& draw : ForcedDraws::Entries({{kAuthorities, "Schopenhauer"}, {kActions, "fa sognare i"},
-                                                {kRhymesEtti, "calamaretti"}}).Draws())
-    draws.Then(draw.count, draw.index);
+  ForcedDraws draws = SuffixThen(5, {{kAuthorities, "Schopenhauer"}, {kActions, "fa sognare i"},
+                                                {kRhymesEtti, "calamaretti"}});
   // A first name of 21 characters puts the blank in column 22.
   const auto lines = Compose(Student("Mariangelagiuseppinaa", "Rocca", "m", "storia"), draws);
   EXPECT_EQ(lines, Lines({"Come dice", "Schopenhauer:", "", "Mariangelagiuseppinaa", "Rocchetti",
@@ -151,10 +154,7 @@ TEST(Synthetic, LongNamesAreCutBetweenTheNames) {
 }
 
 TEST(Synthetic, ALongRhymedSurnameWithoutABlankKeepsEveryCharacter) {
-  ForcedDraws draws({{6, 5}});
-  for (const auto& draw :
-       ForcedDraws::Entries({{kAuthorities, "il poeta"}, {kActions, "ha mille"}, {kRhymesEtti, "tetti"}}).Draws())
-    draws.Then(draw.count, draw.index);
+  ForcedDraws draws = SuffixThen(5, {{kAuthorities, "il poeta"}, {kActions, "ha mille"}, {kRhymesEtti, "tetti"}});
   const auto lines = Compose(Student("Mario", "Abcdefghijklmnopqrstu", "m", "storia"), draws);
   // Abcdefghijklmnopqrst + etti: 24 characters, cut after 21.
   EXPECT_EQ(lines, Lines({"Come dice", "il poeta:", "", "Mario", "Abcdefghijklmnopqrste", "tti", "che ha mille",
