@@ -27,14 +27,15 @@ std::string PlaceOf(std::string_view source, std::size_t offset) {
   return "riga " + std::to_string(line) + ", colonna " + std::to_string(offset - line_start + 1);
 }
 
-// Step 1 of an item: blanks, tabs and line feeds before it are skipped. False
-// when the text has run out.
+// Skips the blanks, tabs and line feeds before an item. False when the text
+// has run out.
 bool SkipToItem(std::string_view source, std::size_t& at) {
   while (at < source.size() && (IsSpace(source[at]) || source[at] == '\n')) ++at;
   return at < source.size();
 }
 
-// Steps 2 to 4 of an item that begins at `at`.
+// The item that begins at `at`, quoted or plain, and `at` moved past its
+// comma or line end.
 std::string TakeItem(std::string_view source, std::size_t& at) {
   const std::size_t line_end = std::min(source.find('\n', at), source.size());
   std::string text;
