@@ -485,11 +485,17 @@ void TerminalFrontEnd::Show(const Screens& screens) {
 void TerminalFrontEnd::WaitForKeys(Keyboard& keyboard, int timeout_ms) {
   Impl& t = *impl_;
   if (t.restored) throw TerminalLost("giudizio: il terminale è già stato restituito.");
-  // First what has already arrived.
-  pollfd ready{t.in_fd, POLLIN, 0};
-  while (poll(&ready, 1, 0) > 0) t.Pump(0);
-  t.Pump(0);
-  if (t.Deliver(keyboard) || timeout_ms == 0) return;
+  // Keys read during a pause come first.
+  if (t.Deliver(keyboard)) return;
+  if (timeout_ms == 0) {
+    // Only what has already arrived.
+    pollfd ready{t.in_fd, POLLIN, 0};
+    while (poll(&ready, 1, 0) > 0) t.Pump(0);
+    t.Pump(0);
+    t.Deliver(keyboard);
+    return;
+  }
+  // One poll per wake-up: input that is already there returns it at once.
   std::int64_t remaining_ns = std::int64_t{timeout_ms} * 1'000'000;
   for (;;) {
     int wait_ms = timeout_ms < 0 ? -1 : static_cast<int>((remaining_ns + 999'999) / 1'000'000);

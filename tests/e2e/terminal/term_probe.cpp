@@ -5,7 +5,7 @@
 //
 //   term_probe [--log=FILE] [--read] [--ascii] [--graphics]
 //              [--end-key=C --end=normal|fatal|exception|abort|segv]
-//              [--bell-key=C] [--fkey-text]
+//              [--bell-key=C] [--fkey-text] [--pause=MS]
 //
 // Log lines: "poll 0 72" (PollKey's bytes) or "read 13" (ReadKey's code).
 #include <unistd.h>
@@ -32,6 +32,7 @@ struct ProbeOptions {
   char end_key = 0;
   std::string end = "normal";
   char bell_key = 0;
+  int pause_ms = 0;  // a pause after the screen is drawn, as the title makes them
   TerminalOptions terminal;
 };
 
@@ -121,6 +122,10 @@ int Probe(Console& console, const ProbeOptions& options) {
     console.ReadKey();
   }
   DrawKnownScreen(console);
+  if (options.pause_ms > 0) {
+    Log(options, "pausing");
+    console.ShowFrame(options.pause_ms);
+  }
   Log(options, "ready");
   for (;;) {
     std::string shown;
@@ -167,6 +172,8 @@ int main(int argc, char** argv) {
       options.end_key = arg[10];
     } else if (arg.starts_with("--bell-key=") && arg.size() == 12) {
       options.bell_key = arg[11];
+    } else if (arg.starts_with("--pause=")) {
+      options.pause_ms = std::atoi(value("--pause=").c_str());
     } else if (arg.starts_with("--end=")) {
       options.end = value("--end=");
     } else {

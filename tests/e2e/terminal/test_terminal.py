@@ -20,6 +20,8 @@ from harness import TerminalSession, signal_name  # noqa: E402
 
 PROBE = os.environ.get("TERM_PROBE", os.path.join(os.path.dirname(__file__), "../../../build/term_probe"))
 
+FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+
 HIGH = bytes(range(128, 256)).decode("cp437").replace("\xa0", " ")
 
 # The known screen as term_probe draws it: row -> (text from column 1, PC colour).
@@ -54,7 +56,7 @@ class ProbeSession(TerminalSession):
             return []
 
     def keys_logged(self):
-        return [line for line in self.log_lines() if line not in ("ready", "graphics")]
+        return [line for line in self.log_lines() if line not in ("ready", "graphics", "pausing")]
 
     def wait_ready(self):
         self.wait_until(lambda: "ready" in self.log_lines(), 10, "the probe to draw its screen")
@@ -230,6 +232,26 @@ class Keys(unittest.TestCase):
                 t.send_keys(key)
                 t.wait_keys(count)
             self.assertEqual(t.keys_logged(), ["read 97", "read 0", "read 49", "read 0", "read 13"])
+
+    def test_keys_typed_during_a_pause_are_kept(self):
+        with ProbeSession("--pause=1500") as t:
+            t.wait_until(lambda: "pausing" in t.log_lines(), 10, "the pause")
+            t.send_keys("a", "Up", "Escape", "b")
+            self.assertNotIn("ready", t.log_lines())
+            t.wait_keys(4)
+            self.assertEqual(t.keys_logged(), ["poll 97", "poll 0 72", "poll 27", "poll 98"])
+
+    def test_a_clock_that_stands_still(self):
+        # libfaketime with the monotonic clock frozen too: pauses still end
+        # and a lone Esc still comes, because time counts at least as waited.
+        if not os.path.exists(FAKETIME):
+            self.skipTest("libfaketime is not installed")
+        env = {"LD_PRELOAD": FAKETIME, "FAKETIME": "2026-12-30 12:00:00", "FAKETIME_NO_CACHE": "1", "TZ": "UTC"}
+        with ProbeSession("--pause=300", env=env) as t:
+            t.wait_ready()
+            t.send_keys("Escape", "x")
+            t.wait_keys(2)
+            self.assertEqual(t.keys_logged(), ["poll 27", "poll 120"])
 
     def test_bell(self):
         with ProbeSession("--bell-key=b") as t:
