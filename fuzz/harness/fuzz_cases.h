@@ -1,0 +1,24 @@
+// One fuzz case: the fuzzer's bytes read as a run of the program or as what a
+// terminal sends to the key decoder. Each returns the first fault it finds, or
+// "" when the case holds; the libFuzzer targets crash on a fault, and the
+// regression test replays the saved cases through the same functions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace giudizio::hardening {
+
+// The bytes as clock readings, the generator's start and a stream of keys (PC
+// key strokes, groups typed together and terminal bytes through the key
+// decoder), fed to the whole headless program, checked at every wait.
+std::string FuzzProgramCase(const std::uint8_t* data, std::size_t size);
+
+// The bytes as terminal input in timed chunks, fed to the key decoder (UTF-8
+// or an 8-bit code page, with extra sequences); checks every key it gives,
+// that no input waits for ever, and that the keys do not depend on how the
+// same bytes were split into reads.
+std::string FuzzKeyDecoderCase(const std::uint8_t* data, std::size_t size);
+
+}  // namespace giudizio::hardening

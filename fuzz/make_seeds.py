@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Writes the hand-made seed inputs of the fuzzers into fuzz/corpus/.
+
+The byte formats are the ones fuzz/harness/fuzz_cases.cpp reads: for the
+program a header (clock readings, the generator's start) and key operations;
+for the key decoder a header (8-bit input, extra sequences) and timed chunks.
+"""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def chars(text):
+    """Key operations for characters 1 to 127 (each its own op)."""
+    return bytes(text, "ascii")
+
+
+ESC = b"\x1b"
+F1, F2, F3, F4 = b"\xc0", b"\xc1", b"\xc2", b"\xc3"
+UP, DOWN = b"\xd0", b"\xd1"
+
+
+def together(keys):
+    """The next keys arrive at one wait (at most 9)."""
+    assert 2 <= len(keys) <= 9
+    return bytes([0xF0 + len(keys) - 2]) + keys
+
+
+def terminal(data, gap_ms=0):
+    """Terminal bytes through the key decoder (at most 24 a chunk)."""
+    out = b""
+    for i in range(0, len(data), 24):
+        part = data[i:i + 24]
+        out += bytes([0xF8, len(part) - 1, gap_ms]) + part
+    return out
+
+
+SESSION = (chars("xx") + chars("mario\r") + chars("rossi\r") + chars("m") + chars("storia\r") +
+           chars("1") + chars("2") + F1 + F2 + chars("z") + chars("z") + b"\x01" +
+           chars("3") + chars("anna maria\r") + chars("\r") + chars("f") + chars("4") + chars("\r") +
+           ESC + chars("C") + ESC + DOWN + chars("\r") +
+           chars("xx") + chars("luca\rbianchi\rmgeografia\r") + ESC + UP + UP + chars(" ") + ESC + ESC)
+
+PROGRAM_SEEDS = {
+    "session": b"\x00" + SESSION,
+    "session-clock": b"\x0b" + bytes([23, 59, 59, 99, 0, 0, 0, 0, 12, 30, 15, 50]) + b"\x12\x34\x56" + SESSION,
+    "burst": b"\x00" + chars("xxa\rb\rmc\r") + together(chars("111111111")) + together(chars("2222")) +
+             together(b"\x1b\x1b") + ESC,
+    "terminal": b"\x00" + terminal(b"xx" + "dàvide\rd'amico\rfitaliano\r".encode("utf-8")) +
+                terminal(b"1\x1bOP\x1b[12~3") + terminal(b"\x1b", 0) + terminal(b"\x1b", 40) + terminal(b"\x1b", 40),
+    "editor": b"\x00" + chars("xx") + chars(" a  b\b\b\bc-d\x1b\x08e\r") + chars("x" * 30) + chars("F\r\r\r"),
+}
+
+DECODER_SEEDS = {
+    "keys": b"\x00" + b"".join(bytes([gap, len(s) - 1]) + s for gap, s in [
+        (0, b"\x1b[A\x1b[B\x1b[C\x1b[D"), (5, b"\x1bOP\x1bOQ\x1b[15~\x1b[24~"), (30, b"\x1b"), (30, b"a"),
+        (0, "èàé«»".encode("utf-8")), (0, b"\xc3"), (1, b"\xa8"), (0, b"\xff\xfe\x80"), (0, b"\x1b[1;5A\x1b[3;3~"),
+        (0, b"\x7f\x08\r\n\t\x03"), (0, b"\x1ba\x1b\x1b"), (100, b"\x1b[200~x\x1b[201~")]),
+    "eight-bit": b"\x03" + bytes([2]) + b"[Z" + bytes([1, 15]) + bytes([0, 4]) + b"\x8a\x85\x1b[Z",
+}
+
+
+def write(folder, seeds):
+    os.makedirs(folder, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(folder, "seed-" + name), "wb") as f:
+            f.write(data)
+
+
+write(os.path.join(HERE, "corpus", "program"), PROGRAM_SEEDS)
+write(os.path.join(HERE, "corpus", "key_decoder"), DECODER_SEEDS)
