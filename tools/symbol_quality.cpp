@@ -5,7 +5,8 @@
 // credit's and the last frame: the share of wrong pixels (the symbols drawn
 // back into pixels against the frame), the share of each cell's colours kept,
 // and the milliseconds a frame takes, with a fresh converter (cold) and with
-// the one kept across frames (warm, as the terminal runs it).
+// the one kept across frames (warm, as the terminal runs it). Then the bytes
+// and milliseconds of a pixel frame in sixel (at 640 × 350) and kitty.
 //
 //   giudizio_symbol_quality [--png DIR]   DIR gets credit.png, credit-symbols.png,
 //                                         title.png and title-symbols.png
@@ -18,6 +19,7 @@
 
 #include "console/console.h"
 #include "frontends/headless/headless_front_end.h"
+#include "frontends/terminal/graphics_pixels.h"
 #include "frontends/terminal/graphics_symbols.h"
 #include "title/intro_text.h"
 #include "title/title_sequence.h"
@@ -130,6 +132,19 @@ int Main(int argc, char** argv) {
   const auto t0 = std::chrono::steady_clock::now();
   warm.Render(last, last_symbols);
   std::printf("ms for an unchanged frame: %.3f\n", Ms(std::chrono::steady_clock::now() - t0));
+  // Pixel frames.
+  std::size_t sixel_bytes = 0, kitty_bytes = 0;
+  double sixel_ms = 0, kitty_ms = 0;
+  for (const GraphicsScreen& screen : fe.frames) {
+    const auto start = std::chrono::steady_clock::now();
+    sixel_bytes += EncodeSixel(screen, 640, 350).size();
+    const auto sixel_done = std::chrono::steady_clock::now();
+    kitty_bytes += EncodeKitty(screen, 1).size();
+    sixel_ms += Ms(sixel_done - start);
+    kitty_ms += Ms(std::chrono::steady_clock::now() - sixel_done);
+  }
+  std::printf("pixel frames: sixel %.0f bytes %.2f ms, kitty %.0f bytes %.2f ms (means)\n",
+              static_cast<double>(sixel_bytes) / n, sixel_ms / n, static_cast<double>(kitty_bytes) / n, kitty_ms / n);
   if (!png_dir.empty()) {
     const bool ok = WriteFile(png_dir + "/credit.png", EncodePng(credit)) &&
                     WriteFile(png_dir + "/credit-symbols.png", EncodePng(DrawSymbols(credit_symbols))) &&
