@@ -246,7 +246,9 @@ class Keys(unittest.TestCase):
         # and a lone Esc still comes, because time counts at least as waited.
         if not os.path.exists(FAKETIME):
             self.skipTest("libfaketime is not installed")
-        env = {"LD_PRELOAD": FAKETIME, "FAKETIME": "2026-12-30 12:00:00", "FAKETIME_NO_CACHE": "1", "TZ": "UTC"}
+        env = {"LD_PRELOAD": FAKETIME, "FAKETIME": "2026-12-30 12:00:00", "FAKETIME_NO_CACHE": "1", "TZ": "UTC",
+               # A sanitizer build runs with the preload in front of its runtime.
+               "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"}
         with ProbeSession("--pause=300", env=env) as t:
             t.wait_ready()
             t.send_keys("Escape", "x")
