@@ -16,7 +16,7 @@ Typical use::
         t.send_keys("a", "Enter", "F1")
         rows = t.capture()                 # 25 strings of 80 characters
         cells = t.capture_cells()          # the same with colours
-        t.send_keys("Escape")              # waits 60 ms after an Esc
+        t.send_keys("Escape")              # waits 100 ms after an Esc
         t.signal(signal.SIGTERM)
         result = t.wait_exit()             # ExitResult(status=143, ...)
         assert result.cooked and result.cursor_visible and not result.alternate_screen
@@ -46,7 +46,7 @@ ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
 PC_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
 
 # How long to leave after an Esc, so that the next key is not read as Alt+key.
-ESCAPE_GAP_S = 0.06
+ESCAPE_GAP_S = 0.1
 
 _counter = 0
 
