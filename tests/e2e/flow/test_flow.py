@@ -11,6 +11,7 @@ Environment: GIUDIZIO (the binary), GOLDEN_DIR (tests/golden).
 """
 
 import os
+import subprocess
 import sys
 import unittest
 
@@ -151,6 +152,30 @@ class FlowTest(unittest.TestCase):
         self.assertTrue(result.cooked)
         self.assertFalse(result.alternate_screen)
         self.assertTrue(result.cursor_visible)
+
+
+class CommandLineTest(unittest.TestCase):
+    """The options, answered without a terminal."""
+
+    def run_giudizio(self, *args):
+        return subprocess.run([GIUDIZIO, *args], capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=30)
+
+    def test_answers(self):
+        cases = [
+            (["--help"], 0, "Uso: giudizio", ""),
+            (["--version"], 0, "giudizio ", ""),
+            (["--print", "--help"], 0, "Uso: giudizio --print", ""),
+            (["--pippo"], 2, "", "giudizio: opzione non riconosciuta '--pippo'"),
+            (["mario"], 2, "", "giudizio: argomento non previsto 'mario'"),
+        ]
+        for args, status, out, err in cases:
+            with self.subTest(args=args):
+                done = self.run_giudizio(*args)
+                self.assertEqual(done.returncode, status, done.stderr)
+                self.assertTrue(done.stdout.startswith(out), done.stdout)
+                self.assertTrue(done.stderr.startswith(err), done.stderr)
+                if status == 2:
+                    self.assertIn("giudizio --help", done.stderr)
 
 
 if __name__ == "__main__":
