@@ -97,9 +97,13 @@ class SixelOutput : public PixelOutput {
   SixelOutput(int cell_width, int cell_height) : cell_width_(cell_width), cell_height_(cell_height) {}
   void Show(const GraphicsScreen& screen, int out_fd) override {
     const PixelArea area = CellAreaPixels(out_fd, cell_width_, cell_height_);
+    // Whole bands of six rows, and none in the last six pixel rows of the
+    // area: xterm paints a partial band, and a band that reaches the bottom
+    // of its screen, in colour 0. The cells below show the symbols.
+    const int height = std::max(6, (area.height - 6) / 6 * 6);
     // Sixel display mode: the image starts at the top-left corner and the
     // screen does not scroll under it, whatever the size of the terminal.
-    WriteAll(out_fd, AtTopLeft("\x1b[?80h" + EncodeSixel(screen, area.width, area.height) + "\x1b[?80l"));
+    WriteAll(out_fd, AtTopLeft("\x1b[?80h" + EncodeSixel(screen, area.width, height) + "\x1b[?80l"));
   }
   // Sixel pixels go with the cells they cover: the front-end's full repaint
   // after this wipes them.

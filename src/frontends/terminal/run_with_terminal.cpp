@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "frontends/terminal/graphics_pixels.h"
+
 namespace giudizio {
 namespace {
 
@@ -21,6 +23,8 @@ int RunWithTerminal(const std::function<int(Console&)>& program, TerminalOptions
     Say(*problem);
     return kTerminalUnusableStatus;
   }
+  // The terminal is asked about pixels before curses takes it.
+  const PixelChoice pixels = ChoosePixelProtocol(options.symbols);
   std::unique_ptr<TerminalFrontEnd> front_end;
   try {
     front_end = std::make_unique<TerminalFrontEnd>(options);
@@ -28,6 +32,7 @@ int RunWithTerminal(const std::function<int(Console&)>& program, TerminalOptions
     Say(e.what());
     return kTerminalUnusableStatus;
   }
+  front_end->SetPixelOutput(MakePixelOutput(pixels));
   Console console(*front_end);
   try {
     const int status = program(console);

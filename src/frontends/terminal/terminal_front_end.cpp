@@ -357,7 +357,10 @@ void TerminalFrontEnd::Impl::Draw() {
 void TerminalFrontEnd::Impl::DrawNotice() {
   if (!too_small) {
     too_small = true;
-    if (pixels && pixels_shown) pixels->Hide(out_fd);
+    if (pixels && pixels_shown) {
+      pixels->Hide(out_fd);
+      clearok(curscr, TRUE);  // sixel pixels go only with a full repaint
+    }
     pixels_shown = false;
   }
   werase(stdscr);
@@ -468,6 +471,10 @@ void TerminalFrontEnd::Show(const Screens& screens) {
   if (screens.mode != t.mode && t.pixels && t.pixels_shown) {
     t.pixels->Hide(t.out_fd);
     t.pixels_shown = false;
+    // Sixel pixels stay until their cells are sent again, and curses sends
+    // only the cells it thinks changed: the whole terminal is repainted.
+    clearok(curscr, TRUE);
+    t.Forget();
   }
   t.mode = screens.mode;
   if (screens.mode == ScreenMode::kText) {

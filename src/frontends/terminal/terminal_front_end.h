@@ -30,6 +30,9 @@ struct TerminalOptions {
   // ASCII stand-ins and line pieces even where the terminal could show every
   // glyph (for terminals whose font lacks them).
   bool ascii = false;
+  // The graphics screen in symbols even where the terminal could show its
+  // pixels (--simboli).
+  bool symbols = false;
 };
 
 // Exact pixels for the graphics screen, for terminals that can show them
