@@ -65,8 +65,8 @@ std::string HelpText() {
          "  --help       mostra questo aiuto ed esce\n"
          "  --version    mostra la versione ed esce\n"
          "\n"
-         "Stato di uscita: 0 se il programma finisce con FINISCO, 2 se la riga di\n"
-         "comando è sbagliata o il terminale non è adatto.\n";
+         "Stato di uscita: 0 quando il programma finisce con FINISCO, 1 dopo un\n"
+         "errore, 2 se la riga di comando è sbagliata o il terminale non è adatto.\n";
 }
 
 std::string VersionText() { return std::string("giudizio ") + GIUDIZIO_VERSION + "\n"; }
