@@ -16,8 +16,10 @@ namespace giudizio {
 class Console {
  public:
   // How long an empty poll may wait for a key: the exit dialog polls in a
-  // loop, and this keeps the loop from spinning.
-  static constexpr int kPollWaitMs = 20;
+  // loop, and this keeps the loop from spinning. A key ends the wait at once,
+  // so the length only sets how often an idle dialog wakes up: every 20 ms
+  // cost about 3 ms of CPU a second, every 200 ms costs a tenth of that.
+  static constexpr int kPollWaitMs = 200;
 
   explicit Console(FrontEnd& front_end) : front_end_(front_end) {}
 
