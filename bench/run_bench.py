@@ -1,0 +1,380 @@
+#!/usr/bin/env python3
+"""The program's figures beside their goals, as `make bench` prints them.
+
+Runs the release build of giudizio as a user does, under a pseudo-terminal of
+80 x 25 (TERM=xterm-256color, LANG=C.UTF-8), and measures:
+
+- start-up: from the fork that execs the program to the first byte it writes,
+  and to the end of the title's first frame (the first burst of output, which
+  a pause of the animation ends); peak resident memory of a whole session
+  (wait4's ru_maxrss);
+- keys 1, 2 and Esc in the main loop: the time from writing the key's byte to
+  the last byte of the output it causes, and the bytes sent against the budget
+  of 1.3 x the UTF-8 bytes of the cells that changed plus 10 per run of
+  changed cells. The changed cells come from the headless program
+  (bench_headless_screens) with the same keys; the real program runs under
+  faketime with the clock frozen at the same time, so both make the same draws;
+- the CPU time used while the program waits 2 s in each of its waits
+  (/proc/PID/schedstat, in nanoseconds);
+- judgments per second of `giudizio --print --count N`, pinned to one core.
+
+Usage: run_bench.py --build DIR [--rounds N] [--json FILE]
+Only the Python standard library is used; faketime (libfaketime) must be
+installed for the byte counts (scripts/install-deps.sh installs it).
+"""
+
+import argparse
+import fcntl
+import json
+import os
+import select
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+ROWS, COLUMNS = 25, 80
+ESC = b"\x1b"
+# The key decoder waits this long after a lone Esc for the rest of a sequence.
+ESCAPE_WAIT_MS = 25
+# Output that pauses this long is complete (the title's frames come every 17-18 ms,
+# so the first frame's burst ends at the first pause of 10 ms).
+FRAME_GAP_S = 0.010
+FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+FROZEN_CLOCK = {"FAKETIME": "2026-12-30 12:00:00", "FAKETIME_DONT_FAKE_MONOTONIC": "1", "TZ": "UTC"}
+
+# The session every run goes through: a key for the title, a key after the bell,
+# the pupil, the sex and the subject. The headless run gets the same keys.
+PUPIL_KEYS = [b"mario", b"\r", b"rossi", b"\r"]
+SEX_KEY = b"m"
+SUBJECT_KEYS = [b"storia", b"\r"]
+
+
+def now_ns():
+    return time.perf_counter_ns()
+
+
+class PtyProgram:
+    """A program on a pseudo-terminal of its own, its output read as it comes."""
+
+    def __init__(self, argv, extra_env=None):
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+        env.update({"TERM": "xterm-256color", "LANG": "C.UTF-8"})
+        env.update(extra_env or {})
+        self.started_ns = now_ns()
+        pid = os.fork()
+        if pid == 0:
+            try:
+                os.setsid()
+                fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+                for fd in (0, 1, 2):
+                    os.dup2(slave, fd)
+                os.close(master)
+                os.close(slave)
+                os.execve(argv[0], argv, env)
+            finally:
+                os._exit(127)
+        os.close(slave)
+        self.pid = pid
+        self.fd = master
+        self.chunks = []  # (time_ns, bytes) since the last take_output()
+        self.closed = False
+
+    def _read(self, timeout_s):
+        """Reads what arrives within timeout_s; False when nothing did."""
+        if self.closed:
+            return False
+        ready, _, _ = select.select([self.fd], [], [], max(0.0, timeout_s))
+        if not ready:
+            return False
+        try:
+            data = os.read(self.fd, 1 << 16)
+        except OSError:
+            data = b""
+        if not data:
+            self.closed = True
+            return False
+        self.chunks.append((now_ns(), data))
+        return True
+
+    def read_until_quiet(self, quiet_s, limit_s=20.0):
+        """Reads until no output came for quiet_s (or limit_s passed)."""
+        deadline = time.monotonic() + limit_s
+        while time.monotonic() < deadline:
+            if not self._read(quiet_s):
+                return
+        raise RuntimeError("the program's output did not settle in %.0f s" % limit_s)
+
+    def read_for(self, seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            self._read(end - time.monotonic())
+
+    def take_output(self):
+        chunks, self.chunks = self.chunks, []
+        return chunks
+
+    def send(self, data):
+        sent_ns = now_ns()
+        os.write(self.fd, data)
+        return sent_ns
+
+    def cpu_ns(self):
+        """CPU time used so far, user and system, in nanoseconds."""
+        with open("/proc/%d/schedstat" % self.pid) as f:
+            return int(f.read().split()[0])
+
+    def wait(self, timeout_s=10.0):
+        """Reads the rest of the output; returns (exit status, peak RSS in KiB)."""
+        deadline = time.monotonic() + timeout_s
+        while time.monotonic() < deadline:
+            pid, status, usage = os.wait4(self.pid, os.WNOHANG)
+            if pid == self.pid:
+                os.close(self.fd)
+                return os.waitstatus_to_exitcode(status), usage.ru_maxrss
+            self._read(0.02)
+        os.kill(self.pid, signal.SIGKILL)
+        raise RuntimeError("the program did not end")
+
+
+def send_and_settle(program, keys, quiet_s=0.15):
+    for key in keys:
+        program.send(key)
+        program.read_until_quiet(quiet_s)
+
+
+def time_key(program, key):
+    """(ms from the key's byte to the last byte it caused, bytes sent)."""
+    program.take_output()
+    sent_ns = program.send(key)
+    # Quiet long enough to be past the Esc wait and any redraw.
+    program.read_until_quiet(0.12)
+    chunks = program.take_output()
+    if not chunks:
+        return 0.0, 0
+    return (chunks[-1][0] - sent_ns) / 1e6, sum(len(data) for _, data in chunks)
+
+
+# ---- the cells each key changes, from the headless program ----------------
+
+
+def headless_screens(tool, script):
+    """The text screens the headless program waits on before each key."""
+    out = subprocess.run([tool], input=script, stdout=subprocess.PIPE, check=True).stdout.decode("utf-8")
+    screens = []
+    lines = out.split("\n")
+    i = 0
+    while i < len(lines):
+        if not lines[i].startswith("screen "):
+            i += 1
+            continue
+        if lines[i + 1] == "graphics":
+            screens.append(None)
+            i += 2
+            continue
+        screens.append((lines[i + 1:i + 1 + ROWS], lines[i + 1 + ROWS:i + 1 + 2 * ROWS]))
+        i += 1 + 2 * ROWS
+    return screens
+
+
+def changed_cells(before, after):
+    """(UTF-8 bytes of the changed cells, runs of changed cells)."""
+    utf8_bytes = 0
+    runs = 0
+    for row in range(ROWS):
+        old_text, new_text = before[0][row], after[0][row]
+        old_colour, new_colour = before[1][row], after[1][row]
+        in_run = False
+        for column in range(COLUMNS):
+            new_char = new_text[column]
+            # A blank's colour cannot be seen: only its character counts.
+            changed = old_text[column] != new_char or (new_char != " " and old_colour[column] != new_colour[column])
+            if changed:
+                utf8_bytes += len(new_char.encode("utf-8"))
+                if not in_run:
+                    runs += 1
+            in_run = changed
+    return utf8_bytes, runs
+
+
+# ---- the measures -----------------------------------------------------------
+
+
+def session_keys(rounds):
+    """The whole key script: set-up, then rounds of 1, 2, Esc, C, then Esc Esc."""
+    setup = [b"x", b"x"] + PUPIL_KEYS + [SEX_KEY] + SUBJECT_KEYS
+    loop = [b"1", b"2", ESC, b"c"] * rounds
+    return setup, loop, [ESC, ESC]
+
+
+def measure_session(binary, rounds, frozen_clock):
+    """One session from start to FINISCO. Returns the figures it gives."""
+    env = {}
+    if frozen_clock:
+        env = dict(FROZEN_CLOCK, LD_PRELOAD=FAKETIME_LIBRARY)
+    program = PtyProgram([binary], env)
+    figures = {}
+
+    # Start-up: the first byte, and the end of the first frame's burst.
+    while not program.chunks:
+        if not program._read(5.0):
+            raise RuntimeError("the program wrote nothing")
+    first_byte_ns = program.chunks[0][0]
+    while program._read(FRAME_GAP_S):
+        pass
+    first_frame_ns = program.chunks[-1][0]
+    figures["first_byte_ms"] = (first_byte_ns - program.started_ns) / 1e6
+    figures["first_frame_ms"] = (first_frame_ns - program.started_ns) / 1e6
+
+    waits = {}
+
+    def idle(name):
+        program.read_until_quiet(0.3)
+        before = program.cpu_ns()
+        program.read_for(2.0)
+        waits[name] = (program.cpu_ns() - before) / 1e6 / 2.0  # ms of CPU per second
+
+    idle("title key wait")
+    send_and_settle(program, [b"x"], 0.3)
+    idle("wait after the bell")
+    send_and_settle(program, [b"x"])
+    idle("field editor")
+    send_and_settle(program, PUPIL_KEYS)
+    idle("sex key")
+    send_and_settle(program, [SEX_KEY] + SUBJECT_KEYS)
+    idle("main loop")
+    send_and_settle(program, [ESC])
+    idle("exit dialog")
+    send_and_settle(program, [b"c"])
+    figures["waits"] = waits
+
+    keys = {"1": [], "2": [], "Esc": [], "C": []}
+    for _ in range(rounds):
+        for name, key in (("1", b"1"), ("2", b"2"), ("Esc", ESC), ("C", b"c")):
+            keys[name].append(time_key(program, key))
+    figures["keys"] = keys
+
+    program.send(ESC)
+    time.sleep(0.06)
+    program.send(ESC)
+    status, peak_kib = program.wait()
+    figures["status"] = status
+    figures["peak_rss_kib"] = peak_kib
+    return figures
+
+
+def budget_per_key(tool, rounds):
+    """For each key name, the byte budgets of its presses, in order."""
+    setup, loop, end = session_keys(rounds)
+    # The idle() stops of measure_session add an Esc and a C after the subject.
+    script = b"".join(setup) + ESC + b"c" + b"".join(loop) + b"".join(end)
+    screens = headless_screens(tool, script)
+    # screens[i] is the screen before key i of the script, in key order.
+    keys = [bytes([b]) for b in script]
+    first_loop_key = len(b"".join(setup)) + 2
+    budgets = {"1": [], "2": [], "Esc": [], "C": []}
+    names = {b"1": "1", b"2": "2", ESC: "Esc", b"c": "C"}
+    for i in range(first_loop_key, first_loop_key + len(loop)):
+        utf8_bytes, runs = changed_cells(screens[i], screens[i + 1])
+        budgets[names[keys[i]]].append((utf8_bytes, runs, 1.3 * utf8_bytes + 10 * runs))
+    return budgets
+
+
+def measure_print(binary, count):
+    """Judgments per second of --print on one core (both kinds, each counted)."""
+    argv = [binary, "--print", "--first-name", "Mario", "--surname", "Rossi", "--sex", "m", "--subject", "storia",
+            "--count", str(count)]
+    cpu = ["taskset", "-c", "0"] if subprocess.run(["which", "taskset"], capture_output=True).returncode == 0 else []
+    best = None
+    for _ in range(3):
+        started = time.perf_counter()
+        subprocess.run(cpu + argv, stdout=subprocess.DEVNULL, check=True)
+        seconds = time.perf_counter() - started
+        best = seconds if best is None else min(best, seconds)
+    return 2 * count / best
+
+
+# ---- the table --------------------------------------------------------------
+
+
+def verdict(ok):
+    return "ok" if ok else "MISSED"
+
+
+def print_table(real, frozen, budgets, print_rate, rounds):
+    rows = []
+
+    def row(what, figure, goal, ok):
+        rows.append((what, figure, goal, verdict(ok)))
+
+    row("start-up: exec to first byte", "%.1f ms" % real["first_byte_ms"], "", True)
+    row("start-up: exec to the title's first frame", "%.1f ms" % real["first_frame_ms"], "< 50 ms",
+        real["first_frame_ms"] < 50)
+    rss_mib = max(real["peak_rss_kib"], frozen["peak_rss_kib"]) / 1024
+    row("peak resident memory (whole session)", "%.1f MiB" % rss_mib, "< 16 MiB", rss_mib < 16)
+
+    for name in ("1", "2", "Esc", "C"):
+        times = [t for t, _ in real["keys"][name]]
+        median = statistics.median(times)
+        label = "key %s: key to end of output, median of %d" % (name, len(times))
+        if name == "Esc":
+            row(label, "%.1f ms" % median, "(includes the %d ms Esc wait)" % ESCAPE_WAIT_MS, True)
+            net = median - ESCAPE_WAIT_MS
+            row("key Esc: the same after the Esc wait", "%.2f ms" % net, "< 2 ms", net < 2)
+        else:
+            row(label, "%.2f ms" % median, "< 2 ms" if name != "C" else "", median < 2 or name == "C")
+        sent = [b for _, b in frozen["keys"][name]]
+        budget = budgets[name]
+        worst = max(s / b[2] if b[2] else (0 if s == 0 else float("inf")) for s, b in zip(sent, budget))
+        total_sent = sum(sent)
+        total_budget = sum(b[2] for b in budget)
+        row("key %s: bytes sent / budget (all %d presses)" % (name, len(sent)),
+            "%d / %.0f" % (total_sent, total_budget), "sent <= budget", total_sent <= total_budget)
+        row("key %s: worst press, bytes / budget" % name, "%.2f" % worst, "<= 1.0", worst <= 1.0)
+
+    for name, cpu_ms in real["waits"].items():
+        row("CPU while waiting: " + name, "%.3f ms/s" % cpu_ms, "< 1 ms/s", cpu_ms < 1)
+    row("--print judgments per second, one core", "%.0f" % print_rate, "> 100000", print_rate > 100000)
+    row("exit status after Esc Esc", "%d, %d" % (real["status"], frozen["status"]), "0",
+        real["status"] == 0 and frozen["status"] == 0)
+
+    widths = [max(len(r[i]) for r in rows + [("measure", "figure", "goal", "")]) for i in range(4)]
+    line = "  ".join("%-*s" % (widths[i], h) for i, h in enumerate(("measure", "figure", "goal", "")))
+    print(line)
+    print("-" * len(line))
+    for r in rows:
+        print("  ".join("%-*s" % (widths[i], r[i]) for i in range(4)))
+    return all(r[3] == "ok" for r in rows)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--build", required=True, help="the release build directory")
+    parser.add_argument("--rounds", type=int, default=30, help="presses of each key (default 30)")
+    parser.add_argument("--print-count", type=int, default=200000, help="rounds of --print (default 200000)")
+    parser.add_argument("--json", help="also write the raw figures to this file")
+    args = parser.parse_args()
+    binary = os.path.join(args.build, "giudizio")
+    tool = os.path.join(args.build, "bench_headless_screens")
+    if not os.path.exists(FAKETIME_LIBRARY):
+        sys.exit("run_bench.py: %s is missing (apt-get install faketime)" % FAKETIME_LIBRARY)
+
+    real = measure_session(binary, args.rounds, frozen_clock=False)
+    frozen = measure_session(binary, args.rounds, frozen_clock=True)
+    budgets = budget_per_key(tool, args.rounds)
+    print_rate = measure_print(binary, args.print_count)
+    all_met = print_table(real, frozen, budgets, print_rate, args.rounds)
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump({"real": real, "frozen": frozen, "budgets": budgets, "print_rate": print_rate}, f, indent=1)
+    print("\nevery goal met" if all_met else "\nsome goals MISSED")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

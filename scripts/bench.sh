@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# make bench: builds the program in release mode (build-bench) and prints the
+# table of its figures beside their goals (bench/run_bench.py says how each is
+# measured). Extra arguments go to run_bench.py, e.g. --rounds 50 or
+# --json figures.json. The exit status is 0 whether or not every goal is met:
+# the table says which are.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="${BENCH_BUILD:-build-bench}"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGIUDIZIO_BENCH=ON -DGIUDIZIO_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target giudizio bench_headless_screens >/dev/null
+python3 bench/run_bench.py --build "$build" "$@"
