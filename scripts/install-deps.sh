@@ -11,6 +11,7 @@ packages=(
   console-setup-linux
   libclang-rt-14-dev
   tmux faketime valgrind python3
+  xvfb xterm xdotool x11-apps
 )
 
 missing=()

@@ -8,6 +8,10 @@
 //                                          lines of foreground colours in hex
 //                                          ('.' for a blank), as TextScreen::Dump
 //                                          writes them
+//   --scale WxH (before the others)        the picture scaled to W × H pixels
+//                                          (nearest pixel), as a sixel
+//                                          terminal shows it
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -21,6 +25,7 @@
 #include "console/cp437.h"
 #include "console/font.h"
 #include "frontends/headless/headless_front_end.h"
+#include "frontends/terminal/graphics_pixels.h"
 #include "title/intro_text.h"
 #include "title/title_sequence.h"
 #include "tools/png_writer.h"
@@ -29,7 +34,7 @@ namespace giudizio {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: giudizio_png --title OUT.png | --credit OUT.png | --text-dump FILE OUT.png\n";
+    "usage: giudizio_png [--scale WxH] --title OUT.png | --credit OUT.png | --text-dump FILE OUT.png\n";
 
 // Keeps the graphics screen of the first blocking wait: the credit's.
 class CreditFrontEnd : public HeadlessFrontEnd {
@@ -93,10 +98,27 @@ std::optional<TextScreen> ReadTextDump(const std::string& path, std::string& err
   return text;
 }
 
-int Main(const std::vector<std::string>& args) {
+std::string Picture(const GraphicsScreen& picture, int width, int height) {
+  if (width == 0) return EncodePng(picture);
+  std::array<Rgb, 16> palette{};
+  for (int i = 0; i < 16; ++i) palette[static_cast<std::size_t>(i)] = picture.DisplayColour(i);
+  return EncodePng(ScaleIndexes(picture, width, height), width, height, palette);
+}
+
+int Main(std::vector<std::string> args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage;
     return 0;
+  }
+  int width = 0, height = 0;
+  if (args.size() >= 2 && args[0] == "--scale") {
+    char x = 0;
+    std::istringstream size(args[1]);
+    if (!(size >> width >> x >> height) || x != 'x' || width < 1 || height < 1 || width > 8000 || height > 8000) {
+      std::cerr << "giudizio_png: --scale wants WxH, such as 480x318\n";
+      return 2;
+    }
+    args.erase(args.begin(), args.begin() + 2);
   }
   GraphicsScreen picture;
   std::string out;
@@ -116,7 +138,7 @@ int Main(const std::vector<std::string>& args) {
     std::cerr << kUsage;
     return 2;
   }
-  if (!WriteFile(out, EncodePng(picture))) {
+  if (!WriteFile(out, Picture(picture, width, height))) {
     std::cerr << "giudizio_png: " << out << ": " << std::strerror(errno) << "\n";
     return 1;
   }

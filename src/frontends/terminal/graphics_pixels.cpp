@@ -309,12 +309,14 @@ std::string EncodeKitty(const GraphicsScreen& screen, int image_id, int columns,
 
 std::string KittyDelete(int image_id) { return "\x1b_Ga=d,d=I,i=" + std::to_string(image_id) + ",q=2\x1b\\"; }
 
-PixelArea CellAreaPixels(int out_fd, int fallback_cell_width, int fallback_cell_height) {
+PixelArea CellAreaPixels(int out_fd, int told_cell_width, int told_cell_height) {
+  if (told_cell_width > 0 && told_cell_height > 0) return {80 * told_cell_width, 25 * told_cell_height};
+  // Cells are whole pixels; TIOCGWINSZ counts xterm's inner border into the
+  // window's pixels, which the division drops.
   winsize size{};
-  if (ioctl(out_fd, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_col > 0 &&
-      size.ws_row > 0)
-    return {80 * size.ws_xpixel / size.ws_col, 25 * size.ws_ypixel / size.ws_row};
-  if (fallback_cell_width > 0 && fallback_cell_height > 0) return {80 * fallback_cell_width, 25 * fallback_cell_height};
+  if (ioctl(out_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 && size.ws_xpixel >= size.ws_col &&
+      size.ws_ypixel >= size.ws_row)
+    return {80 * (size.ws_xpixel / size.ws_col), 25 * (size.ws_ypixel / size.ws_row)};
   return {GraphicsScreen::kWidth, GraphicsScreen::kHeight};
 }
 

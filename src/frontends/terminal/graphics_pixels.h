@@ -87,16 +87,16 @@ std::string EncodeKitty(const GraphicsScreen& screen, int image_id, int columns 
 std::string KittyDelete(int image_id);
 
 // The cell area of the terminal on out_fd in pixels: 80 × 25 cells of the
-// size TIOCGWINSZ reports, or of the fallback cell size when it reports none.
+// size the terminal told (CSI 16 t), else of the size TIOCGWINSZ gives, else
+// 640 × 350.
 struct PixelArea {
   int width = 0;
   int height = 0;
 };
-PixelArea CellAreaPixels(int out_fd, int fallback_cell_width, int fallback_cell_height);
+PixelArea CellAreaPixels(int out_fd, int told_cell_width, int told_cell_height);
 
-// A pixel output for the terminal front-end, or nullptr for symbols. The
-// cell size is used where TIOCGWINSZ tells none (and 0 × 0: the screen's own
-// 8 × 14).
+// A pixel output for the terminal front-end, or nullptr for symbols, with
+// the cell size the terminal told (0 × 0: none told).
 std::unique_ptr<PixelOutput> MakePixelOutput(const PixelChoice& choice);
 
 }  // namespace giudizio
