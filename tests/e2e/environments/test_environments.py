@@ -1,0 +1,287 @@
+"""giudizio itself, as a user runs it, in the environments that go wrong:
+no terminal, a terminal type without a description, a locale that is not
+UTF-8, a terminal too small at start or made too small in each wait, the
+signals that end a run in each wait, and a flood of keys.
+
+Each wait is reached as a teacher reaches it: the title's animation, the
+title's key wait, the wait after the bell, the field editor, the sex key, the
+main loop, the exit dialog.
+
+Environment: GIUDIZIO (the binary).
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
+
+from harness import TerminalSession, signal_name  # noqa: E402
+
+HERE = os.path.dirname(__file__)
+GIUDIZIO = os.environ.get("GIUDIZIO", os.path.join(HERE, "../../../build/giudizio"))
+FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+FROZEN_CLOCK = {
+    "LD_PRELOAD": FAKETIME_LIB,
+    "FAKETIME": "2026-12-30 12:00:00",
+    "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+    "TZ": "UTC",
+    "ASAN_OPTIONS": "verify_asan_link_order=0",
+}
+# The notice of a terminal too small, as the front-end words it.
+TOO_SMALL = "troppo piccolo"
+
+# The waits in the order a run reaches them.
+WAITS = ["title animation", "title key wait", "wait after the bell", "field editor", "sex key", "main loop",
+         "exit dialog"]
+
+
+def cell(t, row, column):
+    return t.capture()[row - 1][column - 1]
+
+
+def wait_for_cell(t, row, column, char, timeout=10):
+    t.wait_until(lambda: cell(t, row, column) == char, timeout, f"{char!r} at row {row}, column {column}")
+
+
+def reach(t, wait):
+    """Brings a fresh session to the given wait, step by step."""
+    steps = [
+        ("title animation", lambda: t.wait_until(lambda: t.screen_text().strip() != "", 10, "the first frame")),
+        ("title key wait", lambda: t.wait_for_text("presenta:", timeout=10)),
+        ("wait after the bell", lambda: (t.send_keys("Space"), t.wait_for_text("imparziali.", timeout=10),
+                                         t.wait_until(lambda: t.bell_count() >= 1, 5, "the bell"))),
+        ("field editor", lambda: (t.send_text("q"), wait_for_cell(t, 22, 11, "→"))),
+        ("sex key", lambda: (t.send_text("mario"), t.send_keys("Enter"), wait_for_cell(t, 23, 11, "→"),
+                             t.send_text("rossi"), t.send_keys("Enter"), t.wait_for_text("║M/F║"))),
+        ("main loop", lambda: (t.send_text("m"), wait_for_cell(t, 23, 54, "→"), t.send_text("storia"),
+                               t.send_keys("Enter"), t.wait_for_text("Ah, Rossi, Rossi!"),
+                               t.wait_for_text("Come dice"))),
+        ("exit dialog", lambda: (t.send_keys("Escape"), wait_for_cell(t, 17, 55, "→"))),
+    ]
+    for name, step in steps:
+        step()
+        if name == wait:
+            return
+    raise ValueError(wait)
+
+
+def expect_given_back(test, result, what):
+    test.assertTrue(result.cooked, f"{what}: not cooked\n{result.stty}")
+    test.assertTrue(result.cursor_visible, f"{what}: cursor hidden after the end")
+    test.assertFalse(result.alternate_screen, f"{what}: still in the alternate screen")
+    test.assertFalse(result.keypad_mode, f"{what}: application keypad left on")
+
+
+class NoUsableTerminal(unittest.TestCase):
+    """The refusals, on the real program: one line, status 2, nothing drawn."""
+
+    def test_each_refusal(self):
+        out = tempfile.NamedTemporaryFile(delete=False)
+        out.close()
+        self.addCleanup(os.unlink, out.name)
+        cases = [
+            ("stdin not a terminal", {"stdin_path": "/dev/null"}, "l'ingresso standard non è un terminale"),
+            ("stdout not a terminal", {"stdout_path": out.name}, "l'uscita standard non è un terminale"),
+            ("TERM unset", {"term": None}, "la variabile d'ambiente TERM non è impostata"),
+            ("TERM dumb", {"term": "dumb"}, 'il terminale "dumb" non sa spostare il cursore'),
+            ("TERM unknown", {"term": "vt9000x"}, 'il tipo di terminale "vt9000x" non è conosciuto'),
+        ]
+        for name, kwargs, message in cases:
+            with self.subTest(name), TerminalSession([GIUDIZIO], **kwargs) as t:
+                result = t.wait_exit()
+                self.assertEqual(result.status, 2, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertEqual(len(result.stderr.strip().split("\n")), 1, result.stderr)
+                self.assertTrue(result.cooked)
+                self.assertFalse(result.alternate_screen)
+                self.assertEqual("".join(result.screen).strip(), "", "nothing may be drawn")
+        self.assertEqual(os.path.getsize(out.name), 0, "nothing written into the file")
+
+    def test_no_terminal_at_all(self):
+        done = subprocess.run([GIUDIZIO], stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+        self.assertEqual(done.returncode, 2)
+        self.assertEqual(done.stdout, b"")
+        self.assertIn("non è un terminale", done.stderr.decode())
+
+
+class NotUtf8Locale(unittest.TestCase):
+    """LANG=C or LC_ALL=C: the title, the presentation and the main screen
+    still show their frames, accents and marks, not blanks or question marks."""
+
+    def test_readable_in_the_c_locale(self):
+        for name, kwargs in [("LANG=C", {"lang": "C"}), ("LC_ALL=C", {"lang": "C", "env": {"LC_ALL": "C"}})]:
+            with self.subTest(name), TerminalSession([GIUDIZIO], **kwargs) as t:
+                reach(t, "main loop")
+                rows = t.capture()
+                text = "\n".join(rows)
+                self.assertIn("Giudizio sapientoso", rows[1])
+                self.assertIn("Nome:    Mario", text)
+                self.assertIn("storia", rows[22])
+                # Frames: drawn with box pieces (or readable stand-ins), never blank.
+                for row, column in [(1, 1), (1, 50), (3, 1), (20, 80), (21, 1), (24, 80)]:
+                    self.assertNotEqual(rows[row - 1][column - 1], " ", f"{name}: frame at {row}, {column}")
+                self.assertNotIn("\ufffd", text)
+                # The narrative's question is in « and ».
+                self.assertTrue("«" in text or "<<" in text or '"' in text, text)
+                t.send_keys("Escape")
+                t.send_keys("Escape")
+                result = t.wait_exit()
+                self.assertEqual(result.status, 0)
+
+
+class TooSmall(unittest.TestCase):
+    """79 x 24 at start, and a shrink to 79 x 24 in each wait: the notice
+    stands meanwhile, the keys typed then still count, and the screen comes
+    back whole at 80 x 25."""
+
+    def test_too_small_at_start(self):
+        with TerminalSession([GIUDIZIO], width=79, height=24) as t:
+            t.wait_for_text(TOO_SMALL)
+            self.assertIn("(ora 79 × 24)", " ".join(r.strip() for r in t.capture()))
+            t.resize(80, 25)
+            t.wait_for_text("presenta:", timeout=10)
+            t.signal(signal.SIGTERM)
+            self.assertEqual(t.wait_exit().status, 143)
+
+    # For each wait: the keys typed while the terminal is too small, and what
+    # the screen must show once it is large enough again.
+    def shrink_in(self, wait, keys, expect):
+        with TerminalSession([GIUDIZIO], env=FROZEN_CLOCK) as t:
+            reach(t, wait)
+            before = t.capture()
+            t.resize(79, 24)
+            t.wait_for_text(TOO_SMALL)
+            for key in keys:
+                t.send_keys(key)
+                time.sleep(0.1)
+            time.sleep(0.3)
+            t.resize(80, 25)
+            expect(t, before)
+            t.signal(signal.SIGTERM)
+            self.assertEqual(t.wait_exit().status, 143)
+
+    def test_shrink_in_each_wait(self):
+        def same_but_rows(rows_changed):
+            def check(t, before):
+                t.wait_until(lambda: TOO_SMALL not in t.screen_text(), 5, "the screen back")
+                t.wait_until(
+                    lambda: [r for i, r in enumerate(t.capture()) if i + 1 not in rows_changed]
+                    == [r for i, r in enumerate(before) if i + 1 not in rows_changed], 5, "the screen whole")
+            return check
+
+        def menu_shown(t, before):
+            t.wait_for_text("1 - GIUD. SAPIENTOSO")
+            rows = t.capture()
+            self.assertEqual(rows[:13], before[:13])
+            self.assertEqual(rows[19:], before[19:])
+
+        cases = [
+            ("title animation", [], lambda t, before: t.wait_for_text("presenta:", timeout=10)),
+            ("title key wait", ["Space"], lambda t, before: t.wait_for_text("imparziali.", timeout=10)),
+            ("wait after the bell", ["q"], lambda t, before: wait_for_cell(t, 22, 11, "→")),
+            ("field editor", ["a", "n", "n", "a"],
+             lambda t, before: t.wait_until(lambda: "Anna" in t.capture()[21], 5, "Anna typed while small")),
+            ("sex key", ["f"], lambda t, before: wait_for_cell(t, 23, 54, "→")),
+            ("main loop", ["x"], menu_shown),
+            ("exit dialog", ["Down"], lambda t, before: wait_for_cell(t, 18, 55, "→")),
+        ]
+        self.assertEqual([c[0] for c in cases], WAITS)
+        for wait, keys, expect in cases:
+            with self.subTest(wait):
+                self.shrink_in(wait, keys, expect)
+
+    def test_shrink_without_keys_keeps_every_cell(self):
+        for wait in ["field editor", "main loop", "exit dialog"]:
+            with self.subTest(wait), TerminalSession([GIUDIZIO], env=FROZEN_CLOCK) as t:
+                reach(t, wait)
+                before = t.capture()
+                t.resize(79, 24)
+                t.wait_for_text(TOO_SMALL)
+                t.resize(80, 25)
+                t.wait_until(lambda: t.capture() == before, 5, "the same screen")
+                t.signal(signal.SIGTERM)
+                self.assertEqual(t.wait_exit().status, 143)
+
+
+class Signals(unittest.TestCase):
+    """SIGTERM, SIGHUP and SIGINT in each wait: the terminal given back, the
+    shell's usual statuses, and "*Break*" after SIGINT."""
+
+    def test_each_signal_in_each_wait(self):
+        for wait in WAITS:
+            for sig, status in [(signal.SIGTERM, 143), (signal.SIGHUP, 129), (signal.SIGINT, 130)]:
+                what = f"{signal.Signals(sig).name} in the {wait}"
+                with self.subTest(what), TerminalSession([GIUDIZIO]) as t:
+                    reach(t, wait)
+                    t.signal(sig)
+                    result = t.wait_exit()
+                    self.assertEqual(result.status, status, f"{what}: {signal_name(result.status)} {result.stderr}")
+                    expect_given_back(self, result, what)
+                    if sig == signal.SIGINT:
+                        self.assertIn("*Break*", "\n".join(result.screen), what)
+
+
+@unittest.skipUnless(os.path.exists(FAKETIME_LIB), "faketime is not installed")
+class KeyFlood(unittest.TestCase):
+    """Hundreds of keys at once in the main loop: the first composes, those
+    typed meanwhile are dropped by the next pass's discard, and the program
+    answers the next key at once."""
+
+    def narrative(self, t):
+        return [row[:50] for row in t.capture()[3:19]]
+
+    def test_flood_of_ones(self):
+        # With the clock frozen both runs make the same draws: the panel after
+        # the flood is the panel after the first few single presses of 1.
+        with TerminalSession([GIUDIZIO], env=FROZEN_CLOCK) as ref:
+            reach(ref, "main loop")
+            panels = []
+            for _ in range(3):
+                before = self.narrative(ref)
+                ref.send_text("1")
+                ref.wait_until(lambda: self.narrative(ref) != before, 5, "a new narrative")
+                panels.append(self.narrative(ref))
+        with TerminalSession([GIUDIZIO], env=FROZEN_CLOCK) as t:
+            reach(t, "main loop")
+            t.send_text("1" * 500)
+            time.sleep(0.5)
+            pid = t.program_pid()
+            # Idle again: the flood left no work behind.
+            with open(f"/proc/{pid}/schedstat") as f:
+                cpu_before = int(f.read().split()[0])
+            time.sleep(0.5)
+            with open(f"/proc/{pid}/schedstat") as f:
+                cpu_after = int(f.read().split()[0])
+            self.assertLess(cpu_after - cpu_before, 20_000_000, "the program is still busy after the flood")
+            self.assertIn(self.narrative(t), panels, "the flood composed more than a few judgments")
+            # The next key is answered at once: the menu box of a key without a command.
+            started = time.monotonic()
+            t.send_text("x")
+            t.wait_for_text("1 - GIUD. SAPIENTOSO", timeout=2)
+            self.assertLess(time.monotonic() - started, 1.0)
+            t.send_keys("Escape")
+            t.send_keys("Escape")
+            self.assertEqual(t.wait_exit().status, 0)
+
+    def test_flood_in_the_field_editor(self):
+        # Keys typed while the pupil dialog opens are dropped by the editor;
+        # a flood typed into the open field fills it to its limit and no more.
+        with TerminalSession([GIUDIZIO], env=FROZEN_CLOCK) as t:
+            reach(t, "field editor")
+            t.send_text("a" * 400)
+            # The 21st character ends the field: the surname's marker stands.
+            wait_for_cell(t, 23, 11, "→")
+            row = t.capture()[21]
+            self.assertIn("A" + "a" * 20, row)
+            self.assertNotIn("a" * 21, row)
+            t.signal(signal.SIGTERM)
+            self.assertEqual(t.wait_exit().status, 143)
+
+
+if __name__ == "__main__":
+    unittest.main()
