@@ -21,42 +21,17 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "console/cp437.h"
 #include "console/font.h"
-#include "frontends/headless/headless_front_end.h"
 #include "frontends/terminal/graphics_pixels.h"
-#include "title/intro_text.h"
-#include "title/title_sequence.h"
 #include "tools/png_writer.h"
+#include "tools/title_frames.h"
 
 namespace giudizio {
 namespace {
 
 constexpr const char* kUsage =
     "usage: giudizio_png [--scale WxH] --title OUT.png | --credit OUT.png | --text-dump FILE OUT.png\n";
-
-// Keeps the graphics screen of the first blocking wait: the credit's.
-class CreditFrontEnd : public HeadlessFrontEnd {
- public:
-  void WaitForKeys(Keyboard& keyboard, int timeout_ms) override {
-    if (timeout_ms != 0 && !credit && last_shown() != nullptr) credit = last_shown()->graphics;
-    HeadlessFrontEnd::WaitForKeys(keyboard, timeout_ms);
-  }
-  std::optional<GraphicsScreen> credit;
-};
-
-GraphicsScreen TitleFrame(bool at_credit) {
-  CreditFrontEnd fe;
-  Console console(fe);
-  fe.Type(Keys(" "));
-  TitleSequence(console);
-  if (at_credit) return *fe.credit;
-  WordLists lists;
-  ReadPosition position;
-  IntroText(console, lists, position);
-  return console.screens().graphics;
-}
 
 bool IsControl(std::uint8_t code) { return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31); }
 
@@ -123,7 +98,8 @@ int Main(std::vector<std::string> args) {
   GraphicsScreen picture;
   std::string out;
   if (args.size() == 2 && (args[0] == "--title" || args[0] == "--credit")) {
-    picture = TitleFrame(args[0] == "--credit");
+    const TitleFrames frames = RunTitleFrames();
+    picture = args[0] == "--credit" ? frames.credit : frames.last;
     out = args[1];
   } else if (args.size() == 3 && args[0] == "--text-dump") {
     std::string error;

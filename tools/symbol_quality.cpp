@@ -17,13 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "frontends/headless/headless_front_end.h"
 #include "frontends/terminal/graphics_pixels.h"
 #include "frontends/terminal/graphics_symbols.h"
-#include "title/intro_text.h"
-#include "title/title_sequence.h"
 #include "tools/png_writer.h"
+#include "tools/title_frames.h"
 
 namespace giudizio {
 namespace {
@@ -62,16 +59,6 @@ Quality Measure(const GraphicsScreen& screen, const SymbolFrame& frame) {
   return {static_cast<double>(wrong) / (640.0 * 350.0), kept_sum / 2000.0, all_kept / 2000.0};
 }
 
-class RecordingFrontEnd : public HeadlessFrontEnd {
- public:
-  void WaitForKeys(Keyboard& keyboard, int timeout_ms) override {
-    if (timeout_ms != 0 && !credit && last_shown() != nullptr) credit = frames.size() - 1;
-    HeadlessFrontEnd::WaitForKeys(keyboard, timeout_ms);
-  }
-  std::vector<GraphicsScreen> frames;
-  std::optional<std::size_t> credit;
-};
-
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void Print(const char* name, const Quality& q) {
@@ -87,20 +74,14 @@ int Main(int argc, char** argv) {
     std::cerr << "usage: giudizio_symbol_quality [--png DIR]\n";
     return 2;
   }
-  RecordingFrontEnd fe;
-  fe.OnShow([&](const Screens& s) { fe.frames.push_back(s.graphics); });
-  Console console(fe);
-  fe.Type(Keys(" "));
-  TitleSequence(console);
-  WordLists lists;
-  ReadPosition position;
-  IntroText(console, lists, position);
+  const TitleFrames title = RunTitleFrames(true);
+  const std::vector<GraphicsScreen>& frames = title.all;
 
   SymbolConverter warm;
   Quality total;
   double cold_ms = 0, warm_ms = 0, worst_cold_ms = 0, worst_warm_ms = 0;
   SymbolFrame frame;
-  for (const GraphicsScreen& screen : fe.frames) {
+  for (const GraphicsScreen& screen : frames) {
     SymbolConverter cold;
     auto t0 = std::chrono::steady_clock::now();
     cold.Render(screen, frame);
@@ -116,11 +97,11 @@ int Main(int argc, char** argv) {
     total.colours_kept += q.colours_kept;
     total.cells_all_kept += q.cells_all_kept;
   }
-  const double n = static_cast<double>(fe.frames.size());
-  std::printf("%zu frames of the title\n", fe.frames.size());
+  const double n = static_cast<double>(frames.size());
+  std::printf("%zu frames of the title\n", frames.size());
   Print("all frames", {total.wrong_pixels / n, total.colours_kept / n, total.cells_all_kept / n});
-  const GraphicsScreen& credit = fe.frames[*fe.credit];
-  const GraphicsScreen& last = fe.frames.back();
+  const GraphicsScreen& credit = title.credit;
+  const GraphicsScreen& last = title.last;
   SymbolFrame credit_symbols, last_symbols;
   warm.Render(credit, credit_symbols);
   warm.Render(last, last_symbols);
@@ -135,7 +116,7 @@ int Main(int argc, char** argv) {
   // Pixel frames.
   std::size_t sixel_bytes = 0, kitty_bytes = 0;
   double sixel_ms = 0, kitty_ms = 0;
-  for (const GraphicsScreen& screen : fe.frames) {
+  for (const GraphicsScreen& screen : frames) {
     const auto start = std::chrono::steady_clock::now();
     sixel_bytes += EncodeSixel(screen, 640, 350).size();
     const auto sixel_done = std::chrono::steady_clock::now();

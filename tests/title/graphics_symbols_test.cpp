@@ -7,8 +7,7 @@
 #include "../screens/screen_testing.h"
 #include "console/cp437.h"
 #include "title/intro_text.h"
-#include "title/title_sequence.h"
-#include "title_fixture.h"
+#include "tools/title_frames.h"
 
 namespace giudizio {
 namespace {
@@ -35,25 +34,9 @@ const SymbolCell& At(const SymbolFrame& f, int row, int column) {
   return ::testing::AssertionSuccess();
 }
 
-struct Frames {
-  GraphicsScreen credit;
-  GraphicsScreen last;
-};
-
-Frames TitleFrames() {
-  TitleFrontEnd fe;
-  Console c(fe);
-  fe.Type(Keys(" "));
-  TitleSequence(c);
-  WordLists lists;
-  ReadPosition position;
-  IntroText(c, lists, position);
-  return {fe.at_first_wait->graphics, c.screens().graphics};
-}
-
 TEST(GraphicsSymbols, TheCreditReadsAsText) {
   SymbolFrame f;
-  RenderSymbols(TitleFrames().credit, f);
+  RenderSymbols(RunTitleFrames().credit, f);
   EXPECT_TRUE(ReadsAs(f, 12, 32, "Lorvano", 10, 0));
   EXPECT_TRUE(ReadsAs(f, 14, 33, "Vask ", 10, 0));
   EXPECT_TRUE(ReadsAs(f, 13, 43, "presenta:", 10, 0));
@@ -61,7 +44,7 @@ TEST(GraphicsSymbols, TheCreditReadsAsText) {
 
 TEST(GraphicsSymbols, TheTitleAndThePresentationReadLightGreenOnRed) {
   SymbolFrame f;
-  RenderSymbols(TitleFrames().last, f);
+  RenderSymbols(RunTitleFrames().last, f);
   EXPECT_TRUE(ReadsAs(f, 18, 39, "Il", 10, 4));
   EXPECT_TRUE(ReadsAs(f, 20, 32, "Giudizio Sapientoso", 10, 4));
   for (std::size_t i = 0; i < kIntroLines.size(); ++i)
@@ -75,7 +58,7 @@ TEST(GraphicsSymbols, TheTitleAndThePresentationReadLightGreenOnRed) {
 
 TEST(GraphicsSymbols, TheLastFrameAsAWhole) {
   SymbolFrame f;
-  RenderSymbols(TitleFrames().last, f);
+  RenderSymbols(RunTitleFrames().last, f);
   std::string text, colours;
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (int row = 1; row <= 25; ++row) {
@@ -154,7 +137,7 @@ TEST(GraphicsSymbols, ColourZeroTakesItsDisplayedIndex) {
 }
 
 TEST(GraphicsSymbols, TheCacheGivesWhatAFreshConversionGives) {
-  const Frames frames = TitleFrames();
+  const TitleFrames frames = RunTitleFrames();
   SymbolConverter shared;
   SymbolFrame first, again, fresh;
   shared.Render(frames.credit, first);
