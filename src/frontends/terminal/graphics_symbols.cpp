@@ -139,16 +139,14 @@ const std::vector<Symbol>& Symbols() {
   return symbols;
 }
 
-// The font's glyphs that a cell can show as a character: those with both
-// pixels set and clear, whose character a terminal shows as such.
-
-
 struct MaskHash {
   std::size_t operator()(Mask m) const {
     return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(m) ^ (static_cast<std::uint64_t>(m >> 64) * 0x9E3779B97F4A7C15ULL));
   }
 };
 
+// The font's glyphs by their shape, for the cells that show a character:
+// those with pixels both set and clear, whose character a terminal shows.
 const std::unordered_map<Mask, std::uint8_t, MaskHash>& FontByMask() {
   static const auto table = [] {
     std::unordered_map<Mask, std::uint8_t, MaskHash> t;

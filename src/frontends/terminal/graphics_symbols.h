@@ -4,7 +4,8 @@
 // A cell of one or two colours that is a glyph of the font (in either
 // polarity) shows that very character, so text drawn on the graphics screen
 // reads as text in the terminal. Any other cell shows the two-colour symbol
-// (blank, block elements, quadrants, sextants, light box pieces) that keeps
+// (blank, block elements, quadrants, sextants, one-eighth bars and blocks of
+// U+1FB70 to U+1FB8B, light box pieces) that keeps
 // most of its pixels and its colours: the error forgives a pixel or two of
 // shift and weighs rare colours up, so one-pixel outlines survive.
 #pragma once
