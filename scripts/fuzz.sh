@@ -37,7 +37,7 @@ status=0
 for i in "${!targets[@]}"; do
   t="${targets[$i]}"
   if wait "${pids[$i]}"; then
-    echo "fuzz_$t: no rule broken in ${seconds} s ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz_$t.log" | grep -o '[0-9]*$' | tail -1) inputs run)"
+    echo "fuzz_$t: no rule broken in ${seconds} s ($(grep -oE '^#[0-9]+' "$build/fuzz_$t.log" | tail -1 | tr -d '#') inputs run)"
   else
     status=1
     echo "fuzz_$t: FAILED; the end of $build/fuzz_$t.log:"
