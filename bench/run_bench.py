@@ -5,9 +5,10 @@ Runs the release build of giudizio as a user does, under a pseudo-terminal of
 80 x 25 (TERM=xterm-256color, LANG=C.UTF-8), and measures:
 
 - start-up: from the fork that execs the program to the first byte it writes,
-  and to the end of the title's first frame (the first burst of output, which
-  a pause of the animation ends); peak resident memory of a whole session
-  (wait4's ru_maxrss);
+  and to the end of the title's first frame (the first burst of output after
+  the screen is taken, which a pause of the animation ends); the pty answers
+  the program's start-up queries as xterm without pixel graphics does; peak
+  resident memory of a whole session (wait4's ru_maxrss);
 - keys 1, 2 and Esc in the main loop: the time from writing the key's byte to
   the last byte of the output it causes, and the bytes sent against the budget
   of 1.3 x the UTF-8 bytes of the cells that changed plus 10 per run of
@@ -43,6 +44,7 @@ ESCAPE_WAIT_MS = 25
 # Output that pauses this long is complete (the title's frames come every 17-18 ms,
 # so the first frame's burst ends at the first pause of 10 ms).
 FRAME_GAP_S = 0.010
+ALTERNATE_SCREEN = b"\x1b[?1049h"
 FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 FROZEN_CLOCK = {"FAKETIME": "2026-12-30 12:00:00", "FAKETIME_DONT_FAKE_MONOTONIC": "1", "TZ": "UTC"}
 
@@ -84,6 +86,7 @@ class PtyProgram:
         self.fd = master
         self.chunks = []  # (time_ns, bytes) since the last take_output()
         self.closed = False
+        self._query_tail = b""
 
     def _read(self, timeout_s):
         """Reads what arrives within timeout_s; False when nothing did."""
@@ -100,7 +103,19 @@ class PtyProgram:
             self.closed = True
             return False
         self.chunks.append((now_ns(), data))
+        self._answer_queries(data)
         return True
+
+    def _answer_queries(self, data):
+        """Answers as xterm without pixel graphics does: the cell size in pixels
+        and the device attributes (no sixel). The kitty query goes unanswered."""
+        seen = self._query_tail + data
+        self._query_tail = seen[-8:]
+        if b"\x1b[16t" in seen:
+            os.write(self.fd, b"\x1b[6;14;8t")
+        if b"\x1b[c" in seen:
+            os.write(self.fd, b"\x1b[?62;22c")
+            self._query_tail = b""
 
     def read_until_quiet(self, quiet_s, limit_s=20.0):
         """Reads until no output came for quiet_s (or limit_s passed)."""
@@ -225,6 +240,11 @@ def measure_session(binary, rounds, frozen_clock):
         if not program._read(5.0):
             raise RuntimeError("the program wrote nothing")
     first_byte_ns = program.chunks[0][0]
+    # The first bytes may be the queries about pixel graphics; the frame comes
+    # once the screen is taken (the alternate screen switched on).
+    while not any(ALTERNATE_SCREEN in data for _, data in program.chunks):
+        if not program._read(5.0):
+            raise RuntimeError("the program never took the screen")
     while program._read(FRAME_GAP_S):
         pass
     first_frame_ns = program.chunks[-1][0]

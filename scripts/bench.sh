@@ -9,5 +9,7 @@ cd "$(dirname "$0")/.."
 
 build="${BENCH_BUILD:-build-bench}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGIUDIZIO_BENCH=ON -DGIUDIZIO_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target giudizio bench_headless_screens >/dev/null
+# The build's output goes to a log, shown only when the build fails.
+cmake --build "$build" -j "$(nproc)" --target giudizio bench_headless_screens >"$build/build.log" 2>&1 ||
+  { cat "$build/build.log"; exit 1; }
 python3 bench/run_bench.py --build "$build" "$@"
