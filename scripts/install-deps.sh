@@ -11,7 +11,7 @@ packages=(
   console-setup-linux
   libclang-rt-14-dev
   tmux faketime valgrind python3
-  xvfb xterm xdotool x11-apps
+  xvfb xterm kitty xdotool x11-apps
 )
 
 missing=()

@@ -62,13 +62,15 @@ TerminalReplies QueryTerminal(int in_fd, int out_fd, int timeout_ms);
 
 // The whole choice, from the environment and the terminal on standard input
 // and output, with the cell size the terminal told (0 when it did not). Call
-// it before the terminal front-end is made.
+// it before the terminal front-end is made. Every terminal answers the
+// device attributes, which end the wait; the timeout is for one that has
+// not finished starting (kitty with software rendering took over 200 ms).
 struct PixelChoice {
   PixelProtocol protocol = PixelProtocol::kSymbols;
   int cell_width_px = 0;
   int cell_height_px = 0;
 };
-PixelChoice ChoosePixelProtocol(bool symbols_option, int timeout_ms = 200);
+PixelChoice ChoosePixelProtocol(bool symbols_option, int timeout_ms = 1000);
 
 // The graphics screen scaled to width × height pixels (nearest pixel), as
 // colour indexes.

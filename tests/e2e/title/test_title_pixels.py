@@ -1,10 +1,13 @@
-"""The title in real pixels: the program in xterm as a VT340 (sixel) under
-Xvfb, its screen photographed and compared pixel by pixel with the frame the
-headless console draws, scaled as the terminal's cell area asks
-(giudizio_png --scale). Then the text screen must leave no pixel of the
-title behind.
+"""The title in real pixels, in real terminals under Xvfb, photographed:
 
-Skipped where Xvfb, xterm, xdotool or xwd is missing.
+- xterm as a VT340 (sixel): the screen is compared pixel by pixel with the
+  frame the headless console draws, scaled as the terminal's cell area asks
+  (giudizio_png --scale);
+- kitty (its graphics protocol, software rendering): kitty scales the image
+  itself, so points well inside the title's areas are compared.
+
+Then the text screen must leave no pixel of the title behind. Each terminal
+is skipped where it, Xvfb, xdotool or xwd is missing.
 Environment: GIUDIZIO (the binary), GIUDIZIO_PNG (the picture tool).
 """
 
@@ -20,14 +23,17 @@ import zlib
 HERE = os.path.dirname(__file__)
 GIUDIZIO = os.environ.get("GIUDIZIO", os.path.join(HERE, "../../../build/giudizio"))
 GIUDIZIO_PNG = os.environ.get("GIUDIZIO_PNG", os.path.join(HERE, "../../../build/giudizio_png"))
-TOOLS = ("Xvfb", "xterm", "xdotool", "xwd")
+TOOLS = ("Xvfb", "xdotool", "xwd")
 GREEN = (0x00, 0xAA, 0x00)
+RED = (0xAA, 0x00, 0x00)
+BLACK = (0, 0, 0)
 
 
 def read_png(path):
     """Width, height and rows of RGB tuples of an 8-bit indexed PNG as
     giudizio_png writes it (filter 0 on every row)."""
-    data = open(path, "rb").read()
+    with open(path, "rb") as f:
+        data = f.read()
     at, chunks = 8, {}
     idat = b""
     while at < len(data):
@@ -56,9 +62,11 @@ def read_xwd(data):
     header_size, width, height = fields[0], fields[4], fields[5]
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
     red_mask, green_mask, blue_mask, ncolors = fields[14], fields[15], fields[16], fields[19]
-    assert bits_per_pixel == 32, "a 24-bit screen is expected"
+    # Pixels of 3 or 4 bytes; lines may be padded past them.
+    step = bits_per_pixel // 8
+    assert step in (3, 4) and bytes_per_line >= step * width, "a true-colour screen is expected"
     pixels = data[header_size + 12 * ncolors :]
-    order = "<I" if byte_order == 0 else ">I"
+    order = "little" if byte_order == 0 else "big"
 
     def shift(mask):
         return (mask & -mask).bit_length() - 1
@@ -66,7 +74,8 @@ def read_xwd(data):
     shifts = [shift(red_mask), shift(green_mask), shift(blue_mask)]
 
     def pixel(x, y):
-        (v,) = struct.unpack_from(order, pixels, y * bytes_per_line + 4 * x)
+        at = y * bytes_per_line + step * x
+        v = int.from_bytes(pixels[at : at + step], order)
         return ((v & red_mask) >> shifts[0], (v & green_mask) >> shifts[1], (v & blue_mask) >> shifts[2])
 
     return width, height, pixel
@@ -77,9 +86,16 @@ def close(a, b):
     return all(abs(p - q) <= 4 for p, q in zip(a, b))
 
 
-@unittest.skipUnless(all(shutil.which(t) for t in TOOLS), "needs " + ", ".join(TOOLS))
-class TitlePixelsTest(unittest.TestCase):
+class XTerminalCase(unittest.TestCase):
+    """The program in a terminal window of its own X server."""
+
+    TERMINAL = ()  # the terminal's command line, before "-e program"
+    WINDOW_CLASS = ""
+    TERMINAL_ENV = {}
+
     def setUp(self):
+        if not all(shutil.which(t) for t in TOOLS + self.TERMINAL[:1]):
+            self.skipTest("needs " + ", ".join(TOOLS + self.TERMINAL[:1]))
         self.dir = tempfile.mkdtemp(prefix="giudizio-pixels-")
         # Xvfb picks a free display and writes its number to the pipe.
         read_end, write_end = os.pipe()
@@ -95,24 +111,22 @@ class TitlePixelsTest(unittest.TestCase):
             number = numbers.readline().strip()
         self.assertTrue(number.isdigit(), "Xvfb did not start")
         self.display = ":" + number
-        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env = dict(os.environ, DISPLAY=self.display, **self.TERMINAL_ENV)
         for name in ("TMUX", "GIUDIZIO_GRAFICA", "TERM"):
             self.env.pop(name, None)
         deadline = time.time() + 10
         while subprocess.run(["xdotool", "getmouselocation"], env=self.env, capture_output=True).returncode != 0:
             self.assertLess(time.time(), deadline, "Xvfb did not start")
             time.sleep(0.1)
-        self.xterm = subprocess.Popen(
-            [
-                "xterm", "-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340",
-                "-xrm", "XTerm*numColorRegisters: 256", "-geometry", "80x25+0+0",
-                "-e", GIUDIZIO,
-            ],
+        self.terminal_log = open(os.path.join(self.dir, "terminal.log"), "wb")
+        self.addCleanup(self.terminal_log.close)
+        self.terminal = subprocess.Popen(
+            [*self.TERMINAL, "-e", GIUDIZIO],
             env=self.env,
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
+            stdout=self.terminal_log,
+            stderr=subprocess.STDOUT,
         )
-        self.addCleanup(self.stop, self.xterm)
+        self.addCleanup(self.stop, self.terminal)
 
     def stop(self, process):
         process.terminate()
@@ -174,24 +188,89 @@ class TitlePixelsTest(unittest.TestCase):
 
     def key(self, name):
         window = subprocess.run(
-            ["xdotool", "search", "--sync", "--class", "xterm"], env=self.env, capture_output=True, text=True
+            ["xdotool", "search", "--sync", "--class", self.WINDOW_CLASS], env=self.env, capture_output=True, text=True
         ).stdout.split()[-1]
         subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env, capture_output=True)
         subprocess.run(["xdotool", "key", name], env=self.env, check=True)
+
+    def wait_for_no_title(self):
+        deadline = time.time() + 10
+        while True:
+            width, height, pixel = self.screenshot()
+            green = sum(close(pixel(x, y), GREEN) for y in range(0, min(height, 500), 3) for x in range(0, min(width, 760), 3))
+            if green == 0:
+                return
+            self.assertLess(time.time(), deadline, f"{green} green pixels of the title are still on the text screen")
+            time.sleep(0.3)
+
+
+class XtermSixelTest(XTerminalCase):
+    TERMINAL = (
+        "xterm", "-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340",
+        "-xrm", "XTerm*numColorRegisters: 256", "-geometry", "80x25+0+0",
+    )
+    WINDOW_CLASS = "xterm"
 
     def test_title_shows_its_exact_pixels_and_leaves_none_behind(self):
         self.wait_for_match("credit")
         self.key("space")
         self.wait_for_match("title")
         self.key("Return")
-        deadline = time.time() + 10
+        self.wait_for_no_title()
+
+
+class KittyGraphicsTest(XTerminalCase):
+    TERMINAL = (
+        "kitty", "-o", "remember_window_size=no", "-o", "initial_window_width=80c",
+        "-o", "initial_window_height=25c", "-o", "window_padding_width=0", "-o", "placement_strategy=top-left",
+        "-o", "window_margin_width=0", "-o", "window_border_width=0",
+    )
+    WINDOW_CLASS = "kitty"
+    TERMINAL_ENV = {"LIBGL_ALWAYS_SOFTWARE": "1"}
+
+    def window_size(self):
+        window = subprocess.run(
+            ["xdotool", "search", "--sync", "--class", self.WINDOW_CLASS], env=self.env, capture_output=True, text=True
+        ).stdout.split()[-1]
+        geometry = subprocess.run(
+            ["xdotool", "getwindowgeometry", window], env=self.env, capture_output=True, text=True
+        ).stdout
+        size = geometry.split("Geometry:")[1].split()[0]
+        width, height = size.split("x")
+        return int(width), int(height)
+
+    def wait_for_points(self, points, what, timeout=20):
+        """points: (x, y, colour) in the 640 x 350 title, checked where kitty
+        shows them: the picture stretched over the window's 80 x 25 cells."""
+        window_width, window_height = self.window_size()
+        scale_x, scale_y = window_width / 640, window_height / 350
+        deadline = time.time() + timeout
         while True:
-            width, height, pixel = self.screenshot()
-            green = sum(close(pixel(x, y), GREEN) for y in range(0, 330, 3) for x in range(0, 484, 3))
-            if green == 0:
-                break
-            self.assertLess(time.time(), deadline, f"{green} green pixels of the title are still on the text screen")
+            _, _, pixel = self.screenshot()
+            shown = [(x, y, colour, pixel(int((x + 0.5) * scale_x), int((y + 0.5) * scale_y))) for x, y, colour in points]
+            wrong = [point for point in shown if not close(point[2], point[3])]
+            if not wrong:
+                return
+            self.assertLess(time.time(), deadline, f"{what}: (x, y, wanted, shown) {wrong}")
             time.sleep(0.3)
+
+    def test_title_shows_in_kitty_pixels_and_leaves_none_behind(self):
+        # Inside the boxes, then inside the panel and the title box, and the
+        # green around them: colour 0 shows black, then red.
+        self.wait_for_points([(270, 200, BLACK), (370, 140, BLACK), (320, 300, GREEN), (20, 300, GREEN)], "credit")
+        # Pixels, not symbols: across the left trail each one-pixel edge has a
+        # colour of its own, where a symbol cell holds two at most.
+        window_width, window_height = self.window_size()
+        _, _, pixel = self.screenshot()
+        y = int(200.5 * window_height / 350)
+        row = {pixel(int(x * window_width / 640), y) for x in range(180, 216)}
+        self.assertGreaterEqual(len(row), 12, f"colours across the trail: {sorted(row)}")
+        self.key("space")
+        self.wait_for_points(
+            [(120, 70, RED), (520, 215, RED), (300, 290, RED), (320, 330, GREEN), (20, 300, GREEN)], "title"
+        )
+        self.key("Return")
+        self.wait_for_no_title()
 
 
 if __name__ == "__main__":
