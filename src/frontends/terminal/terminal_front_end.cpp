@@ -179,6 +179,10 @@ struct TerminalFrontEnd::Impl {
 
   KeyDecoder decoder;
   std::int64_t clock_ns = 0;  // the decoder's clock: real time, or at least the time waited
+  // When the last pause ended; a pause that follows within the window counts
+  // the time since then as part of its delay.
+  static constexpr std::int64_t kPaceWindowNs = 250'000'000;
+  std::int64_t pause_end_ns = -kPaceWindowNs;
 
   // What is shown, kept to repaint after a resize or a stop.
   ScreenMode mode = ScreenMode::kText;
@@ -529,7 +533,12 @@ void TerminalFrontEnd::Pause(int delay_ms) {
   Impl& t = *impl_;
   if (t.restored) return;
   std::int64_t remaining_ns = std::int64_t{std::max(delay_ms, 0)} * 1'000'000;
+  // Frames of an animation keep their pace: the time spent drawing since the
+  // previous pause, if it ended just now, counts towards this one.
+  const std::int64_t since_last_ns = MonotonicNs() - t.pause_end_ns;
+  if (since_last_ns >= 0 && since_last_ns < Impl::kPaceWindowNs) remaining_ns -= since_last_ns;
   while (remaining_ns > 0) remaining_ns -= t.Pump(static_cast<int>((remaining_ns + 999'999) / 1'000'000));
+  t.pause_end_ns = MonotonicNs();
 }
 
 void TerminalFrontEnd::Restore() { impl_->Close(); }
