@@ -3,6 +3,12 @@
 
 namespace giudizio {
 
+std::string FatalError::Report() const {
+  std::string report = "\n";
+  report.append(what()).append(" [").append(Where()).append("]\n");
+  return report;
+}
+
 std::string FatalError::Where() const {
   return std::string(where_.file) + ":" + std::to_string(where_.line) + " (" + where_.function + ")";
 }

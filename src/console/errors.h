@@ -29,7 +29,7 @@ class FatalError : public std::runtime_error {
   std::string Where() const;
   // The text written after the terminal is restored: a line end, the message
   // with its place, a line end.
-  std::string Report() const { return "\n" + std::string(what()) + " [" + Where() + "]\n"; }
+  std::string Report() const;
 
  private:
   SourcePlace where_;

@@ -4,15 +4,19 @@
 namespace giudizio {
 
 std::string Describe(const KeyStroke& key) {
+  std::string text;
   switch (key.kind) {
     case KeyStroke::Kind::kCharacter:
-      return "char " + std::to_string(key.code);
+      text = "char ";
+      break;
     case KeyStroke::Kind::kNoCharacter:
-      return "scan " + std::to_string(key.code);
+      text = "scan ";
+      break;
     case KeyStroke::Kind::kFunction:
-      return "F" + std::to_string(key.code);
+      text = "F";
+      break;
   }
-  return "?";
+  return text.append(std::to_string(key.code));
 }
 
 void Keyboard::Push(KeyStroke key) {
