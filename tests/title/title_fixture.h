@@ -1,7 +1,10 @@
 // A headless console that keeps the frame shown at the title's key wait.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <optional>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/font.h"
