@@ -53,6 +53,25 @@ TEST(Font, BlocksAndLinesHaveTheirShapes) {
   EXPECT_NE(all, 0);
 }
 
+TEST(Font, DoubleFrameLinesAreDoubleAndApartFromTheSingleOnes) {
+  // ═ has two full rows, ║ two separate strokes from top to bottom; neither
+  // is drawn as ─ or │.
+  int full_rows = 0;
+  for (std::uint8_t row : FontGlyph(205)) full_rows += row == 0xFF;
+  EXPECT_EQ(full_rows, 2);
+  std::uint8_t columns = 0xFF;
+  for (std::uint8_t row : FontGlyph(186)) columns &= row;
+  int strokes = 0;
+  for (int bit = 7; bit >= 0; --bit)
+    if (((columns >> bit) & 1) != 0 && (bit == 7 || ((columns >> (bit + 1)) & 1) == 0)) ++strokes;
+  EXPECT_EQ(strokes, 2);
+  const std::pair<int, int> double_and_single[] = {{205, 196}, {186, 179}, {201, 218}, {187, 191},
+                                                   {200, 192}, {188, 217}, {199, 195}, {182, 180},
+                                                   {209, 194}, {207, 193}};
+  for (auto [twin, single] : double_and_single)
+    EXPECT_NE(FontGlyph(static_cast<std::uint8_t>(twin)), FontGlyph(static_cast<std::uint8_t>(single))) << twin;
+}
+
 TEST(Font, GlyphsMissingFromTheFontsFallBack) {
   // ► and ◄ come from ▶ and ◀, ⌐ is ¬ mirrored; ₧ ∞ ∩ ≡ are blank.
   EXPECT_GT(SetPixels(16), 0);
