@@ -1,11 +1,11 @@
 # The two commands of the README: `make run` and `make test`. Plain `make` builds.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
-BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 300
 
-.PHONY: all build deps run test test-normal test-asan bench fuzz clean
+.PHONY: all build deps run test test-normal test-asan test-fuzz bench fuzz clean
 
 all: build
 
@@ -19,7 +19,7 @@ build:
 run: deps build
 	./$(BUILD)/giudizio
 
-test: deps test-normal test-asan
+test: deps test-normal test-asan test-fuzz
 
 test-normal:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGIUDIZIO_WERROR=ON $(CMAKE_FLAGS)
@@ -31,5 +31,15 @@ test-asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# 60 s of fuzzing of the whole program and of the key decoder (clang, libFuzzer).
+test-fuzz:
+	./scripts/fuzz.sh 60
+
+bench: deps
+	./scripts/bench.sh
+
+fuzz: deps
+	./scripts/fuzz.sh $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz
