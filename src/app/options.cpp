@@ -65,8 +65,17 @@ std::string HelpText() {
          "  --help       mostra questo aiuto ed esce\n"
          "  --version    mostra la versione ed esce\n"
          "\n"
+         "Il titolo grafico appare in pixel nei terminali che sanno mostrarli\n"
+         "(sixel o grafica kitty), altrimenti e dentro tmux in simboli di testo.\n"
+         "La variabile d'ambiente GIUDIZIO_GRAFICA=simboli fa come --simboli;\n"
+         "GIUDIZIO_GRAFICA=sixel o GIUDIZIO_GRAFICA=kitty sceglie i pixel senza\n"
+         "chiederlo al terminale.\n"
+         "\n"
+         "Il terminale deve avere almeno 80 colonne e 25 righe.\n"
+         "\n"
          "Stato di uscita: 0 quando il programma finisce con FINISCO, 1 dopo un\n"
-         "errore, 2 se la riga di comando è sbagliata o il terminale non è adatto.\n";
+         "errore, 2 se la riga di comando è sbagliata o il terminale non è adatto,\n"
+         "130 se il programma è interrotto da SIGINT.\n";
 }
 
 std::string VersionText() { return std::string("giudizio ") + GIUDIZIO_VERSION + "\n"; }
