@@ -1,6 +1,10 @@
-// The terminal front-end on ncursesw. Curses only draws: the keys are read
-// from the terminal with read(2) and decoded by KeyDecoder, so that waiting
-// is one poll(2) on the terminal and the signal pipe, and nothing spins.
+// The terminal front-end on ncursesw. Curses takes and gives back the
+// terminal (program mode, alternate screen, keypad), clears it and draws the
+// too-small notice; the frames themselves are FrameWriter's bytes, sent with
+// one write(2) each, so that a change costs little more than its glyphs. The
+// keys are read from the terminal with read(2) and decoded by KeyDecoder, so
+// that waiting is one poll(2) on the terminal and the signal pipe, and
+// nothing spins.
 #include "frontends/terminal/terminal_front_end.h"
 
 #include <fcntl.h>
@@ -21,6 +25,7 @@
 #include <unordered_map>
 
 #include "console/cp437.h"
+#include "frontends/terminal/frame_writer.h"
 #include "frontends/terminal/graphics_symbols.h"
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/terminal_check.h"
@@ -36,7 +41,6 @@ namespace {
 
 constexpr int kRows = TextScreen::kRows;
 constexpr int kColumns = TextScreen::kColumns;
-constexpr std::size_t kCells = static_cast<std::size_t>(kRows * kColumns);
 
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -119,6 +123,84 @@ std::string TerminalString(const char* name) {
   return value;
 }
 
+// A capability expanded with its arguments, without padding (the $<5> of old
+// terminals: modern ones need none).
+std::string Expand(const char* name, int first = 0, int second = 0) {
+  const std::string format = TerminalString(name);
+  if (format.empty()) return {};
+  const char* expanded = tiparm(format.c_str(), first, second);
+  if (expanded == nullptr) return {};
+  std::string out;
+  for (const char* p = expanded; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+// A cursor movement is usable when it cannot be taken for anything else: a
+// line feed may become CR LF, a blank would overwrite a cell.
+std::string Movement(std::string bytes) {
+  if (bytes.find('\n') != std::string::npos || bytes.find(' ') != std::string::npos) return {};
+  return bytes;
+}
+
+// The control strings of the terminal set up by newterm.
+TerminalControls TerminfoControls(int colours) {
+  TerminalControls c;
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) c.move_to.push_back(Expand("cup", row, column));
+  if (const std::string home = Movement(TerminalString("home")); !home.empty() && home.size() < c.move_to[0].size())
+    c.move_to[0] = home;
+  for (int column = 0; column < kColumns; ++column) c.to_column.push_back(Movement(Expand("hpa", column)));
+  c.right.emplace_back();
+  for (int n = 1; n < kColumns; ++n) {
+    std::string right = Movement(Expand("cuf", n));
+    if (n == 1) {
+      const std::string one = Movement(TerminalString("cuf1"));
+      if (!one.empty() && (right.empty() || one.size() < right.size())) right = one;
+    }
+    c.right.push_back(right);
+  }
+  c.carriage_return = Movement(TerminalString("cr"));
+  // setf and setb count their colours in the PC's order (1 blue, 4 red).
+  const bool ansi = !TerminalString("setaf").empty();
+  for (int n = 0; n < 16 && n < colours; ++n) {
+    const int pc = (n & ~5) | (n & 1) << 2 | (n & 4) >> 2;
+    c.foreground[static_cast<std::size_t>(n)] = ansi ? Expand("setaf", n) : Expand("setf", pc);
+    c.background[static_cast<std::size_t>(n)] = ansi ? Expand("setab", n) : Expand("setb", pc);
+  }
+  c.reset = TerminalString("sgr0");
+  c.bold = TerminalString("bold");
+  c.reverse = TerminalString("rev");
+  c.enter_acs = TerminalString("smacs");
+  c.exit_acs = TerminalString("rmacs");
+  return c;
+}
+
+// Writes all of bytes to fd, through interruptions and a full terminal.
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd writable{fd, POLLOUT, 0};
+      poll(&writable, 1, 100);
+    } else {
+      return;  // the terminal is gone: the next read says so
+    }
+  }
+}
+
 std::int64_t MonotonicNs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -192,21 +274,33 @@ struct TerminalFrontEnd::Impl {
   std::unique_ptr<PixelOutput> pixels;
   bool pixels_shown = false;
   bool too_small = false;
-  // What each cell of the terminal holds, to touch only the cells that change;
-  // kUnknown after a repaint.
-  static constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
-  std::array<std::uint64_t, kCells> drawn{};
+  // The frames' own output: what the terminal shows, and how each glyph and
+  // colour is written.
+  std::unique_ptr<FrameWriter> writer;
+  FrameWriter::Frame frame{};
+  std::array<PaintCell, 256> text_glyphs{};
+  std::unordered_map<char32_t, PaintCell> symbol_cells;
+  std::array<PaintCell, 256> looks{};  // the colours and attributes of PC colours fg × 16 + bg
+  std::array<bool, 256> blank_looks{};  // ...drawn as a blank
+  std::array<PaintCell, static_cast<std::size_t>(LinePiece::kDiamond) + 1> piece_cells{};
+  PaintCell cleared{};  // what the terminal's clear leaves in every cell
+  bool wraps_early = false;  // auto margins without the delayed wrap
 
   void Open();
+  void SetUpOutput();
   void Close();
 
-  Glyph SymbolGlyph(char32_t ch);
+  PaintCell Encode(const Glyph& glyph) const;
+  PaintCell Encode(char32_t ch) const;
+  const PaintCell& SymbolPaint(char32_t ch);
+  PaintCell Paint(const PaintCell& glyph, int foreground, int background) const;
+  void Send(std::string_view bytes) const { WriteAll(out_fd, bytes); }
+  void ClearTerminal();
   void PutCell(int row, int column, const Glyph& glyph, CellStyle style);
   void PutUnicode(int row, int column, char32_t ch, CellStyle style);
   void Draw();
   void DrawNotice();
   void Repaint();
-  void Forget() { drawn.fill(kUnknown); }
 
   std::int64_t Pump(int timeout_ms);
   void ReadInput();
@@ -251,6 +345,7 @@ void TerminalFrontEnd::Impl::Open() {
   }
   signals->SetRestoreBytes(TerminalString("sgr0") + TerminalString("cnorm") + TerminalString("rmkx") +
                            TerminalString("rmcup"));
+  SetUpOutput();
 
   AddDescribedKeys(decoder);
   if (set == GlyphSet::kEightBit) decoder.UseEightBitInput(EightBitInputTable());
@@ -265,10 +360,112 @@ void TerminalFrontEnd::Impl::Open() {
   Repaint();
 }
 
+void TerminalFrontEnd::Impl::SetUpOutput() {
+  writer = std::make_unique<FrameWriter>(TerminfoControls(colours.Colours()));
+  wraps_early = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  for (std::size_t p = 1; p < piece_cells.size(); ++p) {
+    // Where curses draws a piece from the terminal's line-drawing set, so do we.
+    wchar_t wide[CCHARW_MAX + 1] = {};
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    getcchar(PieceChar(static_cast<LinePiece>(p)), wide, &attrs, &pair, nullptr);
+    const chtype mapped = (attrs & A_ALTCHARSET) != 0 && wide[0] > 0 && wide[0] < 128 ? NCURSES_ACS(wide[0]) : 0;
+    const char acs = static_cast<char>(mapped & A_CHARTEXT);
+    if (acs > 0x20 && acs < 0x7F) {
+      piece_cells[p] = GlyphCell(std::string_view(&acs, 1), true);
+    } else {
+      piece_cells[p] = Encode(static_cast<char32_t>(wide[0]));
+    }
+  }
+  for (int code = 0; code < 256; ++code) text_glyphs[static_cast<std::size_t>(code)] = Encode(glyphs[static_cast<std::size_t>(code)]);
+  // Each colour pair's colours, to write them without curses.
+  std::vector<std::pair<int, int>> pair_colours(static_cast<std::size_t>(std::max(COLOR_PAIRS, 1)), {-1, -1});
+  for (const ColourPlan::Pair& pair : colours.Pairs())
+    if (pair.number >= 0 && static_cast<std::size_t>(pair.number) < pair_colours.size())
+      pair_colours[static_cast<std::size_t>(pair.number)] = {pair.foreground, pair.background};
+  for (int look = 0; look < 256; ++look) {
+    const CellStyle style = colours.Style(look / 16, look % 16);
+    PaintCell& cell = looks[static_cast<std::size_t>(look)];
+    const auto [foreground, background] =
+        static_cast<std::size_t>(style.pair) < pair_colours.size() ? pair_colours[static_cast<std::size_t>(style.pair)]
+                                                                   : std::pair<int, int>{-1, -1};
+    cell.foreground = static_cast<std::int8_t>(foreground);
+    cell.background = static_cast<std::int8_t>(background);
+    cell.bold = style.bold;
+    cell.reverse = style.reverse;
+    blank_looks[static_cast<std::size_t>(look)] = style.blank;
+  }
+  cleared = Paint(PaintCell{}, 7, 0);
+}
+
+PaintCell TerminalFrontEnd::Impl::Encode(char32_t ch) const {
+  if (glyph_set == GlyphSet::kUnicode) {
+    std::string bytes;
+    AppendUtf8(bytes, ch);
+    return GlyphCell(bytes);
+  }
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  const std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state);
+  if (length == static_cast<std::size_t>(-1) || length == 0 || length > 4) return GlyphCell("?");
+  // No byte of a cell may be taken for a control.
+  for (std::size_t k = 0; k < length; ++k) {
+    const auto b = static_cast<unsigned char>(bytes[k]);
+    if (b < 0x20 || b == 0x7F || (length == 1 && b >= 0x80 && b < 0xA0)) return GlyphCell("?");
+  }
+  return GlyphCell(std::string_view(bytes, length));
+}
+
+PaintCell TerminalFrontEnd::Impl::Encode(const Glyph& glyph) const {
+  if (glyph.piece != LinePiece::kNone) return piece_cells[static_cast<std::size_t>(glyph.piece)];
+  return Encode(glyph.unicode);
+}
+
+const PaintCell& TerminalFrontEnd::Impl::SymbolPaint(char32_t ch) {
+  if (const auto found = symbol_cells.find(ch); found != symbol_cells.end()) return found->second;
+  Glyph glyph;  // a blank where nothing fits
+  if (glyph_set == GlyphSet::kUnicode && Printable(ch, glyph_set)) {
+    glyph.unicode = ch;
+  } else if (const auto code = UnicodeToCp437(ch)) {
+    glyph = glyphs[*code];
+  }
+  return symbol_cells.emplace(ch, Encode(glyph)).first->second;
+}
+
+PaintCell TerminalFrontEnd::Impl::Paint(const PaintCell& glyph, int foreground, int background) const {
+  const auto look = static_cast<std::size_t>((foreground & 15) * 16 + (background & 15));
+  PaintCell cell = blank_looks[look] ? PaintCell{} : glyph;
+  const PaintCell& colours_of = looks[look];
+  cell.foreground = colours_of.foreground;
+  cell.background = colours_of.background;
+  cell.bold = colours_of.bold;
+  cell.reverse = colours_of.reverse;
+  return cell;
+}
+
+void TerminalFrontEnd::Impl::ClearTerminal() {
+  // Curses takes the terminal as it left it: every attribute off.
+  std::string release;
+  writer->Release(release);
+  Send(release);
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+  std::fflush(stdout);
+  writer->Cleared(cleared);
+  too_small = false;
+}
+
 void TerminalFrontEnd::Impl::Close() {
   if (restored) return;
   restored = true;
   if (pixels && pixels_shown) pixels->Hide(out_fd);
+  if (screen != nullptr && writer) {
+    std::string release;
+    writer->Release(release);
+    Send(release);
+  }
   if (screen != nullptr) {
     endwin();
     delscreen(screen);
@@ -276,18 +473,6 @@ void TerminalFrontEnd::Impl::Close() {
   }
   if (have_saved) tcsetattr(in_fd, TCSADRAIN, &saved);
   signals.reset();
-}
-
-Glyph TerminalFrontEnd::Impl::SymbolGlyph(char32_t ch) {
-  if (const auto found = symbol_glyphs.find(ch); found != symbol_glyphs.end()) return found->second;
-  Glyph glyph;  // a blank where nothing fits
-  if (glyph_set == GlyphSet::kUnicode && Printable(ch, glyph_set)) {
-    glyph.unicode = ch;
-  } else if (const auto code = UnicodeToCp437(ch)) {
-    glyph = glyphs[*code];
-  }
-  symbol_glyphs.emplace(ch, glyph);
-  return glyph;
 }
 
 void TerminalFrontEnd::Impl::PutCell(int row, int column, const Glyph& glyph, CellStyle style) {
@@ -305,7 +490,8 @@ void TerminalFrontEnd::Impl::PutCell(int row, int column, const Glyph& glyph, Ce
     const wchar_t wide[] = {style.blank ? L' ' : static_cast<wchar_t>(glyph.unicode), L'\0'};
     setcchar(&cell, wide, attrs, style.pair, nullptr);
   }
-  // The bottom-right cell of the terminal draws but reports ERR: ignored.
+  // The notice only: the frames are FrameWriter's. The bottom-right cell of
+  // the terminal draws but reports ERR: ignored.
   mvwadd_wch(stdscr, row, column, &cell);
 }
 
@@ -326,49 +512,43 @@ void TerminalFrontEnd::Impl::Draw() {
     DrawNotice();
     return;
   }
-  if (too_small) {
-    too_small = false;
-    Repaint();
-    return;
-  }
+  if (too_small) ClearTerminal();
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const std::size_t i = static_cast<std::size_t>(row * kColumns + column);
-      std::uint64_t key;
       if (mode == ScreenMode::kText) {
         const Cell& cell = text.At(row + 1, column + 1);
-        key = cell.code | std::uint64_t{cell.foreground & 15u} << 32 | std::uint64_t{cell.background & 15u} << 36;
-        if (key == drawn[i]) continue;
-        PutCell(row, column, glyphs[cell.code], colours.Style(cell.foreground, cell.background));
+        frame[i] = Paint(text_glyphs[cell.code], cell.foreground, cell.background);
       } else {
         const SymbolCell& cell = symbols[i];
-        key = cell.glyph | std::uint64_t{cell.foreground & 15u} << 32 | std::uint64_t{cell.background & 15u} << 36 |
-              std::uint64_t{1} << 40;
-        if (key == drawn[i]) continue;
-        PutCell(row, column, SymbolGlyph(cell.glyph), colours.Style(cell.foreground, cell.background));
+        frame[i] = Paint(SymbolPaint(cell.glyph), cell.foreground, cell.background);
       }
-      drawn[i] = key;
     }
   }
-  wnoutrefresh(stdscr);
-  doupdate();
+  writer->SetProtectLastCell(wraps_early && LINES == kRows && COLS == kColumns);
+  std::string bytes;
+  bytes.reserve(4096);
+  writer->Write(frame, bytes);
+  Send(bytes);
   if (mode == ScreenMode::kGraphics && pixels && graphics) {
     pixels->Show(*graphics, out_fd);
     pixels_shown = true;
+    writer->LoseState();
   }
 }
 
 void TerminalFrontEnd::Impl::DrawNotice() {
   if (!too_small) {
     too_small = true;
-    if (pixels && pixels_shown) {
-      pixels->Hide(out_fd);
-      clearok(curscr, TRUE);  // sixel pixels go only with a full repaint
-    }
+    if (pixels && pixels_shown) pixels->Hide(out_fd);
     pixels_shown = false;
+    // Curses clears what the frames left and takes the attributes as off.
+    clearok(curscr, TRUE);
+    std::string release;
+    writer->Release(release);
+    Send(release);
   }
   werase(stdscr);
-  Forget();
   const std::string utf8 = "Il terminale è troppo piccolo: servono almeno 80 colonne e 25 righe (ora " +
                            std::to_string(COLS) + " × " + std::to_string(LINES) + "). Ingrandisci la finestra.";
   const std::u32string notice = DecodeToUnicode(utf8);
@@ -392,14 +572,14 @@ void TerminalFrontEnd::Impl::DrawNotice() {
   }
   wnoutrefresh(stdscr);
   doupdate();
+  std::fflush(stdout);
 }
 
 void TerminalFrontEnd::Impl::Repaint() {
   if (pixels && pixels_shown) pixels->Hide(out_fd);
   pixels_shown = false;
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  Forget();
+  clearok(curscr, TRUE);  // the notice, if it is shown, is drawn again whole
+  if (LINES >= kRows && COLS >= kColumns) ClearTerminal();
   Draw();
 }
 
@@ -440,6 +620,7 @@ void TerminalFrontEnd::Impl::HandleEvents() {
   if (events.continued) {
     // Back from a stop, with the terminal given back meanwhile: the next
     // update takes it again (program mode, alternate screen, keypad).
+    writer->LoseState();
     endwin();
     curs_set(0);
   }
@@ -475,10 +656,9 @@ void TerminalFrontEnd::Show(const Screens& screens) {
   if (screens.mode != t.mode && t.pixels && t.pixels_shown) {
     t.pixels->Hide(t.out_fd);
     t.pixels_shown = false;
-    // Sixel pixels stay until their cells are sent again, and curses sends
-    // only the cells it thinks changed: the whole terminal is repainted.
-    clearok(curscr, TRUE);
-    t.Forget();
+    // Sixel pixels stay until their cells are sent again: the whole
+    // terminal is cleared and repainted.
+    if (LINES >= kRows && COLS >= kColumns) t.ClearTerminal();
   }
   t.mode = screens.mode;
   if (screens.mode == ScreenMode::kText) {
