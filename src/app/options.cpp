@@ -68,6 +68,8 @@ std::string HelpText() {
          "Il titolo grafico appare in pixel nei terminali che sanno mostrarli\n"
          "(sixel o grafica kitty), altrimenti e dentro tmux in simboli di testo.\n"
          "La variabile d'ambiente GIUDIZIO_GRAFICA=simboli fa come --simboli;\n"
+         "GIUDIZIO_GRAFICA=blocchi usa soltanto i simboli a blocchi, che ogni font\n"
+         "del terminale ha (se i sestanti appaiono come riquadri vuoti);\n"
          "GIUDIZIO_GRAFICA=sixel o GIUDIZIO_GRAFICA=kitty sceglie i pixel senza\n"
          "chiederlo al terminale.\n"
          "\n"

@@ -61,6 +61,7 @@ TEST(GraphicsPixels, SettingsForceSymbolsOrAProtocol) {
       {{false, nullptr, nullptr, "xterm-256color"}, PixelDecision::kAsk},
       {{true, nullptr, nullptr, "xterm-256color"}, PixelDecision::kSymbols},
       {{false, "simboli", nullptr, "xterm"}, PixelDecision::kSymbols},
+      {{false, "blocchi", nullptr, "xterm"}, PixelDecision::kSymbols},
       {{true, "sixel", nullptr, "xterm"}, PixelDecision::kSymbols},  // the option wins
       {{false, "sixel", "/tmp/tmux-0/default,1,0", "tmux-256color"}, PixelDecision::kSixel},
       {{false, "kitty", nullptr, "xterm-kitty"}, PixelDecision::kKitty},

@@ -56,6 +56,25 @@ TEST(GraphicsSymbols, TheTitleAndThePresentationReadLightGreenOnRed) {
   EXPECT_EQ(At(f, 25, 40), (SymbolCell{U' ', 2, 2}));
 }
 
+TEST(GraphicsSymbols, TheBlockSetKeepsToSymbolsEveryFontHas) {
+  EXPECT_EQ(SymbolSetFromSetting("blocchi"), SymbolSet::kBlocks);
+  EXPECT_EQ(SymbolSetFromSetting("simboli"), SymbolSet::kFull);
+  EXPECT_EQ(SymbolSetFromSetting(nullptr), SymbolSet::kFull);
+  const TitleFrames frames = RunTitleFrames();
+  SymbolConverter full, blocks(SymbolSet::kBlocks);
+  SymbolFrame with_all, with_blocks;
+  full.Render(frames.credit, with_all);
+  blocks.Render(frames.credit, with_blocks);
+  int legacy = 0;
+  for (std::size_t i = 0; i < with_all.size(); ++i) {
+    legacy += with_all[i].glyph >= 0x1FB00;
+    EXPECT_LT(with_blocks[i].glyph, char32_t{0x1FB00}) << "cell " << i;
+  }
+  EXPECT_GT(legacy, 0);  // the trails do use them when they may
+  EXPECT_TRUE(ReadsAs(with_blocks, 12, 32, "Lorvano", 10, 0));
+  EXPECT_TRUE(ReadsAs(with_blocks, 13, 43, "presenta:", 10, 0));
+}
+
 TEST(GraphicsSymbols, TheLastFrameAsAWhole) {
   SymbolFrame f;
   RenderSymbols(RunTitleFrames().last, f);

@@ -171,7 +171,7 @@ TerminalReplies ParseTerminalReplies(std::string_view bytes) {
 
 PixelDecision DecideFromSettings(const PixelSettings& settings) {
   const std::string_view grafica = settings.grafica != nullptr ? settings.grafica : "";
-  if (settings.symbols_option || grafica == "simboli") return PixelDecision::kSymbols;
+  if (settings.symbols_option || grafica == "simboli" || grafica == "blocchi") return PixelDecision::kSymbols;
   if (grafica == "sixel") return PixelDecision::kSixel;
   if (grafica == "kitty") return PixelDecision::kKitty;
   const std::string_view term = settings.term != nullptr ? settings.term : "";

@@ -39,7 +39,7 @@ struct TerminalReplies {
 TerminalReplies ParseTerminalReplies(std::string_view bytes);
 
 // What the settings alone decide: symbols when the option --simboli is given,
-// when GIUDIZIO_GRAFICA is "simboli", or inside tmux or screen (their
+// when GIUDIZIO_GRAFICA is "simboli" or "blocchi", or inside tmux or screen (their
 // redraws wipe passed-through images); a protocol when GIUDIZIO_GRAFICA names
 // it ("sixel", "kitty"); otherwise nothing yet (the terminal is asked).
 // Any other value of GIUDIZIO_GRAFICA, "auto" included, asks the terminal.

@@ -127,16 +127,24 @@ std::vector<std::pair<char32_t, Mask>> ShapeTable() {
   return shapes;
 }
 
-const std::vector<Symbol>& Symbols() {
-  static const std::vector<Symbol> symbols = [] {
-    std::vector<Symbol> out;
-    for (auto [glyph, fg] : ShapeTable()) {
-      const Mask bg = ~fg & kAll;
-      out.push_back({glyph, fg, Grow(fg), Grow(Grow(fg)), Grow(bg), Grow(Grow(bg))});
-    }
-    return out;
-  }();
-  return symbols;
+// The symbols of U+1FB00 on (sextants, eighth bars) are missing from many
+// terminal fonts; the block set leaves them out.
+constexpr char32_t kFirstLegacySymbol = 0x1FB00;
+
+std::vector<Symbol> MakeSymbols(SymbolSet set) {
+  std::vector<Symbol> out;
+  for (auto [glyph, fg] : ShapeTable()) {
+    if (set == SymbolSet::kBlocks && glyph >= kFirstLegacySymbol) continue;
+    const Mask bg = ~fg & kAll;
+    out.push_back({glyph, fg, Grow(fg), Grow(Grow(fg)), Grow(bg), Grow(Grow(bg))});
+  }
+  return out;
+}
+
+const std::vector<Symbol>& Symbols(SymbolSet set = SymbolSet::kFull) {
+  static const std::vector<Symbol> full = MakeSymbols(SymbolSet::kFull);
+  static const std::vector<Symbol> blocks = MakeSymbols(SymbolSet::kBlocks);
+  return set == SymbolSet::kBlocks ? blocks : full;
 }
 
 struct MaskHash {
@@ -244,7 +252,7 @@ std::uint8_t PatchAt(const CellPatch& patch, int x, int y) {  // x, y of the cel
   return patch[static_cast<std::size_t>((y + 1) * kPatchWidth + x + 1)];
 }
 
-SymbolCell ConvertCell(const CellPatch& patch) {
+SymbolCell ConvertCell(const CellPatch& patch, SymbolSet set) {
   // The colour that most of the ring holds along each edge, if any: an area
   // that goes on into the neighbour. A line that only crosses the edge does
   // not count, so it is not forgiven.
@@ -323,7 +331,7 @@ SymbolCell ConvertCell(const CellPatch& patch) {
                  (static_cast<float>(Count(p.mask & ~p.continued)) + kNearOne * static_cast<float>(Count(p.mask & p.continued)));
       }
       if (floor >= best_error) continue;
-      for (const Symbol& s : Symbols()) {
+      for (const Symbol& s : Symbols(set)) {
         if (s.fg == 0) continue;  // the blank is the one-colour case above
         const float e = Error(present, s, f, b, best_error);
         if (e < best_error) {
@@ -356,13 +364,17 @@ struct SymbolConverter::Cache {
   std::unordered_map<CellPatch, SymbolCell, PatchHash> cells;
 };
 
-SymbolConverter::SymbolConverter() : cache_(std::make_unique<Cache>()) {}
+SymbolSet SymbolSetFromSetting(const char* grafica) {
+  return grafica != nullptr && std::string_view(grafica) == "blocchi" ? SymbolSet::kBlocks : SymbolSet::kFull;
+}
+
+SymbolConverter::SymbolConverter(SymbolSet set) : set_(set), cache_(std::make_unique<Cache>()) {}
 SymbolConverter::~SymbolConverter() = default;
 
 SymbolCell SymbolConverter::Convert(const CellPatch& patch) {
   if (const auto it = cache_->cells.find(patch); it != cache_->cells.end()) return it->second;
   if (cache_->cells.size() >= Cache::kLimit) cache_->cells.clear();
-  const SymbolCell cell = ConvertCell(patch);
+  const SymbolCell cell = ConvertCell(patch, set_);
   cache_->cells.emplace(patch, cell);
   return cell;
 }
@@ -410,10 +422,16 @@ void SymbolConverter::Render(const GraphicsScreen& screen, SymbolFrame& out) {
     }
 }
 
-void RenderSymbols(const GraphicsScreen& screen, SymbolFrame& out) {
-  static SymbolConverter converter;
-  converter.Render(screen, out);
+namespace {
+std::unique_ptr<SymbolConverter>& ProcessConverter() {
+  static std::unique_ptr<SymbolConverter> converter = std::make_unique<SymbolConverter>();
+  return converter;
 }
+}  // namespace
+
+void RenderSymbols(const GraphicsScreen& screen, SymbolFrame& out) { ProcessConverter()->Render(screen, out); }
+
+void UseSymbolSet(SymbolSet set) { ProcessConverter() = std::make_unique<SymbolConverter>(set); }
 
 bool SymbolPixel(char32_t glyph, int x, int y) {
   static const auto shapes = [] {

@@ -41,11 +41,19 @@ inline constexpr int kPatchHeight = 16;
 inline constexpr std::uint8_t kNoPixel = 0xFF;
 using CellPatch = std::array<std::uint8_t, kPatchWidth * kPatchHeight>;
 
+// Which symbols a converter may choose: all of them, or only those that any
+// terminal font has (block elements, quadrants, light box pieces), for a
+// terminal whose font lacks the sextants and eighth bars of U+1FB00 on.
+enum class SymbolSet { kFull, kBlocks };
+
+// The set that GIUDIZIO_GRAFICA asks for: kBlocks for "blocchi".
+SymbolSet SymbolSetFromSetting(const char* grafica);
+
 // Converts cells, remembering the result for each cell content seen, so an
 // unchanged cell of the next frame costs a lookup.
 class SymbolConverter {
  public:
-  SymbolConverter();
+  explicit SymbolConverter(SymbolSet set = SymbolSet::kFull);
   ~SymbolConverter();
   SymbolConverter(const SymbolConverter&) = delete;
   SymbolConverter& operator=(const SymbolConverter&) = delete;
@@ -55,11 +63,14 @@ class SymbolConverter {
 
  private:
   struct Cache;
+  SymbolSet set_;
   std::unique_ptr<Cache> cache_;
 };
 
-// Converts the whole screen with one converter kept for the process.
+// Converts the whole screen with one converter kept for the process, which
+// chooses from the set last given to UseSymbolSet (kFull at start).
 void RenderSymbols(const GraphicsScreen& screen, SymbolFrame& out);
+void UseSymbolSet(SymbolSet set);
 
 // How the symbol draws in the 8 × 14 cell: true where the foreground shows.
 // Font glyphs by the font, block elements and sextants by their shapes;

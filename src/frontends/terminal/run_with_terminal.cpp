@@ -2,10 +2,12 @@
 #include "frontends/terminal/run_with_terminal.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "frontends/terminal/graphics_pixels.h"
+#include "frontends/terminal/graphics_symbols.h"
 
 namespace giudizio {
 namespace {
@@ -25,6 +27,7 @@ int RunWithTerminal(const std::function<int(Console&)>& program, TerminalOptions
   }
   // The terminal is asked about pixels before curses takes it.
   const PixelChoice pixels = ChoosePixelProtocol(options.symbols);
+  UseSymbolSet(SymbolSetFromSetting(std::getenv("GIUDIZIO_GRAFICA")));
   std::unique_ptr<TerminalFrontEnd> front_end;
   try {
     front_end = std::make_unique<TerminalFrontEnd>(options);
