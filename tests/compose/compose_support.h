@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +26,16 @@ inline std::string Cp(std::string_view utf8) {
   auto text = Utf8ToCp437(utf8);
   EXPECT_TRUE(text.has_value()) << utf8;
   return text.value_or("");
+}
+
+// A clock that moves on by one hundredth at every reading, from midnight on,
+// so every draw reads a new time.
+inline std::function<TimeOfDay()> SteppingClock() {
+  auto hundredths = std::make_shared<int>(0);
+  return [hundredths] {
+    const int h = ++*hundredths;
+    return TimeOfDay{h / 360000 % 24, h / 6000 % 60, h / 100 % 60, h % 100};
+  };
 }
 
 inline const WordLists& BuiltInLists() {

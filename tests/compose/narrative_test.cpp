@@ -236,11 +236,7 @@ TEST(Narrative, AnyDrawsAndNamesStayInsideThePanel) {
       Student("Abcdefghijklmnopqrstu", "Abcdefghijklmnopqrstu", "m", "abcdefghijklmno"),
   };
   RandomState state;
-  int hundredths = 0;
-  TimeSourceRandom random(state, [&hundredths] {
-    ++hundredths;
-    return TimeOfDay{hundredths / 360000 % 24, hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100};
-  });
+  TimeSourceRandom random(state, SteppingClock());
   for (const StudentRecord& student : students) {
     for (int round = 0; round < 300; ++round) {
       Composer composer;

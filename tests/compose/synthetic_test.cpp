@@ -171,11 +171,7 @@ TEST(Synthetic, TheLineAfterTheAuthorityIsAlwaysEmptyAndAllLinesFit) {
       Student("Abcdefghij Klmnopqrst", "Abcdefghijk Lmnopqrsc", "m", "storia"),
   };
   RandomState state;
-  int hundredths = 0;
-  TimeSourceRandom random(state, [&hundredths] {
-    ++hundredths;
-    return TimeOfDay{hundredths / 360000 % 24, hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100};
-  });
+  TimeSourceRandom random(state, SteppingClock());
   for (const StudentRecord& student : students) {
     for (int round = 0; round < 500; ++round) {
       Composer composer;

@@ -20,18 +20,10 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 
-from harness import TerminalSession, signal_name  # noqa: E402
+from harness import FAKETIME_LIB, FROZEN_CLOCK, TerminalSession, signal_name  # noqa: E402
 
 HERE = os.path.dirname(__file__)
 GIUDIZIO = os.environ.get("GIUDIZIO", os.path.join(HERE, "../../../build/giudizio"))
-FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
-FROZEN_CLOCK = {
-    "LD_PRELOAD": FAKETIME_LIB,
-    "FAKETIME": "2026-12-30 12:00:00",
-    "FAKETIME_DONT_FAKE_MONOTONIC": "1",
-    "TZ": "UTC",
-    "ASAN_OPTIONS": "verify_asan_link_order=0",
-}
 # The notice of a terminal too small, as the front-end words it.
 TOO_SMALL = "troppo piccolo"
 

@@ -17,21 +17,11 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 
-from harness import TerminalSession  # noqa: E402
+from harness import FAKETIME_LIB, FROZEN_CLOCK, TerminalSession  # noqa: E402
 
 HERE = os.path.dirname(__file__)
 GIUDIZIO = os.environ.get("GIUDIZIO", os.path.join(HERE, "../../../build/giudizio"))
 GOLDEN_DIR = os.environ.get("GOLDEN_DIR", os.path.join(HERE, "../../golden"))
-FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
-
-FROZEN_CLOCK = {
-    "LD_PRELOAD": FAKETIME_LIB,
-    "FAKETIME": "2026-12-30 12:00:00",
-    "FAKETIME_DONT_FAKE_MONOTONIC": "1",
-    "TZ": "UTC",
-    # A sanitizer build wants its runtime first among the libraries.
-    "ASAN_OPTIONS": "verify_asan_link_order=0",
-}
 
 
 def read_golden(name):
