@@ -10,6 +10,8 @@
 #include "app/print/print_mode.h"
 #include "compose/narrative.h"
 #include "compose/synthetic.h"
+#include "console/console.h"
+#include "frontends/headless/headless_front_end.h"
 #include "vocabulary/random.h"
 #include "vocabulary/word_lists.h"
 
@@ -48,6 +50,31 @@ void BM_ComposeBothJudgments(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * 2, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ComposeBothJudgments);
+
+// The same with the display steps: the panels cleared and written on the
+// text screen of a headless console, as keys 1 and 2 do.
+void BM_ComposeBothJudgmentsOnTheScreen(benchmark::State& state) {
+  WordLists lists;
+  ReadPosition position;
+  LoadWordLists(lists, position);
+  HeadlessFrontEnd front_end;
+  front_end.SetClock(LocalTimeOfDay);
+  Console console(front_end);
+  console.SetTextScreen();
+  RandomState random_state;
+  ClockRandom random(random_state, console);
+  const StudentRecord student{"Mario", "Rossi", "m", "storia"};
+  Composer composer;
+  SyntheticVariables synthetic;
+  for (auto _ : state) {
+    ComposeNarrative(console, composer, lists, student, random);
+    ComposeSynthetic(console, composer, synthetic, lists, student, random);
+    benchmark::DoNotOptimize(console.Text().At(4, 3));
+  }
+  state.counters["judgments/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 2, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ComposeBothJudgmentsOnTheScreen);
 
 // A stream that takes everything and keeps nothing.
 class Discard : public std::streambuf {

@@ -109,23 +109,47 @@ void TextScreen::Control(std::uint8_t code) {
   }
 }
 
-static bool IsControl(std::uint8_t code) {
+namespace {
+bool IsControl(std::uint8_t code) {
   return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31);
 }
+}  // namespace
 
 void TextScreen::WriteText(std::string_view cp437) {
   // A text longer than what is left of the row starts on the next row, unless
   // the cursor is already at column 1.
   const int left = wrap_pending_ ? 0 : kColumns - column_ + 1;
   if ((column_ != 1 || wrap_pending_) && static_cast<int>(cp437.size()) > left) LineEnd();
-  for (char c : cp437) {
-    const auto code = static_cast<std::uint8_t>(c);
+  std::size_t i = 0;
+  while (i < cp437.size()) {
+    const auto code = static_cast<std::uint8_t>(cp437[i]);
     if (IsControl(code)) {
       Control(code);
-    } else {
+      ++i;
+    } else if (wrap_pending_ || recording_ || row_ == kRows) {
       PutCharacter(code);
+      ++i;
+    } else {
+      i = PutRun(cp437, i);
     }
   }
+}
+
+// Writes the plain characters from text[i] on that still fit on the row in
+// one pass, exactly as PutCharacter would one by one; returns where it stopped.
+std::size_t TextScreen::PutRun(std::string_view text, std::size_t i) {
+  while (i < text.size() && column_ <= kColumns) {
+    const auto code = static_cast<std::uint8_t>(text[i]);
+    if (IsControl(code)) break;
+    grid_.Set(row_, column_, Cell{code, foreground_, 0});
+    ++i;
+    if (column_ == kColumns) {
+      wrap_pending_ = true;
+      break;
+    }
+    ++column_;
+  }
+  return i;
 }
 
 void TextScreen::WriteLine(std::string_view cp437) {

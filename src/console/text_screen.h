@@ -99,6 +99,7 @@ class TextScreen {
   // The only place that moves the cursor: it also clears the pending wrap.
   void SetCursor(int row, int column);
   void PutCharacter(std::uint8_t code);
+  std::size_t PutRun(std::string_view text, std::size_t i);
   void Control(std::uint8_t code);
   void LineEnd();
   void Put(int row, int column, std::uint8_t code);
