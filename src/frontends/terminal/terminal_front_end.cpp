@@ -369,13 +369,15 @@ void TerminalFrontEnd::Impl::SetUpOutput() {
     attr_t attrs = A_NORMAL;
     short pair = 0;
     getcchar(PieceChar(static_cast<LinePiece>(p)), wide, &attrs, &pair, nullptr);
-    const chtype mapped = (attrs & A_ALTCHARSET) != 0 && wide[0] > 0 && wide[0] < 128 ? NCURSES_ACS(wide[0]) : 0;
-    const char acs = static_cast<char>(mapped & A_CHARTEXT);
-    if (acs > 0x20 && acs < 0x7F) {
-      piece_cells[p] = GlyphCell(std::string_view(&acs, 1), true);
-    } else {
+    if ((attrs & A_ALTCHARSET) == 0 || wide[0] <= 0 || wide[0] >= 128) {
       piece_cells[p] = Encode(static_cast<char32_t>(wide[0]));
+      continue;
     }
+    // The terminal's own character for it (acsc), or curses' ASCII stand-in.
+    const chtype mapped = NCURSES_ACS(wide[0]);
+    const char shown = static_cast<char>(mapped & A_CHARTEXT);
+    piece_cells[p] = shown > 0x20 && shown < 0x7F ? GlyphCell(std::string_view(&shown, 1), (mapped & A_ALTCHARSET) != 0)
+                                                  : GlyphCell("+");
   }
   for (int code = 0; code < 256; ++code) text_glyphs[static_cast<std::size_t>(code)] = Encode(glyphs[static_cast<std::size_t>(code)]);
   // Each colour pair's colours, to write them without curses.
@@ -399,6 +401,9 @@ void TerminalFrontEnd::Impl::SetUpOutput() {
 }
 
 PaintCell TerminalFrontEnd::Impl::Encode(char32_t ch) const {
+  // No byte of a cell may be taken for a control (the glyph tables never
+  // give one: this holds whatever they give).
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return GlyphCell("?");
   if (glyph_set == GlyphSet::kUnicode) {
     std::string bytes;
     AppendUtf8(bytes, ch);
@@ -408,7 +413,6 @@ PaintCell TerminalFrontEnd::Impl::Encode(char32_t ch) const {
   std::mbstate_t state{};
   const std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state);
   if (length == static_cast<std::size_t>(-1) || length == 0 || length > 4) return GlyphCell("?");
-  // No byte of a cell may be taken for a control.
   for (std::size_t k = 0; k < length; ++k) {
     const auto b = static_cast<unsigned char>(bytes[k]);
     if (b < 0x20 || b == 0x7F || (length == 1 && b >= 0x80 && b < 0xA0)) return GlyphCell("?");
