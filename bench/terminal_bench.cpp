@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/console.h"
 #include "console/cp437.h"
 #include "console/front_end.h"
 #include "frontends/terminal/terminal_front_end.h"
@@ -135,7 +136,7 @@ void Child(int report, int ack) {
   Frame(report, ack, "nothing");
 
   // Waiting: 2 s with a timeout, 2 s without one (the parent types a key at
-  // 2 s), and 2 s of the exit dialog's 20 ms polls.
+  // 2 s), and 2 s of the exit dialog's polls, each as long as the console's.
   double cpu = CpuSeconds();
   front_end.WaitForKeys(keyboard, 2000);
   Tell(report, "cpu_timeout " + std::to_string((CpuSeconds() - cpu) * 1000.0));
@@ -145,7 +146,7 @@ void Child(int report, int ack) {
   Tell(report, "cpu_blocking " + std::to_string((CpuSeconds() - cpu) * 1000.0));
   keyboard.Discard();
   cpu = CpuSeconds();
-  for (int i = 0; i < 100; ++i) front_end.WaitForKeys(keyboard, 20);
+  for (int i = 0; i < 2000 / Console::kPollWaitMs; ++i) front_end.WaitForKeys(keyboard, Console::kPollWaitMs);
   Tell(report, "cpu_polls " + std::to_string((CpuSeconds() - cpu) * 1000.0));
   front_end.Restore();
   Tell(report, "done");
@@ -269,7 +270,7 @@ int main(int argc, char** argv) {
     if (cpu.empty()) continue;
     const char* what = std::strcmp(name, "cpu_timeout") == 0    ? "waiting 2 s with a timeout"
                        : std::strcmp(name, "cpu_blocking") == 0 ? "waiting 2 s for a key (no timeout)"
-                                                                : "100 polls of 20 ms (exit dialog)";
+                                                                : "2 s of the exit dialog's polls";
     std::printf("  CPU %-36s %6.3f ms (%.3f ms per second; goal < 1)  %s\n", what, cpu[0], cpu[0] / 2.0,
                 cpu[0] / 2.0 < 1.0 ? "met" : "MISSED");
   }
