@@ -55,6 +55,20 @@ TEST(SetUpMainScreen, AKeyTypedDuringThePresentationAnswersTheWaitAtOnce) {
   EXPECT_EQ(flow.front_end.KeysLeft(), 0u);
 }
 
+TEST(SetUpMainScreen, TheBellAndTheKeyComeOnThePresentationScreen) {
+  // No key: the set-up stops at its first wait, the one for the key after
+  // the bell, with the presentation still on the screen.
+  Flow flow;
+  flow.console.SetGraphicsScreen();
+  flow.console.WriteText("presentazione");
+  EXPECT_THROW(SetUpMainScreen(flow.console, *flow.state, flow.random), ScriptExhausted);
+  EXPECT_EQ(flow.front_end.bells(), 1);
+  EXPECT_EQ(flow.front_end.waits(), 1);
+  ASSERT_NE(flow.front_end.last_shown(), nullptr);
+  EXPECT_EQ(flow.front_end.last_shown()->mode, ScreenMode::kGraphics);
+  EXPECT_EQ(flow.console.screens().mode, ScreenMode::kGraphics);
+}
+
 // The menu box and the commands after one pass or a few, for every kind of key.
 TEST(MainLoop, MenuAndCommands) {
   struct Case {
@@ -162,6 +176,44 @@ TEST(MainLoop, RicominciaReturnsWithTheExitBoxStillShown) {
   EXPECT_EQ(flow.state->loop.restart_flag, 1);
   EXPECT_EQ(flow.state->loop.menu_visible, 0);
   EXPECT_EQ(flow.Cells(18, 57, 66), "RICOMINCIO");
+}
+
+TEST(MainLoop, ExitDialogOpensOverAHiddenMenu) {
+  // The menu is shown when Esc comes: it is hidden before the dialog draws
+  // its box, so no menu line shows through the dialog.
+  Flow flow;
+  flow.SetUp();
+  std::vector<TextScreen> at_waits;
+  flow.front_end.OnShow([&](const Screens& s) { at_waits.push_back(s.text); });
+  flow.Loop(Keys("x") + kEsc);
+  // The waits: for "x", for Esc with the menu shown, the dialog's first poll.
+  ASSERT_EQ(at_waits.size(), 3u);
+  EXPECT_EQ(testing::Cells(at_waits[1], 15, 54, 73), "1 - GIUD. SAPIENTOSO");
+  const TextScreen& dialog = at_waits[2];
+  const std::string blank = "║" + std::string(27, ' ') + "║";
+  EXPECT_EQ(testing::Cells(dialog, 14, 52, 80), blank);
+  EXPECT_EQ(testing::Cells(dialog, 15, 52, 80), blank);
+  EXPECT_EQ(testing::Cells(dialog, 16, 52, 80), "╟───────────────────────────╢");
+  EXPECT_EQ(testing::Cells(dialog, 17, 52, 80), "║  → FINISCO                ║");
+  EXPECT_EQ(testing::Cells(dialog, 18, 52, 80), "║    RICOMINCIO             ║");
+  EXPECT_EQ(testing::Cells(dialog, 19, 52, 80), "║    CONTINUO               ║");
+}
+
+TEST(MainLoop, AKeyArrivingWithEscIsTheDialogsFirstKey) {
+  for (const char* key : {"r", "c"}) {
+    Flow flow;
+    flow.SetUp();
+    flow.front_end.TypeTogether(kEsc + Keys(key));
+    if (std::string(key) == "r") {
+      MainLoop(flow.console, *flow.state, flow.random);
+      EXPECT_EQ(flow.state->loop.restart_flag, 1);
+    } else {
+      EXPECT_THROW(MainLoop(flow.console, *flow.state, flow.random), ScriptExhausted);
+      EXPECT_EQ(flow.state->loop.restart_flag, 0);
+      EXPECT_FALSE(flow.MenuShown());
+    }
+    EXPECT_EQ(flow.front_end.KeysLeft(), 0u) << key;
+  }
 }
 
 TEST(MainLoop, EscEscEndsWithStatusZeroOnAClearedScreen) {

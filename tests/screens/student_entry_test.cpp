@@ -70,6 +70,20 @@ TEST_F(StudentEntryTest, SexBoxStandsOverTheFrameWhileTheKeyIsAwaited) {
   EXPECT_EQ(Cells(console.Text(), 23, 12, 41), "Rossi" + std::string(25, ' '));
 }
 
+TEST_F(StudentEntryTest, SexBoxIsDrawnBetweenItsTwoBells) {
+  // The screen is shown at each bell: the prompts' bells, then for each sex
+  // key one bell before the box is drawn and one after.
+  StartWith({});
+  std::vector<bool> box_at_bells;
+  front_end.OnBell([this, &box_at_bells] {
+    box_at_bells.push_back(Cells(front_end.last_shown()->text, 22, 33, 37) == "║M/F║");
+  });
+  front_end.Type(Keys("mario\rrossi\rxm"));
+  AskStudent(console, student, edit_result);
+  EXPECT_EQ(box_at_bells, (std::vector<bool>{false, false, false, true, true, true}));
+  EXPECT_EQ(student.sex, "m");
+}
+
 TEST_F(StudentEntryTest, ChangeOfPupilKeepsWhatAnEmptyEntryOrAWrongKeyLeaves) {
   StartWith(kMario);
   front_end.Type(Keys("\r\x1b\rx"));
