@@ -36,6 +36,13 @@ const Case kCases[] = {
      "w", "a  b  c d e f g h i j k l m n o p q r s t u  v"},
     {"a leading blank is gap 1", " stavo spiegando e", 6, "ci trovavamo",
      "           stavo          spiegando          e"},
+    // Only six blanks make the next line a new paragraph: one that starts
+    // with a single blank (a cut in column 47 before a blank) or with five
+    // continues this one.
+    {"the next line starts with one blank", "stavo spiegando), ci trovavamo in", 5, " corridoio e",
+     "stavo     spiegando),    ci    trovavamo    in"},
+    {"the next line starts with five blanks", "uno due tre quattro", 2, "     cinque",
+     "uno          due          tre          quattro"},
     {"two blanks side by side are two gaps", "vuole. Forse è perché  è povera di", 2, "senso critico.",
      "vuole.   Forse   è   perché    è   povera   di"},
     // The implementer's choices: a line without a gap stays as it is; a line

@@ -114,6 +114,8 @@ TEST(Synthetic, TheTypicalResultOnTheScreen) {
   }
   Composer composer;
   composer.PanelLines(1, 1) = "the other panel";
+  // An older, longer judgment in every line of the panel.
+  for (int line = 1; line <= 20; ++line) composer.PanelLines(2, line) = "old " + std::to_string(line);
   SyntheticVariables synthetic;
   ForcedDraws draws = SuffixThen(5, {{kAuthorities, "il saggio"}, {kActions, "ama i"},
                                                 {kRhymesEtti, "confetti"}});
@@ -125,15 +127,21 @@ TEST(Synthetic, TheTypicalResultOnTheScreen) {
     const std::string expected = row >= 6 && k < rows.size() ? TrimRight(std::string(54, ' ') + rows[k]) : "";
     EXPECT_EQ(TrimRight(console.Text().RowUtf8(row)), expected) << "row " << row;
   }
-  for (int row = 6; row <= 19; ++row)
-    for (int column = 55; column <= 76; ++column)
-      EXPECT_EQ(console.Text().At(row, column).foreground, 6) << row << "," << column;
+  // The text area is written in colour 6, the blanks too, and nothing else is.
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) {
+      const bool area = row >= 6 && row <= 19 && column >= 55 && column <= 76;
+      EXPECT_EQ(console.Text().At(row, column).foreground, area ? 6 : 7) << row << "," << column;
+    }
+  EXPECT_FALSE(console.Text().Row25Written());
   EXPECT_EQ(console.Text().Foreground(), 6);
   EXPECT_EQ(composer.panel_no, 2);
   EXPECT_EQ(composer.line_no, 6);  // the line of the rhyme word
   EXPECT_EQ(composer.PanelLines(1, 1), "the other panel");
   EXPECT_EQ(PanelText(composer, 2, 1, 16), Lines({"Come dice", "il saggio:", "", "Mario Rocchetti", "che ama i",
                                                  "confetti."}));
+  // Lines 1 to 16 are rebuilt; 17 to 20 are not the panel's.
+  EXPECT_EQ(PanelText(composer, 2, 17, 20), (std::vector<std::string>{"old 17", "old 18", "old 19", "old 20"}));
 }
 
 TEST(Synthetic, ARhymingSurnameMakesThreeDrawsFromItsList) {

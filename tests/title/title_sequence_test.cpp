@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "title_fixture.h"
 
 namespace giudizio {
@@ -149,6 +152,63 @@ TEST(TitleSequence, RunsAtAFixedPaceOfAtMostSixtyFrames) {
   EXPECT_LE(opening_frames * 1000, 60 * opening_ms);
   EXPECT_GE(trail_frames, 50);  // an animation, not a jump
   EXPECT_GE(opening_frames, 40);
+}
+
+TEST(TitleSequence, TheFramesShowTheStepsInTheirOrder) {
+  // Pixels that tell how far the sequence has come, each true from some
+  // frame on (until a later step covers it).
+  enum Probe {
+    kLeftBox,          // the left box's white frame over the last left square
+    kRightTrailHalf,   // the right square of d = 110
+    kRightBox,         // the right box's white frame
+    kCredit,           // "presenta:" in the right box
+    kTitleBoxOpening,  // black at the middle line of the title box, light green still near its top
+    kTitleBoxOpen,     // black up to the top inside the frame
+    kFieldStarted,     // the first steps of the light-green field
+    kFieldGrown,       // the field far to the left
+    kPanelStarted,     // red at the panel's middle line
+    kPanelOpen,        // red up to the top of the panel
+    kProbes
+  };
+  std::vector<std::array<bool, kProbes>> frames;
+  TitleRun run;
+  run.fe.OnShow([&frames](const Screens& shown) {
+    const GraphicsScreen& g = shown.graphics;
+    std::array<bool, kProbes> seen{};
+    seen[kLeftBox] = g.Pixel(220, 175) == 15 && g.Pixel(270, 140) == 0;
+    seen[kRightTrailHalf] = g.Pixel(530, 87) == 14;
+    seen[kRightBox] = g.Pixel(420, 175) == 15 && g.Pixel(370, 140) == 0;
+    seen[kCredit] = TextShows(g, 13, 43, "presenta:", 10, 0);
+    seen[kTitleBoxOpening] = g.Pixel(320, 264) == 0 && g.Pixel(320, 230) == 10;
+    seen[kTitleBoxOpen] = g.Pixel(320, 228) == 0 && g.Pixel(320, 227) == 10;
+    seen[kFieldStarted] = g.Pixel(215, 120) == 10;
+    seen[kFieldGrown] = g.Pixel(110, 150) == 10;
+    seen[kPanelStarted] = g.Pixel(320, 142) == 4;
+    seen[kPanelOpen] = g.Pixel(320, 60) == 4;
+    frames.push_back(seen);
+  });
+  RunTitle(run);
+  std::array<int, kProbes> first{};
+  for (int probe = 0; probe < kProbes; ++probe) {
+    first[probe] = -1;
+    for (std::size_t k = 0; k < frames.size() && first[probe] < 0; ++k)
+      if (frames[k][probe]) first[probe] = static_cast<int>(k);
+    ASSERT_GE(first[probe], 0) << "probe " << probe << " never shown";
+  }
+  // The left box stands while the right trail is still growing; the title
+  // box, the field and the panel each open over several frames, one after
+  // the other.
+  EXPECT_LT(first[kLeftBox], first[kRightTrailHalf]);
+  EXPECT_LT(first[kRightTrailHalf], first[kRightBox]);
+  EXPECT_LE(first[kRightBox], first[kCredit]);
+  EXPECT_LT(first[kCredit], first[kTitleBoxOpening]);
+  EXPECT_LT(first[kTitleBoxOpening], first[kTitleBoxOpen]);
+  EXPECT_LT(first[kTitleBoxOpen], first[kFieldStarted]);
+  EXPECT_LT(first[kFieldStarted], first[kFieldGrown]);
+  EXPECT_LE(first[kFieldGrown], first[kPanelStarted]);
+  EXPECT_LT(first[kPanelStarted], first[kPanelOpen]);
+  // The credit stands alone on the screen while the sequence waits.
+  EXPECT_FALSE(frames[static_cast<std::size_t>(first[kCredit])][kTitleBoxOpening]);
 }
 
 TEST(TitleSequence, ARestartReplaysItFromTheClearedScreen) {
