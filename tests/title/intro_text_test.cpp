@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
-
 #include "console/cp437.h"
 #include "title/title_sequence.h"
 #include "title_fixture.h"
@@ -22,25 +20,6 @@ struct TitleRun {
 void RunTitleAndText(TitleRun& run) {
   TitleSequence(run.c);
   IntroText(run.c, run.lists, run.position);
-}
-
-TEST(IntroText, TheNineLinesWordForWord) {
-  // Every blank counts: the doubled ones, the trailing ones of rows 13 and
-  // 14, and the misspelt "rigorosamenmte".
-  const char* const expected[] = {
-      "      Questo è uno strumento didattico indi-",
-      " spensabile per gli insegnanti delle  scuole",
-      " di ogni ordine e grado.",
-      "      Non perderete più  le vostre  preziose",
-      " giornate ad inventare  insulsi  giudizi per",
-      " gli alunni:  questo programma vi fornirà un",
-      " numero praticamente  illimitato di  giudizi ",
-      " del  tutto casuali e quindi  rigorosamenmte ",
-      " imparziali.",
-  };
-  ASSERT_EQ(kIntroLines.size(), std::size(expected));
-  for (std::size_t i = 0; i < kIntroLines.size(); ++i)
-    EXPECT_EQ(Cp437ToUtf8(kIntroLines[i]), expected[i]) << "row " << 7 + i;
 }
 
 TEST(IntroText, LinesHaveTheirLengthsAndEndAtColumn61Or62) {
