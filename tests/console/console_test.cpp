@@ -99,15 +99,18 @@ TEST(Console, EndProgramClearsAndCarriesTheStatus) {
 }
 
 TEST(Console, FatalErrorNamesItsPlace) {
+  std::string report;
   try {
     Fatal("lista troppo lunga");
   } catch (const FatalError& e) {
-    const std::string report = e.Report();
-    EXPECT_EQ(report.front(), '\n');
-    EXPECT_EQ(report.back(), '\n');
-    EXPECT_NE(report.find("lista troppo lunga"), std::string::npos);
-    EXPECT_NE(report.find("console_test.cpp:"), std::string::npos);
+    report = e.Report();
   }
+  // A line end, the message, where it happened, a line end.
+  ASSERT_FALSE(report.empty()) << "Fatal did not throw";
+  EXPECT_EQ(report.front(), '\n');
+  EXPECT_EQ(report.back(), '\n');
+  EXPECT_EQ(report.find("lista troppo lunga"), 1u);
+  EXPECT_NE(report.find("console_test.cpp:"), std::string::npos);
 }
 
 }  // namespace
