@@ -123,6 +123,28 @@ TEST(EditField, MarkerAndEchoColours) {
   EXPECT_EQ(console.Text().CursorColumn(), 1);
 }
 
+TEST(EditField, EscClearsTheFieldButKeepsTheMarker) {
+  HeadlessFrontEnd front_end;
+  Console console(front_end);
+  console.SetTextScreen();
+  console.MoveCursor(kRow, 1);
+  console.WriteText(std::string(80, '#'));
+  std::vector<TextScreen> at_waits;
+  front_end.OnShow([&](const Screens& s) { at_waits.push_back(s.text); });
+  front_end.Type(Keys("ab\x1b" "c\r"));
+  std::string result;
+  EditField(console, result, 21, kRow, kColumn);
+  EXPECT_EQ(result, "C");
+  // The wait after Esc: the marker still stands at column 11; columns 12 to
+  // 33 (the blank before the text and the 21 cells of the text) are blank.
+  ASSERT_EQ(at_waits.size(), 5u);
+  const TextScreen& after_esc = at_waits[3];
+  EXPECT_EQ(after_esc.At(kRow, 11).code, 26);
+  EXPECT_EQ(after_esc.At(kRow, 11).foreground, 4);
+  EXPECT_EQ(testing::Cells(after_esc, kRow, 12, 34), std::string(22, ' ') + "#");
+  EXPECT_EQ(at_waits[4].At(kRow, 13).code, 'C');
+}
+
 TEST(EditField, KeysTypedBeforeTheEditAreDiscarded) {
   HeadlessFrontEnd front_end;
   Console console(front_end);
