@@ -84,9 +84,8 @@ void TitleSequence(Console& c) {
   // 10. The title box opens from its middle line, leaving a one-pixel frame.
   Pacer opening(c, TitlePace::kOpeningStepsPerFrame, TitlePace::kOpeningFrameMs);
   for (int d = 1; d <= 36; ++d) {
-    // The original's short wait between two steps; the pacer gives the pace.
-    for (int count = 1; count <= 30; ++count) {
-    }
+    // Each step waits a moment before it draws: the pacer's fixed frame
+    // interval is that moment, so the box opens at the same speed anywhere.
     c.Graphics().FillRectangle(201, 264 - d, 439, 264 + d, 0);
     opening.Step();
   }
