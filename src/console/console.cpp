@@ -108,7 +108,6 @@ void Console::Bell() {
 }
 
 void Console::HideKeyLine() {
-  keyboard_.HideKeyLine();
   screens_.key_line_visible = false;
   changed_ = true;
 }

@@ -57,8 +57,6 @@ class Keyboard {
 
   void SetFunctionKeyText(int key, std::string_view cp437);  // key 1 to 10; cut to 15 characters
   const std::string& FunctionKeyText(int key) const;
-  void HideKeyLine() { key_line_visible_ = false; }
-  bool KeyLineVisible() const { return key_line_visible_; }
 
  private:
   // Turns a function key at the front of the queue into the text it types,
@@ -68,7 +66,6 @@ class Keyboard {
   std::deque<KeyStroke> queue_;
   std::string typing_;  // the rest of a function-key text being typed
   std::array<std::string, kFunctionKeys + 1> function_texts_{};
-  bool key_line_visible_ = true;
 };
 
 }  // namespace giudizio
