@@ -36,7 +36,7 @@ const SymbolCell& At(const SymbolFrame& f, int row, int column) {
 
 TEST(GraphicsSymbols, TheCreditReadsAsText) {
   SymbolFrame f;
-  RenderSymbols(RunTitleFrames().credit, f);
+  SymbolConverter().Render(RunTitleFrames().credit, f);
   EXPECT_TRUE(ReadsAs(f, 12, 32, "Lorvano", 10, 0));
   EXPECT_TRUE(ReadsAs(f, 14, 33, "Vask ", 10, 0));
   EXPECT_TRUE(ReadsAs(f, 13, 43, "presenta:", 10, 0));
@@ -44,7 +44,7 @@ TEST(GraphicsSymbols, TheCreditReadsAsText) {
 
 TEST(GraphicsSymbols, TheTitleAndThePresentationReadLightGreenOnRed) {
   SymbolFrame f;
-  RenderSymbols(RunTitleFrames().last, f);
+  SymbolConverter().Render(RunTitleFrames().last, f);
   EXPECT_TRUE(ReadsAs(f, 18, 39, "Il", 10, 4));
   EXPECT_TRUE(ReadsAs(f, 20, 32, "Giudizio Sapientoso", 10, 4));
   for (std::size_t i = 0; i < kIntroLines.size(); ++i)
@@ -77,7 +77,7 @@ TEST(GraphicsSymbols, TheBlockSetKeepsToSymbolsEveryFontHas) {
 
 TEST(GraphicsSymbols, TheLastFrameAsAWhole) {
   SymbolFrame f;
-  RenderSymbols(RunTitleFrames().last, f);
+  SymbolConverter().Render(RunTitleFrames().last, f);
   std::string text, colours;
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (int row = 1; row <= 25; ++row) {
@@ -135,7 +135,7 @@ TEST(GraphicsSymbols, AGlyphInEitherPolarityShowsAsItsCharacter) {
   g.DrawCharacter(3, 4, 'A', 1, 14);
   g.DrawCharacter(3, 5, 133, 12, 0);  // à
   SymbolFrame f;
-  RenderSymbols(g, f);
+  SymbolConverter().Render(g, f);
   EXPECT_EQ(At(f, 3, 3), (SymbolCell{U'A', 14, 1}));
   EXPECT_EQ(At(f, 3, 4), (SymbolCell{U'A', 1, 14}));
   EXPECT_EQ(At(f, 3, 5), (SymbolCell{U'à', 12, 0}));

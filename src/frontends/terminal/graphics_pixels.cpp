@@ -214,8 +214,7 @@ TerminalReplies QueryTerminal(int in_fd, int out_fd, int timeout_ms) {
   return replies;
 }
 
-PixelChoice ChoosePixelProtocol(bool symbols_option, int timeout_ms) {
-  const PixelSettings settings{symbols_option, std::getenv("GIUDIZIO_GRAFICA"), std::getenv("TMUX"), std::getenv("TERM")};
+PixelChoice ChoosePixelProtocol(const PixelSettings& settings, int timeout_ms) {
   switch (DecideFromSettings(settings)) {
     case PixelDecision::kSymbols: return {PixelProtocol::kSymbols};
     case PixelDecision::kSixel: return {PixelProtocol::kSixel};

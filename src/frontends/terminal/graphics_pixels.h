@@ -60,7 +60,7 @@ PixelProtocol ProtocolFromReplies(const TerminalReplies& replies);
 // timeout_ms. Returns what arrived; nothing when in_fd is no terminal.
 TerminalReplies QueryTerminal(int in_fd, int out_fd, int timeout_ms);
 
-// The whole choice, from the environment and the terminal on standard input
+// The whole choice, from the settings and the terminal on standard input
 // and output, with the cell size the terminal told (0 when it did not). Call
 // it before the terminal front-end is made. Every terminal answers the
 // device attributes, which end the wait; the timeout is for one that has
@@ -70,7 +70,7 @@ struct PixelChoice {
   int cell_width_px = 0;
   int cell_height_px = 0;
 };
-PixelChoice ChoosePixelProtocol(bool symbols_option, int timeout_ms = 1000);
+PixelChoice ChoosePixelProtocol(const PixelSettings& settings, int timeout_ms = 1000);
 
 // The graphics screen scaled to width × height pixels (nearest pixel), as
 // colour indexes.

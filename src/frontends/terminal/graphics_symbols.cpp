@@ -422,17 +422,6 @@ void SymbolConverter::Render(const GraphicsScreen& screen, SymbolFrame& out) {
     }
 }
 
-namespace {
-std::unique_ptr<SymbolConverter>& ProcessConverter() {
-  static std::unique_ptr<SymbolConverter> converter = std::make_unique<SymbolConverter>();
-  return converter;
-}
-}  // namespace
-
-void RenderSymbols(const GraphicsScreen& screen, SymbolFrame& out) { ProcessConverter()->Render(screen, out); }
-
-void UseSymbolSet(SymbolSet set) { ProcessConverter() = std::make_unique<SymbolConverter>(set); }
-
 bool SymbolPixel(char32_t glyph, int x, int y) {
   static const auto shapes = [] {
     std::unordered_map<char32_t, Mask> m;

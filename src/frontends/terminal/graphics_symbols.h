@@ -67,11 +67,6 @@ class SymbolConverter {
   std::unique_ptr<Cache> cache_;
 };
 
-// Converts the whole screen with one converter kept for the process, which
-// chooses from the set last given to UseSymbolSet (kFull at start).
-void RenderSymbols(const GraphicsScreen& screen, SymbolFrame& out);
-void UseSymbolSet(SymbolSet set);
-
 // How the symbol draws in the 8 × 14 cell: true where the foreground shows.
 // Font glyphs by the font, block elements and sextants by their shapes;
 // false for anything else.

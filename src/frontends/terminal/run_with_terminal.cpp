@@ -26,8 +26,10 @@ int RunWithTerminal(const std::function<int(Console&)>& program, TerminalOptions
     return kTerminalUnusableStatus;
   }
   // The terminal is asked about pixels before curses takes it.
-  const PixelChoice pixels = ChoosePixelProtocol(options.symbols);
-  UseSymbolSet(SymbolSetFromSetting(std::getenv("GIUDIZIO_GRAFICA")));
+  const char* grafica = std::getenv("GIUDIZIO_GRAFICA");
+  const PixelChoice pixels =
+      ChoosePixelProtocol(PixelSettings{options.symbols, grafica, std::getenv("TMUX"), std::getenv("TERM")});
+  options.symbol_set = SymbolSetFromSetting(grafica);
   std::unique_ptr<TerminalFrontEnd> front_end;
   try {
     front_end = std::make_unique<TerminalFrontEnd>(options);

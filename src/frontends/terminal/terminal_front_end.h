@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/front_end.h"
+#include "frontends/terminal/graphics_symbols.h"
 
 namespace giudizio {
 
@@ -33,6 +34,8 @@ struct TerminalOptions {
   // The graphics screen in symbols even where the terminal could show its
   // pixels (--simboli).
   bool symbols = false;
+  // The symbols the graphics screen may be drawn with (GIUDIZIO_GRAFICA).
+  SymbolSet symbol_set = SymbolSet::kFull;
 };
 
 // Exact pixels for the graphics screen, for terminals that can show them

@@ -1,0 +1,66 @@
+// The keys' side of the terminal: one poll(2) on the terminal's input and a
+// wake-up descriptor (the signal pipe), read(2) of what arrived into the key
+// decoder, and the clock the decoder's timeouts run on. Nothing here needs a
+// terminal: any readable descriptors and any clock will do.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "console/keyboard.h"
+#include "frontends/terminal/key_decoder.h"
+
+namespace giudizio {
+
+// CLOCK_MONOTONIC in nanoseconds.
+std::int64_t MonotonicNs();
+
+class InputPump {
+ public:
+  using Clock = std::function<std::int64_t()>;  // nanoseconds, never going back
+
+  explicit InputPump(int in_fd, Clock clock = MonotonicNs);
+
+  // A descriptor to wait on besides the input; when it is readable, on_wake
+  // runs (it must drain it).
+  void SetWakeFd(int fd, std::function<void()> on_wake);
+
+  KeyDecoder& Decoder() { return decoder_; }
+
+  // Waits at most timeout_ms (-1: for ever) for input or a wake-up, reads
+  // what arrived and advances the decoder's clock. Returns the time counted,
+  // which is at least the time waited when nothing arrived, so that a clock
+  // that stands still (a test's fixed clock) cannot hold a wait or an Esc
+  // forever. Throws TerminalLost when the input has closed.
+  std::int64_t Pump(int timeout_ms);
+
+  // Moves the decoded keys into keyboard; whether there were any.
+  bool Deliver(Keyboard& keyboard);
+
+  // Delivers keys already decoded, else waits up to timeout_ms (-1: for
+  // ever; 0: only what has already arrived) for the first ones.
+  void WaitForKeys(Keyboard& keyboard, int timeout_ms);
+
+  // Sleeps delay_ms, decoding the keys that arrive meanwhile for the next
+  // WaitForKeys. Frames of an animation keep their pace: the time spent
+  // drawing since the previous pause, if it ended just now, counts towards
+  // this one.
+  void Pause(int delay_ms);
+
+ private:
+  void ReadInput();
+  std::int64_t DecoderMs() const { return clock_ns_ / 1'000'000; }
+
+  int in_fd_;
+  Clock clock_;
+  int wake_fd_ = -1;
+  std::function<void()> on_wake_;
+  KeyDecoder decoder_;
+  std::int64_t clock_ns_ = 0;  // the decoder's clock: real time, or at least the time waited
+  // When the last pause ended; a pause that follows within the window counts
+  // the time since then as part of its delay.
+  static constexpr std::int64_t kPaceWindowNs = 250'000'000;
+  std::int64_t pause_end_ns_ = -kPaceWindowNs;
+};
+
+}  // namespace giudizio

@@ -1,0 +1,34 @@
+// The pixel output's place in the front-end: the graphics screen it last
+// showed, kept for repaints, and whether its image is on the terminal now
+// (so that it is taken away before anything else is drawn over it).
+#pragma once
+
+#include <memory>
+
+#include "console/graphics_screen.h"
+#include "frontends/terminal/terminal_front_end.h"
+
+namespace giudizio {
+
+class PixelOverlay {
+ public:
+  void SetOutput(std::unique_ptr<PixelOutput> output) { output_ = std::move(output); }
+  // Whether the graphics screen is shown as pixels at all.
+  bool Active() const { return output_ != nullptr; }
+  bool Shown() const { return shown_; }
+
+  // The frame to show at the next Show.
+  void Keep(const GraphicsScreen& screen);
+  // Shows the kept frame over the cells (already up to date); false when
+  // there is none or no output.
+  bool Show(int out_fd);
+  // Takes the image away, if it is shown.
+  void Hide(int out_fd);
+
+ private:
+  std::unique_ptr<PixelOutput> output_;
+  std::unique_ptr<GraphicsScreen> screen_;
+  bool shown_ = false;
+};
+
+}  // namespace giudizio

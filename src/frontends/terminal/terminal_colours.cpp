@@ -1,0 +1,41 @@
+#include "frontends/terminal/terminal_colours.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace giudizio {
+
+TerminalColours::TerminalColours(const ColourPlan& plan, int pairs) {
+  // Each colour pair's colours, to write them without curses.
+  std::vector<std::pair<int, int>> pair_colours(static_cast<std::size_t>(std::max(pairs, 1)), {-1, -1});
+  for (const ColourPlan::Pair& pair : plan.Pairs())
+    if (pair.number >= 0 && static_cast<std::size_t>(pair.number) < pair_colours.size())
+      pair_colours[static_cast<std::size_t>(pair.number)] = {pair.foreground, pair.background};
+  for (int look = 0; look < 256; ++look) {
+    const CellStyle style = plan.Style(look / 16, look % 16);
+    PaintCell& cell = looks_[static_cast<std::size_t>(look)];
+    const auto [foreground, background] =
+        static_cast<std::size_t>(style.pair) < pair_colours.size() ? pair_colours[static_cast<std::size_t>(style.pair)]
+                                                                   : std::pair<int, int>{-1, -1};
+    cell.foreground = static_cast<std::int8_t>(foreground);
+    cell.background = static_cast<std::int8_t>(background);
+    cell.bold = style.bold;
+    cell.reverse = style.reverse;
+    blank_looks_[static_cast<std::size_t>(look)] = style.blank;
+  }
+}
+
+PaintCell TerminalColours::Paint(const PaintCell& glyph, int foreground, int background) const {
+  const auto look = static_cast<std::size_t>((foreground & 15) * 16 + (background & 15));
+  PaintCell cell = blank_looks_[look] ? PaintCell{} : glyph;
+  const PaintCell& colours_of = looks_[look];
+  cell.foreground = colours_of.foreground;
+  cell.background = colours_of.background;
+  cell.bold = colours_of.bold;
+  cell.reverse = colours_of.reverse;
+  return cell;
+}
+
+}  // namespace giudizio

@@ -1,0 +1,110 @@
+#include "frontends/terminal/terminfo_strings.h"
+
+#include <cstring>
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+namespace giudizio {
+namespace {
+
+constexpr int kRows = TerminalControls::kRows;
+constexpr int kColumns = TerminalControls::kColumns;
+
+// A cursor movement is usable when it cannot be taken for anything else: a
+// line feed may become CR LF, a blank would overwrite a cell.
+std::string Movement(std::string bytes) {
+  if (bytes.find('\n') != std::string::npos || bytes.find(' ') != std::string::npos) return {};
+  return bytes;
+}
+
+}  // namespace
+
+std::string TerminalString(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+std::string Expand(const char* name, int first, int second) {
+  const std::string format = TerminalString(name);
+  if (format.empty()) return {};
+  const char* expanded = tiparm(format.c_str(), first, second);
+  if (expanded == nullptr) return {};
+  std::string out;
+  for (const char* p = expanded; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+TerminalControls TerminfoControls(int colours) {
+  TerminalControls c;
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) c.move_to.push_back(Expand("cup", row, column));
+  if (const std::string home = Movement(TerminalString("home")); !home.empty() && home.size() < c.move_to[0].size())
+    c.move_to[0] = home;
+  for (int column = 0; column < kColumns; ++column) c.to_column.push_back(Movement(Expand("hpa", column)));
+  c.right.emplace_back();
+  for (int n = 1; n < kColumns; ++n) {
+    std::string right = Movement(Expand("cuf", n));
+    if (n == 1) {
+      const std::string one = Movement(TerminalString("cuf1"));
+      if (!one.empty() && (right.empty() || one.size() < right.size())) right = one;
+    }
+    c.right.push_back(right);
+  }
+  c.carriage_return = Movement(TerminalString("cr"));
+  // setf and setb count their colours in the PC's order (1 blue, 4 red).
+  const bool ansi = !TerminalString("setaf").empty();
+  for (int n = 0; n < 16 && n < colours; ++n) {
+    const int pc = (n & ~5) | (n & 1) << 2 | (n & 4) >> 2;
+    c.foreground[static_cast<std::size_t>(n)] = ansi ? Expand("setaf", n) : Expand("setf", pc);
+    c.background[static_cast<std::size_t>(n)] = ansi ? Expand("setab", n) : Expand("setb", pc);
+  }
+  c.reset = TerminalString("sgr0");
+  c.bold = TerminalString("bold");
+  c.reverse = TerminalString("rev");
+  c.enter_acs = TerminalString("smacs");
+  c.exit_acs = TerminalString("rmacs");
+  return c;
+}
+
+bool WrapsEarly() { return tigetflag("am") > 0 && tigetflag("xenl") <= 0; }
+
+std::vector<std::pair<std::string, KeyStroke>> DescribedKeys() {
+  struct Named {
+    const char* capability;
+    KeyStroke key;
+  };
+  static const Named kKeys[] = {
+      {"kcuu1", KeyStroke::Scan(scan::kUp)},       {"kcud1", KeyStroke::Scan(scan::kDown)},
+      {"kcub1", KeyStroke::Scan(scan::kLeft)},     {"kcuf1", KeyStroke::Scan(scan::kRight)},
+      {"khome", KeyStroke::Scan(scan::kHome)},     {"kend", KeyStroke::Scan(scan::kEnd)},
+      {"kpp", KeyStroke::Scan(scan::kPageUp)},     {"knp", KeyStroke::Scan(scan::kPageDown)},
+      {"kich1", KeyStroke::Scan(scan::kInsert)},   {"kdch1", KeyStroke::Scan(scan::kDelete)},
+      {"kf1", KeyStroke::Function(1)},             {"kf2", KeyStroke::Function(2)},
+      {"kf3", KeyStroke::Function(3)},             {"kf4", KeyStroke::Function(4)},
+      {"kf5", KeyStroke::Function(5)},             {"kf6", KeyStroke::Function(6)},
+      {"kf7", KeyStroke::Function(7)},             {"kf8", KeyStroke::Function(8)},
+      {"kf9", KeyStroke::Function(9)},             {"kf10", KeyStroke::Function(10)},
+      {"kf11", KeyStroke::Scan(scan::kF11)},       {"kf12", KeyStroke::Scan(scan::kF12)},
+      {"kcbt", KeyStroke::Scan(scan::kShiftTab)},  {"kent", KeyStroke::Character(13)},
+  };
+  std::vector<std::pair<std::string, KeyStroke>> keys;
+  for (const Named& named : kKeys) keys.emplace_back(TerminalString(named.capability), named.key);
+  return keys;
+}
+
+std::string RestoreBytes() {
+  return TerminalString("sgr0") + TerminalString("cnorm") + TerminalString("rmkx") + TerminalString("rmcup");
+}
+
+}  // namespace giudizio

@@ -1,0 +1,37 @@
+// The strings of the terminal description that curses has loaded (newterm):
+// the controls the frames are written with, the keys' sequences, the bytes
+// that give the terminal back.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "frontends/terminal/frame_writer.h"
+#include "frontends/terminal/key_decoder.h"
+
+namespace giudizio {
+
+// A capability's string as the description holds it; empty where absent.
+std::string TerminalString(const char* name);
+
+// A capability expanded with its arguments, without padding (the $<5> of old
+// terminals: modern ones need none).
+std::string Expand(const char* name, int first = 0, int second = 0);
+
+// The controls of the 80 × 25 cells, in `colours` colours.
+TerminalControls TerminfoControls(int colours);
+
+// Whether writing the last column wraps at once (auto margins without the
+// delayed wrap).
+bool WrapsEarly();
+
+// The sequences the description names for the PC's keys.
+std::vector<std::pair<std::string, KeyStroke>> DescribedKeys();
+
+// What puts the terminal back as it was found: attributes off, the cursor
+// shown, the keypad in its normal mode, the alternate screen left.
+std::string RestoreBytes();
+
+}  // namespace giudizio
