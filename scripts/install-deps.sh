@@ -7,11 +7,12 @@ packages=(
   cmake g++ clang make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev
-  libsixel-dev zlib1g-dev
+  libsixel-dev zlib1g-dev libspng-dev
   console-setup-linux
   libclang-rt-14-dev
   tmux faketime valgrind python3
   xvfb xterm kitty xdotool x11-apps
+  dpkg-dev fakeroot lintian desktop-file-utils man-db
 )
 
 missing=()

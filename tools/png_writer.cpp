@@ -1,24 +1,22 @@
-// PNG written by hand: signature, IHDR, PLTE, one zlib IDAT, IEND.
+// PNG files through libspng: 8-bit indexed pictures with a palette of sixteen.
 #include "tools/png_writer.h"
 
-#include <zlib.h>
+#include <spng.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 namespace giudizio {
 namespace {
 
-void PutBigEndian(std::string& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
-}
+struct ContextDeleter {
+  void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
 
-void PutChunk(std::string& out, const char type[5], const std::string& data) {
-  PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
-  const std::string body = std::string(type, 4) + data;
-  out += body;
-  const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-  PutBigEndian(out, static_cast<std::uint32_t>(crc));
+void Check(int error) {
+  if (error != 0) throw std::runtime_error(std::string("EncodePng: ") + spng_strerror(error));
 }
 
 }  // namespace
@@ -27,37 +25,34 @@ std::string EncodePng(const std::vector<std::uint8_t>& indexes, int width, int h
                       const std::array<Rgb, 16>& palette) {
   if (width <= 0 || height <= 0 || indexes.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     throw std::invalid_argument("EncodePng: the pixels do not match the size");
-  std::string out = "\x89PNG\r\n\x1a\n";
-  std::string header;
-  PutBigEndian(header, static_cast<std::uint32_t>(width));
-  PutBigEndian(header, static_cast<std::uint32_t>(height));
-  header += std::string("\x08\x03\x00\x00\x00", 5);  // 8 bits, indexed, deflate, no filter, no interlace
-  PutChunk(out, "IHDR", header);
-  std::string plte;
-  for (const Rgb& c : palette) {
-    plte += static_cast<char>(c.r);
-    plte += static_cast<char>(c.g);
-    plte += static_cast<char>(c.b);
-  }
-  PutChunk(out, "PLTE", plte);
-  // Each row starts with filter type 0.
-  std::string raw;
-  raw.reserve(static_cast<std::size_t>(height) * static_cast<std::size_t>(width + 1));
-  for (int y = 0; y < height; ++y) {
-    raw += '\0';
-    for (int x = 0; x < width; ++x)
-      raw += static_cast<char>(indexes[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                       static_cast<std::size_t>(x)] &
-                               15);
-  }
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::string packed(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-                static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
-    throw std::runtime_error("EncodePng: zlib failed");
-  packed.resize(size);
-  PutChunk(out, "IDAT", packed);
-  PutChunk(out, "IEND", "");
+  std::unique_ptr<spng_ctx, ContextDeleter> context(spng_ctx_new(SPNG_CTX_ENCODER));
+  if (!context) throw std::runtime_error("EncodePng: libspng cannot start");
+  Check(spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1));
+  Check(spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, 9));
+
+  spng_ihdr header{};
+  header.width = static_cast<std::uint32_t>(width);
+  header.height = static_cast<std::uint32_t>(height);
+  header.bit_depth = 8;
+  header.color_type = SPNG_COLOR_TYPE_INDEXED;
+  Check(spng_set_ihdr(context.get(), &header));
+
+  spng_plte plte{};
+  plte.n_entries = 16;
+  for (std::size_t i = 0; i < 16; ++i) plte.entries[i] = {palette[i].r, palette[i].g, palette[i].b, 255};
+  Check(spng_set_plte(context.get(), &plte));
+
+  std::vector<std::uint8_t> pixels(indexes);
+  for (std::uint8_t& index : pixels) index &= 15;
+  Check(spng_encode_image(context.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE));
+
+  std::size_t size = 0;
+  int error = 0;
+  void* buffer = spng_get_png_buffer(context.get(), &size, &error);
+  Check(error);
+  // The buffer is the caller's, from libspng's allocator (malloc by default).
+  std::string out(static_cast<const char*>(buffer), size);
+  std::free(buffer);
   return out;
 }
 

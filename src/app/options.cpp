@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-#ifndef GIUDIZIO_VERSION
-#define GIUDIZIO_VERSION "0"
-#endif
+#include "app/version.h"
 
 namespace giudizio {
 
