@@ -10,11 +10,14 @@
 
 namespace giudizio {
 
-// PC scan codes of the keys without a character that the program tells apart.
+// PC scan codes of keys without a character (console/pc_keys.h has them all).
 namespace scan {
+inline constexpr std::uint8_t kNone = 0;  // a key the PC has no code for
 inline constexpr std::uint8_t kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
                               kPageDown = 81, kInsert = 82, kDelete = 83;
 inline constexpr std::uint8_t kF1 = 59;  // F1 to F10 are 59 to 68
+inline constexpr std::uint8_t kShiftTab = 15;
+inline constexpr std::uint8_t kF11 = 133, kF12 = 134;
 }  // namespace scan
 
 struct KeyStroke {

@@ -198,25 +198,6 @@ std::optional<KeyStroke> Ss3Key(char final, int modifiers) {
 
 }  // namespace
 
-std::uint8_t AltScanCode(char c) {
-  // The keys of the PC keyboard's rows, by their scan codes; shifted signs
-  // name the key they are typed with.
-  static constexpr std::string_view kRowQ = "qwertyuiop[]";    // 16 to 27
-  static constexpr std::string_view kRowA = "asdfghjkl;'`";    // 30 to 41
-  static constexpr std::string_view kRowZ = "\\zxcvbnm,./";    // 43 to 53
-  static constexpr std::string_view kDigits = "1234567890-=";  // Alt: 120 to 131
-  static constexpr std::string_view kShifted = "!@#$%^&*()_+{}:\"~|<>?";
-  static constexpr std::string_view kUnshifted = "1234567890-=[];'`\\,./";
-  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (const auto k = kShifted.find(c); k != std::string_view::npos) c = kUnshifted[k];
-  if (const auto k = kRowQ.find(c); k != std::string_view::npos) return static_cast<std::uint8_t>(16 + k);
-  if (const auto k = kRowA.find(c); k != std::string_view::npos) return static_cast<std::uint8_t>(30 + k);
-  if (const auto k = kRowZ.find(c); k != std::string_view::npos) return static_cast<std::uint8_t>(43 + k);
-  if (const auto k = kDigits.find(c); k != std::string_view::npos) return static_cast<std::uint8_t>(120 + k);
-  if (c == ' ') return 57;
-  return scan::kNone;
-}
-
 void KeyDecoder::AddSequence(std::string_view bytes, KeyStroke key) {
   if (bytes.size() < 2 || bytes.size() > kLongestSequence || bytes[0] != kEsc) return;
   for (Sequence& s : sequences_) {

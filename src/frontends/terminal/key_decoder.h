@@ -16,15 +16,9 @@
 #include <vector>
 
 #include "console/keyboard.h"
+#include "console/pc_keys.h"
 
 namespace giudizio {
-
-// PC scan codes of keys beyond those the program tells apart.
-namespace scan {
-inline constexpr std::uint8_t kNone = 0;  // a key the PC has no code for
-inline constexpr std::uint8_t kShiftTab = 15;
-inline constexpr std::uint8_t kF11 = 133, kF12 = 134;
-}  // namespace scan
 
 class KeyDecoder {
  public:
@@ -81,9 +75,5 @@ class KeyDecoder {
   bool skipping_ = false;
   std::vector<KeyStroke> keys_;
 };
-
-// The scan code the PC gives Alt with the key of an ASCII character (Alt+A 30,
-// Alt+1 120...), or scan::kNone.
-std::uint8_t AltScanCode(char c);
 
 }  // namespace giudizio
