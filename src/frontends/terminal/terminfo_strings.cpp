@@ -1,6 +1,7 @@
 #include "frontends/terminal/terminfo_strings.h"
 
-#include <cstring>
+#include <cctype>
+#include <string_view>
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -20,10 +21,32 @@ std::string Movement(std::string bytes) {
 
 }  // namespace
 
+std::string WithoutPadding(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
+      // $<5>, $<2.5*>, $<20/>: a number, then * and / in either order.
+      std::size_t j = i + 2;
+      bool digits = false;
+      while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '.')) {
+        digits = digits || text[j] != '.';
+        ++j;
+      }
+      while (j < text.size() && (text[j] == '*' || text[j] == '/')) ++j;
+      if (digits && j < text.size() && text[j] == '>') {
+        i = j;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 std::string TerminalString(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
+  return WithoutPadding(value);
 }
 
 std::string Expand(const char* name, int first, int second) {
@@ -31,18 +54,7 @@ std::string Expand(const char* name, int first, int second) {
   if (format.empty()) return {};
   const char* expanded = tiparm(format.c_str(), first, second);
   if (expanded == nullptr) return {};
-  std::string out;
-  for (const char* p = expanded; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = std::strchr(p, '>');
-      if (end != nullptr) {
-        p = end;
-        continue;
-      }
-    }
-    out += *p;
-  }
-  return out;
+  return WithoutPadding(expanded);
 }
 
 TerminalControls TerminfoControls(int colours) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,11 +14,15 @@
 
 namespace giudizio {
 
-// A capability's string as the description holds it; empty where absent.
+// Every string taken from the description is written without its padding
+// (the $<5> of terminals that needed time to act: a terminal emulator needs
+// none, and the marker would show as text).
+std::string WithoutPadding(std::string_view text);
+
+// A capability's string, without padding; empty where absent.
 std::string TerminalString(const char* name);
 
-// A capability expanded with its arguments, without padding (the $<5> of old
-// terminals: modern ones need none).
+// A capability expanded with its arguments, without padding.
 std::string Expand(const char* name, int first = 0, int second = 0);
 
 // The controls of the 80 × 25 cells, in `colours` colours.

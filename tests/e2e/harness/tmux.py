@@ -29,6 +29,7 @@ Keys for send_keys are tmux key names: letters and signs as themselves,
 Everything here uses the Python 3 standard library and the tmux command.
 """
 
+import itertools
 import os
 import re
 import shlex
@@ -48,7 +49,8 @@ PC_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
 # How long to leave after an Esc, so that the next key is not read as Alt+key.
 ESCAPE_GAP_S = 0.1
 
-_counter = 0
+# Numbers the sessions of this process (next() on it is safe across threads).
+_counter = itertools.count(1)
 
 
 @dataclass
@@ -127,13 +129,12 @@ class TerminalSession:
         stdin_path / stdout_path: redirect the program's standard input or
         output from or to a file instead of the terminal. Standard error goes
         to a file (ExitResult.stderr, stderr_text()) unless stderr_to_pane."""
-        global _counter
-        _counter += 1
+        number = next(_counter)
         self.argv = list(argv)
         self.width = width
         self.height = height
         self.dir = tempfile.mkdtemp(prefix="giudizio-e2e-")
-        self.socket = f"giudizio-e2e-{os.getpid()}-{_counter}"
+        self.socket = f"giudizio-e2e-{os.getpid()}-{number}"
         self.status_file = os.path.join(self.dir, "status")
         self.stty_file = os.path.join(self.dir, "stty")
         self.stderr_file = os.path.join(self.dir, "stderr")
