@@ -11,7 +11,6 @@
 //   --scale WxH (before the others)        the picture scaled to W × H pixels
 //                                          (nearest pixel), as a sixel
 //                                          terminal shows it
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -22,8 +21,7 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/font.h"
-#include "frontends/terminal/graphics_pixels.h"
+#include "present/picture.h"
 #include "tools/png_writer.h"
 #include "tools/title_frames.h"
 
@@ -73,11 +71,10 @@ std::optional<TextScreen> ReadTextDump(const std::string& path, std::string& err
   return text;
 }
 
-std::string Picture(const GraphicsScreen& picture, int width, int height) {
+// The picture as a PNG, scaled to width × height unless width is 0.
+std::string PicturePng(const Picture& picture, int width, int height) {
   if (width == 0) return EncodePng(picture);
-  std::array<Rgb, 16> palette{};
-  for (int i = 0; i < 16; ++i) palette[static_cast<std::size_t>(i)] = picture.DisplayColour(i);
-  return EncodePng(ScaleIndexes(picture, width, height), width, height, palette);
+  return EncodePng(ScaleIndexes(picture.indexes, width, height), width, height, picture.colours);
 }
 
 int Main(std::vector<std::string> args) {
@@ -95,11 +92,11 @@ int Main(std::vector<std::string> args) {
     }
     args.erase(args.begin(), args.begin() + 2);
   }
-  GraphicsScreen picture;
+  Picture picture;
   std::string out;
   if (args.size() == 2 && (args[0] == "--title" || args[0] == "--credit")) {
     const TitleFrames frames = RunTitleFrames();
-    picture = args[0] == "--credit" ? frames.credit : frames.last;
+    picture = PictureOf(args[0] == "--credit" ? frames.credit : frames.last);
     out = args[1];
   } else if (args.size() == 3 && args[0] == "--text-dump") {
     std::string error;
@@ -108,13 +105,15 @@ int Main(std::vector<std::string> args) {
       std::cerr << "giudizio_png: " << error << "\n";
       return 1;
     }
-    picture = RenderTextScreen(*text);
+    Screens screens;
+    screens.text = *text;
+    picture = DrawPicture(screens);
     out = args[2];
   } else {
     std::cerr << kUsage;
     return 2;
   }
-  if (!WriteFile(out, Picture(picture, width, height))) {
+  if (!WriteFile(out, PicturePng(picture, width, height))) {
     std::cerr << "giudizio_png: " << out << ": " << std::strerror(errno) << "\n";
     return 1;
   }

@@ -56,10 +56,8 @@ std::string EncodePng(const std::vector<std::uint8_t>& indexes, int width, int h
   return out;
 }
 
-std::string EncodePng(const GraphicsScreen& screen) {
-  std::array<Rgb, 16> palette{};
-  for (int i = 0; i < 16; ++i) palette[static_cast<std::size_t>(i)] = screen.DisplayColour(i);
-  return EncodePng(screen.Pixels(), GraphicsScreen::kWidth, GraphicsScreen::kHeight, palette);
+std::string EncodePng(const Picture& picture) {
+  return EncodePng(picture.indexes, kPictureWidth, kPictureHeight, picture.colours);
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes) {

@@ -1,5 +1,6 @@
-// PNG pictures of the screens: the graphics screen as it shows (colour 0 in
-// its display colour), and through RenderTextScreen the text screen.
+// PNG pictures of the screens: a picture of present/picture.h (the graphics
+// screen as it shows, colour 0 in its display colour, or the text screen
+// through the font), or any indexes with their colours.
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "console/graphics_screen.h"
+#include "present/picture.h"
 
 namespace giudizio {
 
@@ -16,8 +18,8 @@ namespace giudizio {
 std::string EncodePng(const std::vector<std::uint8_t>& indexes, int width, int height,
                       const std::array<Rgb, 16>& palette);
 
-// The graphics screen with the colours it shows.
-std::string EncodePng(const GraphicsScreen& screen);
+// The 640 × 350 picture with its colours.
+std::string EncodePng(const Picture& picture);
 
 // Writes the bytes to path; false (and errno set) when it cannot.
 bool WriteFile(const std::string& path, const std::string& bytes);

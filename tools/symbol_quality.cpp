@@ -127,10 +127,10 @@ int Main(int argc, char** argv) {
   std::printf("pixel frames: sixel %.0f bytes %.2f ms, kitty %.0f bytes %.2f ms (means)\n",
               static_cast<double>(sixel_bytes) / n, sixel_ms / n, static_cast<double>(kitty_bytes) / n, kitty_ms / n);
   if (!png_dir.empty()) {
-    const bool ok = WriteFile(png_dir + "/credit.png", EncodePng(credit)) &&
-                    WriteFile(png_dir + "/credit-symbols.png", EncodePng(DrawSymbols(credit_symbols))) &&
-                    WriteFile(png_dir + "/title.png", EncodePng(last)) &&
-                    WriteFile(png_dir + "/title-symbols.png", EncodePng(DrawSymbols(last_symbols)));
+    const bool ok = WriteFile(png_dir + "/credit.png", EncodePng(PictureOf(credit))) &&
+                    WriteFile(png_dir + "/credit-symbols.png", EncodePng(PictureOf(DrawSymbols(credit_symbols)))) &&
+                    WriteFile(png_dir + "/title.png", EncodePng(PictureOf(last))) &&
+                    WriteFile(png_dir + "/title-symbols.png", EncodePng(PictureOf(DrawSymbols(last_symbols))));
     if (!ok) {
       std::perror(("giudizio_symbol_quality: " + png_dir).c_str());
       return 1;
