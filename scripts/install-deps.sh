@@ -9,6 +9,7 @@ packages=(
   libncurses-dev
   libsixel-dev zlib1g-dev libspng-dev
   console-setup-linux
+  libutf8proc-dev
   libclang-rt-14-dev
   tmux faketime valgrind python3
   xvfb xterm kitty xdotool x11-apps

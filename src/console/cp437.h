@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/utf8.h"
+
 namespace giudizio {
 
 // The glyph each of the 256 codes shows on the screen. Codes 0 to 31 show the
@@ -289,20 +291,8 @@ constexpr std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   return std::nullopt;
 }
 
-// Appends the UTF-8 form of one code point.
-void AppendUtf8(std::string& out, char32_t ch);
-
 // CP437 text to UTF-8, every byte by its glyph.
 std::string Cp437ToUtf8(std::string_view cp437);
-
-// Decodes one UTF-8 sequence at the start of text. Returns the code point and
-// the bytes used, or nullopt with used = the length of the bad prefix (at
-// least 1) when the bytes are not valid UTF-8.
-struct Utf8Step {
-  std::optional<char32_t> code_point;
-  std::size_t used;
-};
-Utf8Step DecodeUtf8(std::string_view text);
 
 // UTF-8 text to CP437. Returns nullopt if the text is not valid UTF-8 or holds
 // a character that code page 437 lacks.
@@ -324,25 +314,20 @@ struct Cp437Text {
   std::size_t size = 0;
 };
 
-constexpr std::size_t Utf8Length(unsigned char lead) {
-  return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-}
-
 // Compile-time conversion of a source literal; a character outside code page
-// 437 makes the conversion fail to compile (throw in a constant expression).
+// 437, or bytes that are not UTF-8, make the conversion fail to compile
+// (throw in a constant expression).
 template <std::size_t N>
 constexpr Cp437Text<N> ConvertLiteral(const Utf8Literal<N>& lit) {
   Cp437Text<N> out;
   std::size_t i = 0;
   while (i + 1 < N) {
-    const auto lead = static_cast<unsigned char>(lit.bytes[i]);
-    const std::size_t len = Utf8Length(lead);
-    char32_t cp = len == 1 ? lead : len == 2 ? (lead & 0x1F) : len == 3 ? (lead & 0x0F) : (lead & 0x07);
-    for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(lit.bytes[i + k]) & 0x3F);
-    const auto code = UnicodeToCp437(cp);
+    const Utf8Step step = DecodeUtf8(std::string_view(lit.bytes + i, N - 1 - i));
+    if (!step.code_point) throw "not UTF-8";
+    const auto code = UnicodeToCp437(*step.code_point);
     if (!code) throw "character outside code page 437";
     out.bytes[out.size++] = static_cast<char>(*code);
-    i += len;
+    i += step.used;
   }
   return out;
 }
