@@ -38,32 +38,9 @@ int RunWithTerminal(const std::function<int(Console&)>& program, TerminalOptions
     return kTerminalUnusableStatus;
   }
   front_end->SetPixelOutput(MakePixelOutput(pixels));
-  Console console(*front_end);
-  try {
-    const int status = program(console);
-    front_end->Restore();
-    return status;
-  } catch (const ProgramEnd& end) {
-    front_end->Restore();
-    return end.status;
-  } catch (const FatalError& e) {
-    front_end->Restore();
-    std::fputs(e.Report().c_str(), stderr);
-    std::fflush(stderr);
-    return kFatalErrorStatus;
-  } catch (const TerminalLost& e) {
-    front_end->Restore();
-    Say(e.what());
-    return kFatalErrorStatus;
-  } catch (const std::exception& e) {
-    front_end->Restore();
-    Say(std::string("giudizio: errore interno imprevisto: ") + e.what());
-    return kInternalErrorStatus;
-  } catch (...) {
-    front_end->Restore();
-    Say("giudizio: errore interno imprevisto.");
-    return kInternalErrorStatus;
-  }
+  const RunEnding ending = RunOnFrontEnd(*front_end, program);
+  TellEnding(ending);
+  return ending.status;
 }
 
 }  // namespace giudizio

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/front_end.h"
+#include "console/run.h"
 #include "frontends/terminal/graphics_symbols.h"
 
 namespace giudizio {
@@ -22,9 +23,9 @@ struct TerminalUnusable : std::runtime_error {
 };
 
 // The terminal went away while the program ran (its input closed): what() is
-// the Italian message.
-struct TerminalLost : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// the Italian message; the run ends with kFatalErrorStatus.
+struct TerminalLost : FrontEndEnding {
+  explicit TerminalLost(const std::string& message) : FrontEndEnding(kFatalErrorStatus, message) {}
 };
 
 struct TerminalOptions {
