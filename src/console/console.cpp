@@ -1,6 +1,8 @@
 // The console operations on the models.
 #include "console/console.h"
 
+#include <algorithm>
+
 namespace giudizio {
 
 std::string FatalError::Report() const {
@@ -126,7 +128,14 @@ void Console::SetGraphicsScreen() {
 
 void Console::ShowFrame(int delay_ms) {
   ShowIfChanged();
-  front_end_.Pause(delay_ms);
+  std::int64_t remaining_ns = std::int64_t{std::max(delay_ms, 0)} * 1'000'000;
+  if (pause_end_ns_) {
+    const std::int64_t since_ns = front_end_.SteadyClockNs() - *pause_end_ns_;
+    if (since_ns >= 0 && since_ns < kPaceWindowNs) remaining_ns -= since_ns;
+  }
+  const auto wait_ms = static_cast<int>((remaining_ns + 500'000) / 1'000'000);
+  if (wait_ms > 0) front_end_.Pause(wait_ms);
+  pause_end_ns_ = front_end_.SteadyClockNs();
 }
 
 void Console::EndProgram(int status) {

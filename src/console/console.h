@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,8 +49,13 @@ class Console {
     changed_ = true;
     return screens_.graphics;
   }
-  // Shows the current frame of an animation, then lets delay_ms pass.
+  // Shows the current frame of an animation, then lets delay_ms pass since the
+  // previous frame's pause ended: the time spent drawing and showing since
+  // then counts towards it, so that frames keep their pace however long a
+  // front-end takes to show them. A pause that comes more than kPaceWindowNs
+  // after the previous one (after a key wait) waits its whole delay.
   void ShowFrame(int delay_ms);
+  static constexpr std::int64_t kPaceWindowNs = 250'000'000;
 
   // The end of the program: the screen is cleared and the run ends with status.
   [[noreturn]] void EndProgram(int status);
@@ -69,6 +75,7 @@ class Console {
   Screens screens_;
   Keyboard keyboard_;
   bool changed_ = true;
+  std::optional<std::int64_t> pause_end_ns_;  // when the last frame's pause ended
 };
 
 }  // namespace giudizio

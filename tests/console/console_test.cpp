@@ -115,3 +115,57 @@ TEST(Console, FatalErrorNamesItsPlace) {
 
 }  // namespace
 }  // namespace giudizio
+
+namespace giudizio {
+namespace {
+
+// A front-end whose clock moves by the time each show takes and each pause.
+class TimedFrontEnd : public HeadlessFrontEnd {
+ public:
+  void Show(const Screens& screens) override {
+    HeadlessFrontEnd::Show(screens);
+    now_ns += show_ns;
+  }
+  void Pause(int delay_ms) override {
+    pauses.push_back(delay_ms);
+    now_ns += std::int64_t{delay_ms} * 1'000'000;
+  }
+  std::int64_t SteadyClockNs() override { return now_ns; }
+  std::int64_t now_ns = 1'000'000'000;
+  std::int64_t show_ns = 0;
+  std::vector<int> pauses;
+};
+
+TEST(ConsolePace, TheTimeSpentShowingAFrameCountsTowardsItsPause) {
+  TimedFrontEnd fe;
+  Console c(fe);
+  c.SetGraphicsScreen();
+  fe.show_ns = 5'000'000;
+  c.ShowFrame(18);  // the first frame: nothing before it to count
+  c.Graphics().SetPixel(0, 0, 1);
+  c.ShowFrame(18);  // 5 ms showing: 13 ms left
+  c.Graphics().SetPixel(0, 0, 2);
+  fe.show_ns = 30'000'000;
+  c.ShowFrame(18);  // showing took longer than the frame: no pause
+  c.Graphics().SetPixel(0, 0, 3);
+  fe.show_ns = 5'400'000;
+  c.ShowFrame(18);  // 12.6 ms left: 13
+  fe.now_ns += 300'000'000;  // a key wait between: the whole delay
+  c.Graphics().SetPixel(0, 0, 4);
+  c.ShowFrame(18);
+  EXPECT_EQ(fe.pauses, (std::vector<int>{18, 13, 13, 18}));
+}
+
+TEST(ConsolePace, HeadlessPausesAreTheWholeDelays) {
+  HeadlessFrontEnd fe;
+  Console c(fe);
+  c.SetGraphicsScreen();
+  for (int i = 0; i < 5; ++i) {
+    c.Graphics().SetPixel(i, 0, 1);
+    c.ShowFrame(17);
+  }
+  EXPECT_EQ(fe.paused_ms(), 5 * 17);
+}
+
+}  // namespace
+}  // namespace giudizio

@@ -50,6 +50,9 @@ class HeadlessFrontEnd : public FrontEnd {
   void Bell() override;
   TimeOfDay Now() override { return clock_(); }
   void Pause(int delay_ms) override { paused_ms_ += delay_ms; }
+  // Only the pauses make time pass: the pace of the title is the same on
+  // every run.
+  std::int64_t SteadyClockNs() override { return std::int64_t{paused_ms_} * 1'000'000; }
 
  private:
   std::deque<std::vector<KeyStroke>> script_;

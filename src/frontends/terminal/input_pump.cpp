@@ -92,10 +92,7 @@ void InputPump::WaitForKeys(Keyboard& keyboard, int timeout_ms) {
 
 void InputPump::Pause(int delay_ms) {
   std::int64_t remaining_ns = std::int64_t{std::max(delay_ms, 0)} * 1'000'000;
-  const std::int64_t since_last_ns = clock_() - pause_end_ns_;
-  if (since_last_ns >= 0 && since_last_ns < kPaceWindowNs) remaining_ns -= since_last_ns;
   while (remaining_ns > 0) remaining_ns -= Pump(static_cast<int>((remaining_ns + 999'999) / 1'000'000));
-  pause_end_ns_ = clock_();
 }
 
 }  // namespace giudizio

@@ -42,9 +42,7 @@ class InputPump {
   void WaitForKeys(Keyboard& keyboard, int timeout_ms);
 
   // Sleeps delay_ms, decoding the keys that arrive meanwhile for the next
-  // WaitForKeys. Frames of an animation keep their pace: the time spent
-  // drawing since the previous pause, if it ended just now, counts towards
-  // this one.
+  // WaitForKeys. (The console keeps an animation's pace: Console::ShowFrame.)
   void Pause(int delay_ms);
 
  private:
@@ -57,10 +55,6 @@ class InputPump {
   std::function<void()> on_wake_;
   KeyDecoder decoder_;
   std::int64_t clock_ns_ = 0;  // the decoder's clock: real time, or at least the time waited
-  // When the last pause ended; a pause that follows within the window counts
-  // the time since then as part of its delay.
-  static constexpr std::int64_t kPaceWindowNs = 250'000'000;
-  std::int64_t pause_end_ns_ = -kPaceWindowNs;
 };
 
 }  // namespace giudizio
