@@ -5,7 +5,12 @@ JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 300
 
-.PHONY: all build deps run test test-normal test-asan test-fuzz bench fuzz clean
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8000
+# The distribution's emscripten: its optimizer loads a module from here.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: all build deps run test test-normal test-asan test-fuzz bench fuzz clean web serve
 
 all: build
 
@@ -35,6 +40,15 @@ test-asan:
 test-fuzz:
 	./scripts/fuzz.sh 60
 
+# The browser edition: build-web/giudizio.html, one page with everything inside.
+web:
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel -DGIUDIZIO_TESTS=OFF $(CMAKE_FLAGS)
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target giudizio_page
+
+# Serves the page on this machine only, for trying it: http://127.0.0.1:8000/giudizio.html
+serve: web
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
+
 bench: deps
 	./scripts/bench.sh
 
@@ -42,4 +56,4 @@ fuzz: deps
 	./scripts/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) build-bench build-fuzz

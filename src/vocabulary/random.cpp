@@ -1,7 +1,7 @@
 // The generator, bit for bit: its constants and the seed taken from the clock.
 #include "vocabulary/random.h"
 
-#include <bit>
+#include <cstring>
 
 #include "console/console.h"
 
@@ -11,6 +11,15 @@ namespace {
 constexpr std::uint32_t kMultiplier = 16598013;  // 0xFD43FD
 constexpr std::uint32_t kIncrement = 12820163;   // 0xC39EC3
 constexpr std::uint32_t kMask = 0xFFFFFF;        // modulus 2^24
+
+// The bits of a double, as std::bit_cast gives them; the browser build's
+// standard library has no std::bit_cast.
+std::uint64_t BitsOf(double value) {
+  static_assert(sizeof(std::uint64_t) == sizeof(double));
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 }  // namespace
 
 float ClockSeconds(const TimeOfDay& time) {
@@ -21,7 +30,7 @@ float ClockSeconds(const TimeOfDay& time) {
 }
 
 void Reseed(RandomState& state, double seed) {
-  const auto bits = std::bit_cast<std::uint64_t>(seed);
+  const std::uint64_t bits = BitsOf(seed);
   const auto w2 = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
   const auto w3 = static_cast<std::uint32_t>((bits >> 48) & 0xFFFF);
   state.value = ((w2 ^ w3) << 8) | (state.value & 0xFF);

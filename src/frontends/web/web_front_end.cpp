@@ -1,0 +1,119 @@
+// The browser front-end. The page's side of each call (giudizioPage in
+// web/shell.html) draws, queues the key events, rings and keeps the time.
+#include "frontends/web/web_front_end.h"
+
+#include <emscripten.h>
+
+#include <array>
+
+#include "console/font.h"
+#include "frontends/web/web_keys.h"
+
+namespace giudizio {
+namespace {
+
+// clang-format off
+EM_JS(void, PageDraw, (const std::uint8_t* rgba, int width, int height), {
+  giudizioPage.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+
+// Resolves at the next key event, or after timeout_ms when it is not -1.
+EM_ASYNC_JS(void, PageWaitForKey, (int timeout_ms), {
+  await giudizioPage.waitForKey(timeout_ms);
+});
+
+// The oldest key event the page has queued: its key value into `key` (UTF-8,
+// at most size bytes with the terminating zero) and its modifiers; 0 when
+// none is queued.
+EM_JS(int, PageNextKey, (char* key, int size, int* modifiers), {
+  const event = giudizioPage.takeKey();
+  if (!event) return 0;
+  stringToUTF8(event.key, key, size);
+  HEAP32[modifiers >> 2] = event.modifiers;
+  return 1;
+});
+
+EM_JS(void, PageBell, (), { giudizioPage.bell(); });
+
+// The page's fixed clock, when a test sets one: hours, minutes, seconds and
+// hundredths into `parts`; 0 when the page follows the browser's clock.
+EM_JS(int, PageFixedClock, (int* parts), {
+  const clock = giudizioPage.fixedClock();
+  if (!clock) return 0;
+  for (let i = 0; i < 4; ++i) HEAP32[(parts >> 2) + i] = clock[i];
+  return 1;
+});
+// clang-format on
+
+// INTERIM: replaced by the console's picture of the screens.
+std::vector<std::uint8_t> ScreenRgba(const Screens& screens) {
+  const GraphicsScreen picture =
+      screens.mode == ScreenMode::kText ? RenderTextScreen(screens.text) : screens.graphics;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(GraphicsScreen::kWidth * GraphicsScreen::kHeight * 4));
+  std::size_t i = 0;
+  for (int y = 0; y < GraphicsScreen::kHeight; ++y) {
+    for (int x = 0; x < GraphicsScreen::kWidth; ++x) {
+      const Rgb c = picture.DisplayColour(picture.Pixel(x, y));
+      rgba[i++] = c.r;
+      rgba[i++] = c.g;
+      rgba[i++] = c.b;
+      rgba[i++] = 255;
+    }
+  }
+  return rgba;
+}
+
+}  // namespace
+
+WebFrontEnd::WebFrontEnd() {
+  std::array<int, 4> parts{};
+  if (PageFixedClock(parts.data()) != 0) fixed_clock_ = TimeOfDay{parts[0], parts[1], parts[2], parts[3]};
+}
+
+void WebFrontEnd::Show(const Screens& screens) {
+  std::vector<std::uint8_t> rgba = ScreenRgba(screens);
+  // The console shows after every change; the canvas is drawn only when the
+  // picture differs from the one it holds.
+  if (rgba != shown_rgba_) {
+    shown_rgba_ = std::move(rgba);
+    PageDraw(shown_rgba_.data(), GraphicsScreen::kWidth, GraphicsScreen::kHeight);
+  }
+  if (on_show_) on_show_();
+}
+
+bool WebFrontEnd::TakeKeys(Keyboard& keyboard) {
+  bool any = false;
+  std::array<char, 64> key{};
+  int modifiers = 0;
+  while (PageNextKey(key.data(), static_cast<int>(key.size()), &modifiers) != 0) {
+    const WebKey web_key = TranslateWebKey(key.data(), modifiers);
+    if (web_key.kind == WebKey::Kind::kBreak) throw BreakPressed();
+    if (web_key.kind == WebKey::Kind::kStroke) {
+      keyboard.Push(web_key.stroke);
+      any = true;
+    }
+  }
+  return any;
+}
+
+void WebFrontEnd::WaitForKeys(Keyboard& keyboard, int timeout_ms) {
+  if (TakeKeys(keyboard) || timeout_ms == 0) return;
+  if (timeout_ms < 0) {
+    // Events that give no key stroke (a dead key, a lone Shift) wake the wait
+    // without ending it.
+    do {
+      PageWaitForKey(-1);
+    } while (!TakeKeys(keyboard));
+    return;
+  }
+  PageWaitForKey(timeout_ms);
+  TakeKeys(keyboard);
+}
+
+void WebFrontEnd::Bell() { PageBell(); }
+
+TimeOfDay WebFrontEnd::Now() { return fixed_clock_ ? *fixed_clock_ : LocalTimeOfDay(); }
+
+void WebFrontEnd::Pause(int delay_ms) { emscripten_sleep(static_cast<unsigned>(delay_ms > 0 ? delay_ms : 0)); }
+
+}  // namespace giudizio

@@ -1,0 +1,48 @@
+// The browser front-end: the screens drawn on the page's canvas, keys from
+// the page's key events, the bell through WebAudio, the browser's local time.
+// Every wait suspends the program (ASYNCIFY) until a key or its timer wakes
+// it, so a waiting page costs no CPU.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/front_end.h"
+
+namespace giudizio {
+
+// Thrown out of a wait when the teacher presses Ctrl+Pause: the run ends as
+// a break.
+struct BreakPressed : std::runtime_error {
+  BreakPressed() : std::runtime_error("*Break*") {}
+};
+
+class WebFrontEnd : public FrontEnd {
+ public:
+  WebFrontEnd();
+
+  // Called at every show with the screens shown, so that the page can copy
+  // the judgments on them.
+  void OnShow(std::function<void()> hook) { on_show_ = std::move(hook); }
+
+  void Show(const Screens& screens) override;
+  void WaitForKeys(Keyboard& keyboard, int timeout_ms) override;
+  void Bell() override;
+  TimeOfDay Now() override;
+  void Pause(int delay_ms) override;
+
+ private:
+  // Moves every key event the page has queued into the keyboard; returns
+  // whether any arrived.
+  bool TakeKeys(Keyboard& keyboard);
+
+  std::vector<std::uint8_t> shown_rgba_;
+  std::optional<TimeOfDay> fixed_clock_;  // the page's test clock, when it sets one
+  std::function<void()> on_show_;
+};
+
+}  // namespace giudizio
