@@ -1,0 +1,49 @@
+// A new user's whole run in the page, from the title to Esc Esc with a
+// RICOMINCIO on the way: after every key the canvas holds exactly the
+// headless program's frame for the same keys and clock. No request leaves
+// this machine.
+import { check, expectFrame, foreignRequests, headlessFrames, openPage, sendKey, settled, status, withBrowser }
+  from "./harness.mjs";
+
+const pupil = (first, last, sex, subject) =>
+  [...first, "Enter", ...last, "Enter", sex, ...subject, "Enter"];
+
+const KEYS = [
+  "x", "x",                                  // the credit, the presentation
+  ...pupil("mario", "rossi", "m", "storia"),  // both judgments appear
+  "1", "2", "q", "q",                        // new judgments, the menu shown and hidden
+  "F1", "F2", "F5",                          // F1 and F2 type 1 and 2; F5 shows the menu
+  "3", "Enter", "f", "4", "Backspace", "Backspace", "Enter",
+  "Escape", "ArrowDown", "ArrowDown", "ArrowUp", "Enter",  // the exit dialog: RICOMINCIO
+  "x", "x",
+  ...pupil("anna", "bianchi", "f", "arte"),
+  "Escape", "c",                             // CONTINUO
+  "Escape", "Escape",                        // FINISCO
+];
+
+await withBrowser(async ({ opts, server, session }) => {
+  const { frames, outcome } = headlessFrames(opts.frames, KEYS);
+  check(outcome === "ended 0", `the headless run ended with "${outcome}"`);
+  check(frames.length === KEYS.length + 1, `the headless run gave ${frames.length} frames for ${KEYS.length} keys`);
+
+  const page = await openPage(session, server.url);
+  check((await page.title()) === "Giudizio Sapientoso", "the page's title");
+  await expectFrame(page, frames[0], "the title's credit");
+  for (let i = 0; i < KEYS.length; ++i) {
+    await sendKey(page, KEYS[i]);
+    await settled(page);
+    await expectFrame(page, frames[i + 1], `after key ${i + 1} (${KEYS[i]})`);
+  }
+  const s = await status(page);
+  check(s.ended && s.ended.status === 0, `the run ended with ${JSON.stringify(s.ended)}`);
+  const endText = await page.$eval("#fine", (e) => (e.hidden ? "" : e.innerText));
+  check(/terminato/.test(endText) && /Ricomincia/.test(endText), `the end notice reads "${endText}"`);
+
+  // Starting again from the end notice gives the title anew.
+  await Promise.all([page.waitForNavigation(), page.click("#ricomincia")]);
+  await settled(page);
+  await expectFrame(page, frames[0], "the title after Ricomincia");
+
+  const foreign = foreignRequests(session);
+  check(foreign.length === 0, `requests left this machine: ${foreign.join(", ")}`);
+});

@@ -1,0 +1,141 @@
+// giudizio_frames: the screens of a run on the headless console as 640 x 350
+// RGBA frames, for comparing a front-end's pixels with the program's own.
+//
+//   giudizio_frames [--clock HH:MM:SS.hh] OUT_DIR KEY...
+//
+// Each KEY is what arrives at one wait, named as a browser names keys: one
+// character ("a", "è"), Enter, Escape, Backspace, Tab, ArrowUp, ArrowDown,
+// ArrowLeft, ArrowRight, F1 to F10, or Ctrl+a to Ctrl+z. OUT_DIR/frame-N.rgba
+// is the screen the program showed when it waited for key N (N from 0);
+// the frame after the last key is written too. The last line of standard
+// output says how the run stopped: "ended STATUS" or "waiting".
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/headless_program.h"
+#include "console/font.h"
+#include "console/keyboard.h"
+
+namespace giudizio {
+namespace {
+
+std::optional<KeyStroke> KeyNamed(std::string_view name) {
+  struct Named {
+    std::string_view name;
+    KeyStroke key;
+  };
+  static constexpr Named kNamed[] = {
+      {"Enter", KeyStroke::Character('\r')},         {"Escape", KeyStroke::Character(27)},
+      {"Backspace", KeyStroke::Character(8)},        {"Tab", KeyStroke::Character(9)},
+      {"ArrowUp", KeyStroke::Scan(scan::kUp)},       {"ArrowDown", KeyStroke::Scan(scan::kDown)},
+      {"ArrowLeft", KeyStroke::Scan(scan::kLeft)},   {"ArrowRight", KeyStroke::Scan(scan::kRight)},
+  };
+  for (const Named& n : kNamed)
+    if (n.name == name) return n.key;
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+    const int n = std::stoi(std::string(name.substr(1)));
+    if (n >= 1 && n <= 10) return KeyStroke::Function(n);
+  }
+  if (name.size() == 6 && name.substr(0, 5) == "Ctrl+" && name[5] >= 'a' && name[5] <= 'z')
+    return KeyStroke::Character(static_cast<std::uint8_t>(name[5] - 'a' + 1));
+  const std::vector<KeyStroke> keys = Keys(name);
+  if (keys.size() == 1) return keys[0];
+  return std::nullopt;
+}
+
+std::optional<TimeOfDay> ParseClock(const std::string& text) {
+  TimeOfDay t;
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%d:%d:%d.%d%c", &t.hours, &t.minutes, &t.seconds, &t.hundredths, &end) != 4)
+    return std::nullopt;
+  if (t.hours < 0 || t.hours > 23 || t.minutes < 0 || t.minutes > 59 || t.seconds < 0 || t.seconds > 59 ||
+      t.hundredths < 0 || t.hundredths > 99)
+    return std::nullopt;
+  return t;
+}
+
+// INTERIM: replaced by the console's picture of the screens.
+std::vector<std::uint8_t> ScreenRgba(const Screens& screens) {
+  const GraphicsScreen picture =
+      screens.mode == ScreenMode::kText ? RenderTextScreen(screens.text) : screens.graphics;
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(static_cast<std::size_t>(GraphicsScreen::kWidth * GraphicsScreen::kHeight * 4));
+  for (int y = 0; y < GraphicsScreen::kHeight; ++y) {
+    for (int x = 0; x < GraphicsScreen::kWidth; ++x) {
+      const Rgb c = picture.DisplayColour(picture.Pixel(x, y));
+      rgba.insert(rgba.end(), {c.r, c.g, c.b, 255});
+    }
+  }
+  return rgba;
+}
+
+// Writes the screen shown at each blocking wait.
+class FrameFrontEnd : public HeadlessFrontEnd {
+ public:
+  explicit FrameFrontEnd(std::string dir) : dir_(std::move(dir)) {}
+  void WaitForKeys(Keyboard& keyboard, int timeout_ms) override {
+    // Every blocking wait takes one key of the script.
+    if (timeout_ms != 0) WriteFrame();
+    HeadlessFrontEnd::WaitForKeys(keyboard, timeout_ms);
+  }
+  void WriteFrame() {
+    const std::vector<std::uint8_t> rgba = last_shown() ? ScreenRgba(*last_shown()) : ScreenRgba(Screens{});
+    const std::string path = dir_ + "/frame-" + std::to_string(frames_++) + ".rgba";
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+  }
+
+ private:
+  std::string dir_;
+  int frames_ = 0;
+};
+
+}  // namespace
+}  // namespace giudizio
+
+int main(int argc, char** argv) {
+  using namespace giudizio;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  TimeOfDay clock{12, 0, 0, 0};
+  if (args.size() >= 2 && args[0] == "--clock") {
+    const auto parsed = ParseClock(args[1]);
+    if (!parsed) {
+      std::cerr << "giudizio_frames: the clock is HH:MM:SS.hh, not " << args[1] << "\n";
+      return 2;
+    }
+    clock = *parsed;
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.empty()) {
+    std::cerr << "usage: giudizio_frames [--clock HH:MM:SS.hh] OUT_DIR KEY...\n";
+    return 2;
+  }
+  FrameFrontEnd front_end(args[0]);
+  front_end.SetClock(clock);
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const auto key = KeyNamed(args[i]);
+    if (!key) {
+      std::cerr << "giudizio_frames: no such key: " << args[i] << "\n";
+      return 2;
+    }
+    front_end.Type({*key});
+  }
+  RandomState random_state;
+  try {
+    const int status = RunHeadlessProgram(front_end, random_state);
+    front_end.WriteFrame();
+    std::cout << "ended " << status << "\n";
+  } catch (const ScriptExhausted&) {
+    std::cout << "waiting\n";
+  } catch (const std::exception& e) {
+    std::cerr << "giudizio_frames: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
