@@ -7,8 +7,6 @@ FUZZ_SECONDS ?= 300
 
 WEB_BUILD  ?= build-web
 WEB_PORT   ?= 8000
-# The distribution's emscripten: its optimizer loads a module from here.
-EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
 .PHONY: all build deps run test test-normal test-asan test-fuzz bench fuzz clean web serve
 
@@ -42,8 +40,7 @@ test-fuzz:
 
 # The browser edition: build-web/giudizio.html, one page with everything inside.
 web:
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel -DGIUDIZIO_TESTS=OFF $(CMAKE_FLAGS)
-	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target giudizio_page
+	JOBS=$(JOBS) ./scripts/build-web.sh $(WEB_BUILD) $(CMAKE_FLAGS)
 
 # Serves the page on this machine only, for trying it: http://127.0.0.1:8000/giudizio.html
 serve: web

@@ -14,6 +14,7 @@ packages=(
   tmux faketime valgrind python3
   xvfb xterm kitty xdotool x11-apps
   dpkg-dev fakeroot lintian desktop-file-utils man-db
+  emscripten chromium nodejs
 )
 
 missing=()
@@ -21,7 +22,19 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
+# npm comes with some builds of nodejs and is a package of its own in Debian's.
+command -v npm >/dev/null || missing+=(npm)
+
+# The browser tests' puppeteer-core, from its lockfile (no browser is downloaded).
+install_npm_packages() {
+  if [ ! -d tests/e2e/web/node_modules/puppeteer-core ]; then
+    (cd tests/e2e/web && npm ci --no-audit --no-fund --ignore-scripts)
+  fi
+}
+cd "$(dirname "$0")/.."
+
 if [ ${#missing[@]} -eq 0 ]; then
+  install_npm_packages
   exit 0
 fi
 
@@ -31,3 +44,4 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_npm_packages
