@@ -3,9 +3,9 @@
 //
 //   giudizio_frames [--clock HH:MM:SS.hh] OUT_DIR KEY...
 //
-// Each KEY is what arrives at one wait, named as a browser names keys: one
-// character ("a", "è"), Enter, Escape, Backspace, Tab, ArrowUp, ArrowDown,
-// ArrowLeft, ArrowRight, F1 to F10, or Ctrl+a to Ctrl+z. OUT_DIR/frame-N.rgba
+// Each KEY is what arrives at one wait, named as the browser page gets it:
+// the key value (one character such as "a" or "è", or a name: Enter, Escape,
+// Backspace, Tab, ArrowUp, F1...), after "Ctrl+" or "Alt+" for those. OUT_DIR/frame-N.rgba
 // is the screen the program showed when it waited for key N (N from 0);
 // the frame after the last key is written too. The last line of standard
 // output says how the run stopped: "ended STATUS" or "waiting".
@@ -18,34 +18,31 @@
 #include <vector>
 
 #include "app/headless_program.h"
-#include "console/font.h"
-#include "console/keyboard.h"
+#include "console/pc_keys.h"
+#include "frontends/web/web_keys.h"
+#include "present/picture.h"
 
 namespace giudizio {
 namespace {
 
+// A key as the page sends it: its key value, after "Ctrl+" or "Alt+" for
+// those modifiers.
 std::optional<KeyStroke> KeyNamed(std::string_view name) {
-  struct Named {
-    std::string_view name;
-    KeyStroke key;
-  };
-  static constexpr Named kNamed[] = {
-      {"Enter", KeyStroke::Character('\r')},         {"Escape", KeyStroke::Character(27)},
-      {"Backspace", KeyStroke::Character(8)},        {"Tab", KeyStroke::Character(9)},
-      {"ArrowUp", KeyStroke::Scan(scan::kUp)},       {"ArrowDown", KeyStroke::Scan(scan::kDown)},
-      {"ArrowLeft", KeyStroke::Scan(scan::kLeft)},   {"ArrowRight", KeyStroke::Scan(scan::kRight)},
-  };
-  for (const Named& n : kNamed)
-    if (n.name == name) return n.key;
-  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
-    const int n = std::stoi(std::string(name.substr(1)));
-    if (n >= 1 && n <= 10) return KeyStroke::Function(n);
+  unsigned modifiers = modifier::kNone;
+  for (;;) {
+    if (name.size() > 5 && name.substr(0, 5) == "Ctrl+") {
+      modifiers |= modifier::kCtrl;
+      name.remove_prefix(5);
+    } else if (name.size() > 4 && name.substr(0, 4) == "Alt+") {
+      modifiers |= modifier::kAlt;
+      name.remove_prefix(4);
+    } else {
+      break;
+    }
   }
-  if (name.size() == 6 && name.substr(0, 5) == "Ctrl+" && name[5] >= 'a' && name[5] <= 'z')
-    return KeyStroke::Character(static_cast<std::uint8_t>(name[5] - 'a' + 1));
-  const std::vector<KeyStroke> keys = Keys(name);
-  if (keys.size() == 1) return keys[0];
-  return std::nullopt;
+  const WebKey key = TranslateWebKey(name, modifiers);
+  if (key.kind != WebKey::Kind::kStroke) return std::nullopt;
+  return key.stroke;
 }
 
 std::optional<TimeOfDay> ParseClock(const std::string& text) {
@@ -59,21 +56,6 @@ std::optional<TimeOfDay> ParseClock(const std::string& text) {
   return t;
 }
 
-// INTERIM: replaced by the console's picture of the screens.
-std::vector<std::uint8_t> ScreenRgba(const Screens& screens) {
-  const GraphicsScreen picture =
-      screens.mode == ScreenMode::kText ? RenderTextScreen(screens.text) : screens.graphics;
-  std::vector<std::uint8_t> rgba;
-  rgba.reserve(static_cast<std::size_t>(GraphicsScreen::kWidth * GraphicsScreen::kHeight * 4));
-  for (int y = 0; y < GraphicsScreen::kHeight; ++y) {
-    for (int x = 0; x < GraphicsScreen::kWidth; ++x) {
-      const Rgb c = picture.DisplayColour(picture.Pixel(x, y));
-      rgba.insert(rgba.end(), {c.r, c.g, c.b, 255});
-    }
-  }
-  return rgba;
-}
-
 // Writes the screen shown at each blocking wait.
 class FrameFrontEnd : public HeadlessFrontEnd {
  public:
@@ -84,10 +66,11 @@ class FrameFrontEnd : public HeadlessFrontEnd {
     HeadlessFrontEnd::WaitForKeys(keyboard, timeout_ms);
   }
   void WriteFrame() {
-    const std::vector<std::uint8_t> rgba = last_shown() ? ScreenRgba(*last_shown()) : ScreenRgba(Screens{});
+    const std::vector<std::uint32_t> rgba =
+        ToRgba(DrawPicture(last_shown() ? *last_shown() : Screens{}), PixelOrder::kRgbaBytes);
     const std::string path = dir_ + "/frame-" + std::to_string(frames_++) + ".rgba";
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+    out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size() * 4));
     if (!out) throw std::runtime_error("cannot write " + path);
   }
 

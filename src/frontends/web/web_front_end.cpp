@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "console/font.h"
 #include "frontends/web/web_keys.h"
+#include "present/picture.h"
 
 namespace giudizio {
 namespace {
@@ -45,24 +45,6 @@ EM_JS(int, PageFixedClock, (int* parts), {
 });
 // clang-format on
 
-// INTERIM: replaced by the console's picture of the screens.
-std::vector<std::uint8_t> ScreenRgba(const Screens& screens) {
-  const GraphicsScreen picture =
-      screens.mode == ScreenMode::kText ? RenderTextScreen(screens.text) : screens.graphics;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(GraphicsScreen::kWidth * GraphicsScreen::kHeight * 4));
-  std::size_t i = 0;
-  for (int y = 0; y < GraphicsScreen::kHeight; ++y) {
-    for (int x = 0; x < GraphicsScreen::kWidth; ++x) {
-      const Rgb c = picture.DisplayColour(picture.Pixel(x, y));
-      rgba[i++] = c.r;
-      rgba[i++] = c.g;
-      rgba[i++] = c.b;
-      rgba[i++] = 255;
-    }
-  }
-  return rgba;
-}
-
 }  // namespace
 
 WebFrontEnd::WebFrontEnd() {
@@ -71,12 +53,13 @@ WebFrontEnd::WebFrontEnd() {
 }
 
 void WebFrontEnd::Show(const Screens& screens) {
-  std::vector<std::uint8_t> rgba = ScreenRgba(screens);
+  DrawPicture(screens, picture_);
   // The console shows after every change; the canvas is drawn only when the
   // picture differs from the one it holds.
-  if (rgba != shown_rgba_) {
-    shown_rgba_ = std::move(rgba);
-    PageDraw(shown_rgba_.data(), GraphicsScreen::kWidth, GraphicsScreen::kHeight);
+  if (!shown_ || picture_ != *shown_) {
+    shown_ = picture_;
+    pixels_ = ToRgba(picture_, PixelOrder::kRgbaBytes);
+    PageDraw(reinterpret_cast<const std::uint8_t*>(pixels_.data()), kPictureWidth, kPictureHeight);
   }
   if (on_show_) on_show_();
 }
@@ -86,7 +69,7 @@ bool WebFrontEnd::TakeKeys(Keyboard& keyboard) {
   std::array<char, 64> key{};
   int modifiers = 0;
   while (PageNextKey(key.data(), static_cast<int>(key.size()), &modifiers) != 0) {
-    const WebKey web_key = TranslateWebKey(key.data(), modifiers);
+    const WebKey web_key = TranslateWebKey(key.data(), static_cast<unsigned>(modifiers));
     if (web_key.kind == WebKey::Kind::kBreak) throw BreakPressed();
     if (web_key.kind == WebKey::Kind::kStroke) {
       keyboard.Push(web_key.stroke);

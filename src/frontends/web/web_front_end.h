@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/front_end.h"
+#include "present/picture.h"
 
 namespace giudizio {
 
@@ -40,7 +41,9 @@ class WebFrontEnd : public FrontEnd {
   // whether any arrived.
   bool TakeKeys(Keyboard& keyboard);
 
-  std::vector<std::uint8_t> shown_rgba_;
+  Picture picture_;
+  std::optional<Picture> shown_;       // the picture on the canvas
+  std::vector<std::uint32_t> pixels_;  // its pixels, as the page reads them
   std::optional<TimeOfDay> fixed_clock_;  // the page's test clock, when it sets one
   std::function<void()> on_show_;
 };
