@@ -286,9 +286,9 @@ TEST(GraphicsPixels, ImagesAreWrittenAtTheTopLeftAndTheCursorPutBack) {
       written += part;
     }
   });
-  MakePixelOutput({PixelProtocol::kKitty})->Show(g, pipe_fds[1]);
+  MakePixelOutput({PixelProtocol::kKitty})->Show(g, pipe_fds[1], 3, 10);  // a frame centred in 100 x 31
   reader.join();
-  EXPECT_EQ(written.substr(0, 5), "\x1b" "7\x1b[H");
+  EXPECT_EQ(written.substr(0, 9), "\x1b" "7\x1b[4;11H");
   EXPECT_EQ(written.substr(written.size() - 2), "\x1b" "8");
   EXPECT_NE(written.find(EncodeKitty(g, 6437)), std::string::npos);
   close(pipe_fds[0]);

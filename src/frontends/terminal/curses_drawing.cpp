@@ -1,9 +1,6 @@
 #include "frontends/terminal/curses_drawing.h"
 
-#include <cstdio>
-#include <string>
-
-#include "console/cp437.h"
+#include <string_view>
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -44,47 +41,6 @@ const cchar_t* PieceChar(LinePiece piece) {
   return nullptr;
 }
 
-void PutCell(int row, int column, const Glyph& glyph, CellStyle style) {
-  attr_t attrs = A_NORMAL;
-  if (style.bold) attrs |= A_BOLD;
-  if (style.reverse) attrs |= A_REVERSE;
-  cchar_t cell;
-  if (!style.blank && glyph.piece != LinePiece::kNone) {
-    wchar_t wide[CCHARW_MAX + 1] = {};
-    attr_t piece_attrs = A_NORMAL;
-    short piece_pair = 0;
-    getcchar(PieceChar(glyph.piece), wide, &piece_attrs, &piece_pair, nullptr);
-    setcchar(&cell, wide, attrs | piece_attrs, style.pair, nullptr);
-  } else {
-    const wchar_t wide[] = {style.blank ? L' ' : static_cast<wchar_t>(glyph.unicode), L'\0'};
-    setcchar(&cell, wide, attrs, style.pair, nullptr);
-  }
-  // The bottom-right cell of the terminal draws but reports ERR: ignored.
-  mvwadd_wch(stdscr, row, column, &cell);
-}
-
-void PutUnicode(const GlyphEncoder& encoder, int row, int column, char32_t ch, CellStyle style) {
-  Glyph glyph;
-  if ((ch >= 0x20 && ch < 0x7F) || LocalePrintable(ch, encoder.Set())) {
-    glyph.unicode = ch;
-  } else if (const auto code = UnicodeToCp437(ch)) {
-    glyph = encoder.GlyphOf(*code);
-  } else {
-    glyph.unicode = ch == U'\u00D7' ? U'x' : U'?';  // the multiplication sign
-  }
-  PutCell(row, column, glyph, style);
-}
-
-std::u32string DecodeToUnicode(std::string_view utf8) {
-  std::u32string out;
-  while (!utf8.empty()) {
-    const Utf8Step step = DecodeUtf8(utf8);
-    if (step.code_point) out += *step.code_point;
-    utf8.remove_prefix(std::max<std::size_t>(step.used, 1));
-  }
-  return out;
-}
-
 }  // namespace
 
 std::array<PaintCell, kLinePieces> CursesPieceCells(const GlyphEncoder& encoder) {
@@ -106,32 +62,6 @@ std::array<PaintCell, kLinePieces> CursesPieceCells(const GlyphEncoder& encoder)
                                             : GlyphCell("+");
   }
   return cells;
-}
-
-void DrawCursesNotice(const GlyphEncoder& encoder, CellStyle style) {
-  werase(stdscr);
-  const std::string utf8 = "Il terminale è troppo piccolo: servono almeno 80 colonne e 25 righe (ora " +
-                           std::to_string(COLS) + " × " + std::to_string(LINES) + "). Ingrandisci la finestra.";
-  const std::u32string notice = DecodeToUnicode(utf8);
-  int row = 0;
-  int column = 0;
-  std::size_t i = 0;
-  while (i < notice.size() && row < LINES && COLS > 0) {
-    std::size_t end = notice.find(U' ', i);
-    if (end == std::u32string::npos) end = notice.size();
-    const int length = static_cast<int>(end - i);
-    if (column > 0 && column + length > COLS) {
-      ++row;
-      column = 0;
-      continue;
-    }
-    for (std::size_t k = i; k < end && column < COLS; ++k) PutUnicode(encoder, row, column++, notice[k], style);
-    i = end + 1;
-    if (column < COLS) ++column;  // the blank between two words
-  }
-  wnoutrefresh(stdscr);
-  doupdate();
-  std::fflush(stdout);
 }
 
 }  // namespace giudizio

@@ -83,10 +83,10 @@ std::string Base64(std::string_view bytes) {
   return out;
 }
 
-// Saves the cursor, goes to the top-left cell, runs the image, and puts the
-// cursor back where curses left it.
-std::string AtTopLeft(std::string_view image) {
-  std::string out = "\x1b" "7" "\x1b[H";
+// Saves the cursor, goes to the frame's top-left cell, runs the image, and
+// puts the cursor back.
+std::string AtCell(int top, int left, std::string_view image) {
+  std::string out = "\x1b" "7" "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(left + 1) + "H";
   out += image;
   out += "\x1b" "8";
   return out;
@@ -95,7 +95,7 @@ std::string AtTopLeft(std::string_view image) {
 class SixelOutput : public PixelOutput {
  public:
   SixelOutput(int cell_width, int cell_height) : cell_width_(cell_width), cell_height_(cell_height) {}
-  void Show(const GraphicsScreen& screen, int out_fd) override {
+  void Show(const GraphicsScreen& screen, int out_fd, int top, int left) override {
     const PixelArea area = CellAreaPixels(out_fd, cell_width_, cell_height_);
     // Whole bands of six rows, and none in the last six pixel rows of the
     // area: xterm paints a partial band, and a band that reaches the bottom
@@ -103,7 +103,7 @@ class SixelOutput : public PixelOutput {
     const int height = std::max(6, (area.height - 6) / 6 * 6);
     // Sixel display mode: the image starts at the top-left corner and the
     // screen does not scroll under it, whatever the size of the terminal.
-    WriteAll(out_fd, AtTopLeft("\x1b[?80h" + EncodeSixel(screen, area.width, height) + "\x1b[?80l"));
+    WriteAll(out_fd, AtCell(top, left, "\x1b[?80h" + EncodeSixel(screen, area.width, height) + "\x1b[?80l"));
   }
   // Sixel pixels go with the cells they cover: the front-end's full repaint
   // after this wipes them.
@@ -117,8 +117,8 @@ class SixelOutput : public PixelOutput {
 class KittyOutput : public PixelOutput {
  public:
   static constexpr int kImageId = 6437;
-  void Show(const GraphicsScreen& screen, int out_fd) override {
-    WriteAll(out_fd, AtTopLeft(EncodeKitty(screen, kImageId)));
+  void Show(const GraphicsScreen& screen, int out_fd, int top, int left) override {
+    WriteAll(out_fd, AtCell(top, left, EncodeKitty(screen, kImageId)));
   }
   void Hide(int out_fd) override { WriteAll(out_fd, KittyDelete(kImageId)); }
 };

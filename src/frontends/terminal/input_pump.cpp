@@ -42,6 +42,7 @@ std::int64_t InputPump::Pump(int timeout_ms) {
     if (fds[0].revents != 0) ReadInput();
   }
   decoder_.Advance(DecoderMs());
+  if (discarding_ && decoder_.HasKeys()) decoder_.TakeKeys();
   return elapsed;
 }
 

@@ -27,6 +27,10 @@ class InputPump {
 
   KeyDecoder& Decoder() { return decoder_; }
 
+  // While set, the keys that arrive are dropped as they are decoded (no one
+  // can see what they would act on).
+  void SetDiscarding(bool discarding) { discarding_ = discarding; }
+
   // Waits at most timeout_ms (-1: for ever) for input or a wake-up, reads
   // what arrived and advances the decoder's clock. Returns the time counted,
   // which is at least the time waited when nothing arrived, so that a clock
@@ -54,6 +58,7 @@ class InputPump {
   int wake_fd_ = -1;
   std::function<void()> on_wake_;
   KeyDecoder decoder_;
+  bool discarding_ = false;
   std::int64_t clock_ns_ = 0;  // the decoder's clock: real time, or at least the time waited
 };
 

@@ -10,7 +10,7 @@ void PixelOverlay::Keep(const GraphicsScreen& screen) {
 
 bool PixelOverlay::Show(int out_fd) {
   if (!output_ || !screen_) return false;
-  output_->Show(*screen_, out_fd);
+  output_->Show(*screen_, out_fd, top_, left_);
   shown_ = true;
   return true;
 }

@@ -17,6 +17,11 @@ class PixelOverlay {
   bool Active() const { return output_ != nullptr; }
   bool Shown() const { return shown_; }
 
+  // Where the frame's top-left cell is (0-based row and column).
+  void SetOrigin(int top, int left) {
+    top_ = top;
+    left_ = left;
+  }
   // The frame to show at the next Show.
   void Keep(const GraphicsScreen& screen);
   // Shows the kept frame over the cells (already up to date); false when
@@ -29,6 +34,8 @@ class PixelOverlay {
   std::unique_ptr<PixelOutput> output_;
   std::unique_ptr<GraphicsScreen> screen_;
   bool shown_ = false;
+  int top_ = 0;
+  int left_ = 0;
 };
 
 }  // namespace giudizio

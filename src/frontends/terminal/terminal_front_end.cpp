@@ -1,7 +1,9 @@
 // The terminal front-end on ncursesw. Curses takes and gives back the
-// terminal (program mode, alternate screen, keypad), clears it and draws the
-// too-small notice; the frames themselves are FrameWriter's bytes, sent with
-// one write(2) each, so that a change costs little more than its glyphs. The
+// terminal (program mode, alternate screen, keypad) and nothing more: the
+// frames are FrameWriter's bytes, sent with one write(2) each, so that a
+// change costs little more than its glyphs, and the clear and the too-small
+// notice are the whole terminal's own bytes (whole_terminal.h). A terminal
+// larger than 80 × 25 shows the screen in its middle. The
 // keys come through the InputPump, so that waiting is one poll(2) on the
 // terminal and the signal pipe, and nothing spins.
 #include "frontends/terminal/terminal_front_end.h"
@@ -11,11 +13,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "console/cp437.h"
 #include "frontends/terminal/curses_drawing.h"
 #include "frontends/terminal/frame_writer.h"
 #include "frontends/terminal/input_pump.h"
@@ -26,6 +30,7 @@
 #include "frontends/terminal/terminal_signals.h"
 #include "frontends/terminal/terminal_style.h"
 #include "frontends/terminal/terminfo_strings.h"
+#include "frontends/terminal/whole_terminal.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -79,9 +84,14 @@ struct TerminalFrontEnd::Impl {
   SymbolFrame symbols{};
   PixelOverlay pixels;
   bool too_small = false;
+  int notice_rows = 0;  // the size the notice was drawn for (0: not drawn)
+  int notice_columns = 0;
   // The frames' own output: what the terminal shows, and how each glyph and
-  // colour is written.
+  // colour is written, for the frame at row top and column left.
   std::unique_ptr<FrameWriter> writer;
+  int top = 0;
+  int left = 0;
+  WholeTerminalControls whole;
   FrameWriter::Frame frame{};
   PaintCell cleared{};  // what the terminal's clear leaves in every cell
   bool wraps_early = false;  // auto margins without the delayed wrap
@@ -91,6 +101,7 @@ struct TerminalFrontEnd::Impl {
 
   void Send(std::string_view bytes) const { WriteAll(out_fd, bytes); }
   void ClearTerminal();
+  void PlaceFrame();
   void Draw();
   void DrawNotice();
   void Repaint();
@@ -132,6 +143,7 @@ void TerminalFrontEnd::Impl::Open() {
   signals->SetRestoreBytes(RestoreBytes());
 
   writer = std::make_unique<FrameWriter>(TerminfoControls(colours.Colours()));
+  whole = WholeControls(colours.Colours());
   wraps_early = WrapsEarly();
   encoder.UsePieces(CursesPieceCells(encoder));
   looks.emplace(colours, COLOR_PAIRS);
@@ -151,17 +163,34 @@ void TerminalFrontEnd::Impl::Open() {
 }
 
 void TerminalFrontEnd::Impl::ClearTerminal() {
-  // Curses takes the terminal as it left it: every attribute off.
+  // Curses takes the terminal as it left it: every attribute off. Its own
+  // update only keeps its modes (after a stop it takes the terminal again);
+  // what it draws is then cleared by our own bytes, with the cursor placed
+  // absolutely, since curses cannot know where the frames left it.
   std::string release;
   writer->Release(release);
   Send(release);
   werase(stdscr);
-  clearok(curscr, TRUE);
   wnoutrefresh(stdscr);
   doupdate();
   std::fflush(stdout);
+  PlaceFrame();
+  Send(ClearBytes(whole, LINES, COLS, cleared));
   writer->Cleared(cleared);
   too_small = false;
+  notice_rows = notice_columns = 0;
+}
+
+// The frame in the middle of the terminal; the writer is remade when the
+// place changes.
+void TerminalFrontEnd::Impl::PlaceFrame() {
+  const int new_top = std::max(LINES - kRows, 0) / 2;
+  const int new_left = std::max(COLS - kColumns, 0) / 2;
+  if (new_top == top && new_left == left) return;
+  top = new_top;
+  left = new_left;
+  writer = std::make_unique<FrameWriter>(TerminfoControls(colours.Colours(), top, left));
+  pixels.SetOrigin(top, left);
 }
 
 void TerminalFrontEnd::Impl::Close() {
@@ -188,6 +217,7 @@ void TerminalFrontEnd::Impl::Draw() {
     return;
   }
   if (too_small) ClearTerminal();
+  input.SetDiscarding(false);
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const std::size_t i = static_cast<std::size_t>(row * kColumns + column);
@@ -200,7 +230,7 @@ void TerminalFrontEnd::Impl::Draw() {
       }
     }
   }
-  writer->SetProtectLastCell(wraps_early && LINES == kRows && COLS == kColumns);
+  writer->SetProtectLastCell(wraps_early && top + kRows == LINES && left + kColumns == COLS);
   std::string bytes;
   bytes.reserve(4096);
   writer->Write(frame, bytes);
@@ -212,18 +242,41 @@ void TerminalFrontEnd::Impl::DrawNotice() {
   if (!too_small) {
     too_small = true;
     pixels.Hide(out_fd);
-    // Curses clears what the frames left and takes the attributes as off.
-    clearok(curscr, TRUE);
     std::string release;
     writer->Release(release);
     Send(release);
   }
-  DrawCursesNotice(encoder, colours.Style(15, 0));
+  // Keys would act on a screen no one sees.
+  input.SetDiscarding(true);
+  if (notice_rows == LINES && notice_columns == COLS) return;
+  notice_rows = LINES;
+  notice_columns = COLS;
+  const std::string utf8 = "Il terminale è troppo piccolo: servono almeno 80 colonne e 25 righe (ora " +
+                           std::to_string(COLS) + " × " + std::to_string(LINES) + "). Ingrandisci la finestra.";
+  std::u32string notice;
+  for (std::string_view rest = utf8; !rest.empty();) {
+    const Utf8Step step = DecodeUtf8(rest);
+    if (step.code_point) notice += *step.code_point;
+    rest.remove_prefix(std::max<std::size_t>(step.used, 1));
+  }
+  const auto paint = [this](char32_t ch) {
+    PaintCell glyph;
+    if ((ch >= 0x20 && ch < 0x7F) || LocalePrintable(ch, encoder.Set())) {
+      glyph = encoder.Encode(ch);
+    } else if (const auto code = UnicodeToCp437(ch)) {
+      glyph = encoder.CodeCell(*code);
+    } else {
+      glyph = GlyphCell(ch == U'\u00D7' ? "x" : "?");  // the multiplication sign
+    }
+    return looks->Paint(glyph, 15, 0);
+  };
+  Send(NoticeBytes(whole, LINES, COLS, cleared, NoticeLines(notice, COLS, LINES), paint));
+  writer->Cleared(cleared);
 }
 
 void TerminalFrontEnd::Impl::Repaint() {
   pixels.Hide(out_fd);
-  clearok(curscr, TRUE);  // the notice, if it is shown, is drawn again whole
+  notice_rows = notice_columns = 0;  // the notice, if it is shown, is drawn again whole
   if (LINES >= kRows && COLS >= kColumns) ClearTerminal();
   Draw();
 }

@@ -45,8 +45,10 @@ struct TerminalOptions {
 class PixelOutput {
  public:
   virtual ~PixelOutput() = default;
-  // Shows the frame; out_fd is the terminal, already up to date with the cells.
-  virtual void Show(const GraphicsScreen& screen, int out_fd) = 0;
+  // Shows the frame over the 80 × 25 cells whose top-left cell is the
+  // terminal's row top and column left (0-based); out_fd is the terminal,
+  // already up to date with the cells.
+  virtual void Show(const GraphicsScreen& screen, int out_fd, int top, int left) = 0;
   // The graphics screen is left, or the terminal is about to be repainted or
   // given back: the image must go.
   virtual void Hide(int out_fd) = 0;

@@ -57,13 +57,14 @@ std::string Expand(const char* name, int first, int second) {
   return WithoutPadding(expanded);
 }
 
-TerminalControls TerminfoControls(int colours) {
+TerminalControls TerminfoControls(int colours, int top, int left) {
   TerminalControls c;
   for (int row = 0; row < kRows; ++row)
-    for (int column = 0; column < kColumns; ++column) c.move_to.push_back(Expand("cup", row, column));
-  if (const std::string home = Movement(TerminalString("home")); !home.empty() && home.size() < c.move_to[0].size())
+    for (int column = 0; column < kColumns; ++column) c.move_to.push_back(Expand("cup", top + row, left + column));
+  if (const std::string home = Movement(TerminalString("home"));
+      top == 0 && left == 0 && !home.empty() && home.size() < c.move_to[0].size())
     c.move_to[0] = home;
-  for (int column = 0; column < kColumns; ++column) c.to_column.push_back(Movement(Expand("hpa", column)));
+  for (int column = 0; column < kColumns; ++column) c.to_column.push_back(Movement(Expand("hpa", left + column)));
   c.right.emplace_back();
   for (int n = 1; n < kColumns; ++n) {
     std::string right = Movement(Expand("cuf", n));
@@ -73,7 +74,9 @@ TerminalControls TerminfoControls(int colours) {
     }
     c.right.push_back(right);
   }
-  c.carriage_return = Movement(TerminalString("cr"));
+  // A carriage return goes to the terminal's first column, the frame's only
+  // when the frame starts there.
+  if (left == 0) c.carriage_return = Movement(TerminalString("cr"));
   // setf and setb count their colours in the PC's order (1 blue, 4 red).
   const bool ansi = !TerminalString("setaf").empty();
   for (int n = 0; n < 16 && n < colours; ++n) {
@@ -87,6 +90,19 @@ TerminalControls TerminfoControls(int colours) {
   c.enter_acs = TerminalString("smacs");
   c.exit_acs = TerminalString("rmacs");
   return c;
+}
+
+WholeTerminalControls WholeControls(int colours) {
+  WholeTerminalControls w;
+  w.move_to = [](int row, int column) { return Expand("cup", row, column); };
+  w.clear = TerminalString("clear");
+  w.back_colour_erase = tigetflag("bce") > 0;
+  w.wraps_early = WrapsEarly();
+  w.looks = TerminfoControls(colours);
+  w.looks.move_to.clear();
+  w.looks.to_column.clear();
+  w.looks.right.clear();
+  return w;
 }
 
 bool WrapsEarly() { return tigetflag("am") > 0 && tigetflag("xenl") <= 0; }

@@ -11,6 +11,7 @@
 #include "console/keyboard.h"
 #include "frontends/terminal/frame_writer.h"
 #include "frontends/terminal/key_decoder.h"
+#include "frontends/terminal/whole_terminal.h"
 
 namespace giudizio {
 
@@ -25,8 +26,12 @@ std::string TerminalString(const char* name);
 // A capability expanded with its arguments, without padding.
 std::string Expand(const char* name, int first = 0, int second = 0);
 
-// The controls of the 80 × 25 cells, in `colours` colours.
-TerminalControls TerminfoControls(int colours);
+// The controls of the 80 × 25 cells, in `colours` colours, for a frame whose
+// top-left cell is the terminal's row top and column left (0-based).
+TerminalControls TerminfoControls(int colours, int top = 0, int left = 0);
+
+// The controls for the whole terminal, whatever its size.
+WholeTerminalControls WholeControls(int colours);
 
 // Whether writing the last column wraps at once (auto margins without the
 // delayed wrap).

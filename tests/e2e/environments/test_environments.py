@@ -128,8 +128,8 @@ class NotUtf8Locale(unittest.TestCase):
 
 class TooSmall(unittest.TestCase):
     """79 x 24 at start, and a shrink to 79 x 24 in each wait: the notice
-    stands meanwhile, the keys typed then still count, and the screen comes
-    back whole at 80 x 25."""
+    stands meanwhile, the keys typed then are dropped (no one could see what
+    they acted on), and the screen comes back as it was at 80 x 25."""
 
     def test_too_small_at_start(self):
         with TerminalSession([GIUDIZIO], width=79, height=24) as t:
@@ -158,29 +158,20 @@ class TooSmall(unittest.TestCase):
             self.assertEqual(t.wait_exit().status, 143)
 
     def test_shrink_in_each_wait(self):
-        def same_but_rows(rows_changed):
-            def check(t, before):
-                t.wait_until(lambda: TOO_SMALL not in t.screen_text(), 5, "the screen back")
-                t.wait_until(
-                    lambda: [r for i, r in enumerate(t.capture()) if i + 1 not in rows_changed]
-                    == [r for i, r in enumerate(before) if i + 1 not in rows_changed], 5, "the screen whole")
-            return check
-
-        def menu_shown(t, before):
-            t.wait_for_text("1 - GIUD. SAPIENTOSO")
-            rows = t.capture()
-            self.assertEqual(rows[:13], before[:13])
-            self.assertEqual(rows[19:], before[19:])
+        def as_it_was(t, before):
+            t.wait_until(lambda: t.capture() == before, 5, "the screen as it was")
+            time.sleep(0.3)  # and the keys typed meanwhile do nothing now
+            self.assertEqual(t.capture(), before)
+            self.assertTrue(t.running())
 
         cases = [
             ("title animation", [], lambda t, before: t.wait_for_text("presenta:", timeout=10)),
-            ("title key wait", ["Space"], lambda t, before: t.wait_for_text("imparziali.", timeout=10)),
-            ("wait after the bell", ["q"], lambda t, before: wait_for_cell(t, 22, 11, "→")),
-            ("field editor", ["a", "n", "n", "a"],
-             lambda t, before: t.wait_until(lambda: "Anna" in t.capture()[21], 5, "Anna typed while small")),
-            ("sex key", ["f"], lambda t, before: wait_for_cell(t, 23, 54, "→")),
-            ("main loop", ["x"], menu_shown),
-            ("exit dialog", ["Down"], lambda t, before: wait_for_cell(t, 18, 55, "→")),
+            ("title key wait", ["Space"], as_it_was),
+            ("wait after the bell", ["q"], as_it_was),
+            ("field editor", ["a", "n", "n", "a"], as_it_was),
+            ("sex key", ["f"], as_it_was),
+            ("main loop", ["Escape", "Escape"], as_it_was),
+            ("exit dialog", ["Down"], as_it_was),
         ]
         self.assertEqual([c[0] for c in cases], WAITS)
         for wait, keys, expect in cases:

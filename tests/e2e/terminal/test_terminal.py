@@ -354,14 +354,16 @@ class Sizes(unittest.TestCase):
             text = " ".join(row.strip() for row in t.capture())
             self.assertIn("Il terminale è troppo piccolo: servono almeno 80 colonne e 25 righe (ora 79 × 24).", text)
             self.assertIn("Ingrandisci la finestra.", text)
-            # Keys keep going to the program, which keeps drawing.
+            # Keys are dropped: no one can see what they would act on.
             t.send_keys("k")
-            t.wait_keys(1)
+            time.sleep(0.3)
+            self.assertEqual(t.keys_logged(), [])
             t.resize(80, 25)
             t.wait_for_text("Tasti:")
-            after = t.capture()
-            self.assertEqual(after[12].rstrip(), "poll 107")
-            self.assertEqual([r for i, r in enumerate(after) if i != 12], [r for i, r in enumerate(before) if i != 12])
+            self.assertEqual(t.capture(), before)
+            t.send_keys("k")
+            t.wait_keys(1)
+            self.assertEqual(t.keys_logged(), ["poll 107"])
 
     def test_too_narrow_only(self):
         with ProbeSession() as t:
@@ -370,15 +372,19 @@ class Sizes(unittest.TestCase):
             t.wait_for_text("troppo piccolo")
             self.assertIn("(ora 60 × 30)", " ".join(row.strip() for row in t.capture()))
 
-    def test_larger_terminal_keeps_the_screen_top_left(self):
+    def test_larger_terminal_shows_the_screen_centred(self):
         with ProbeSession() as t:
             t.wait_ready()
-            t.resize(100, 30)
-            time.sleep(0.3)
-            rows = t.capture()
-            expect_known_screen(self, [r[:80] for r in rows])
-            self.assertTrue(all(r[80:].strip() == "" for r in rows))
-            self.assertTrue(all(r.strip() == "" for r in rows[25:]))
+            for width, height, left, top in [(100, 30, 10, 2), (81, 26, 0, 0), (121, 41, 20, 8)]:
+                t.resize(width, height)
+                t.wait_until(lambda: t.capture()[top][left:].startswith("term_probe"), 5, f"the screen at {left}, {top}")
+                rows = t.capture()
+                expect_known_screen(self, [r[left:left + 80] for r in rows[top:top + 25]])
+                outside = [r[:left] + r[left + 80:] for r in rows[top:top + 25]] + rows[:top] + rows[top + 25:]
+                self.assertTrue(all(r.strip() == "" for r in outside), f"{width} x {height}")
+                # The rest is black, as the PC's screen around its text.
+                corner = t.capture_cells()[height - 1][width - 2]
+                self.assertEqual(corner.pc_background(), 0, f"{width} x {height}")
 
 
 class NoUsableTerminal(unittest.TestCase):
