@@ -26,10 +26,32 @@ struct RestoreData {
 RestoreData g_restore;
 volatile sig_atomic_t g_active = 0;
 
-constexpr std::array kEndingSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGINT};
+// Every signal whose default action ends the process. The faults (and
+// SIGABRT) are answered whatever came before; the others only when the
+// program was not started with them ignored, as a shell's background job
+// or nohup asks.
+constexpr std::array kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+constexpr std::array kOtherEndingSignals = {
+    SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+    SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 constexpr std::array kWakingSignals = {SIGWINCH, SIGCONT, SIGTSTP};
-constexpr int kAllSignals = static_cast<int>(kEndingSignals.size() + kWakingSignals.size());
-std::array<struct sigaction, kAllSignals> g_previous{};
+constexpr std::size_t kMostSignals = 128;
+
+// The signals this guard answers, and what was there before it.
+struct Installed {
+  int signal_number;
+  struct sigaction previous;
+};
+std::array<Installed, kMostSignals> g_installed{};
+std::size_t g_installed_count = 0;
+sigset_t g_ending_set;
 
 void WriteAll(int fd, const char* data, std::size_t length) {
   while (length > 0) {
@@ -53,7 +75,11 @@ void SetDefault(int signal_number) {
   sigaction(signal_number, &action, nullptr);
 }
 
-void OnEndingSignal(int signal_number) {
+void OnEndingSignal(int signal_number, siginfo_t* info, void*) {
+  // A SIGPIPE the process caused itself (the kernel's for a write whose
+  // reader is gone) is not an order to end: the write fails with EPIPE and
+  // the front-end takes the terminal as lost. One sent by kill ends the run.
+  if (signal_number == SIGPIPE && info != nullptr && info->si_code == SI_USER && info->si_pid == getpid()) return;
   if (g_active) {
     GiveTerminalBack();
     g_active = 0;
@@ -70,7 +96,7 @@ void OnEndingSignal(int signal_number) {
   raise(signal_number);
 }
 
-void InstallHandler(int signal_number, void (*handler)(int), struct sigaction* previous);
+void InstallWaking(int signal_number, struct sigaction* previous);
 
 void Wake(char what) {
   if (g_restore.wake_write >= 0) {
@@ -86,7 +112,7 @@ void OnWakingSignal(int signal_number) {
   } else if (signal_number == SIGCONT) {
     // Back from a stop: the handler for the next stop, and the front-end
     // takes the terminal again.
-    InstallHandler(SIGTSTP, OnWakingSignal, nullptr);
+    InstallWaking(SIGTSTP, nullptr);
     Wake('c');
   } else if (signal_number == SIGTSTP) {
     if (g_active) GiveTerminalBack();
@@ -96,14 +122,38 @@ void OnWakingSignal(int signal_number) {
   errno = saved_errno;
 }
 
-void InstallHandler(int signal_number, void (*handler)(int), struct sigaction* previous) {
+struct sigaction Action() {
   struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
   // One handler at a time: a SIGHUP right after a SIGTERM waits for it.
-  for (int s : kEndingSignals) sigaddset(&action.sa_mask, s);
+  action.sa_mask = g_ending_set;
   action.sa_flags = SA_RESTART;
+  return action;
+}
+
+void InstallWaking(int signal_number, struct sigaction* previous) {
+  struct sigaction action = Action();
+  action.sa_handler = OnWakingSignal;
   sigaction(signal_number, &action, previous);
+}
+
+void InstallEnding(int signal_number, bool unless_ignored) {
+  struct sigaction previous {};
+  if (sigaction(signal_number, nullptr, &previous) != 0) return;
+  if (unless_ignored && (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) return;
+  struct sigaction action = Action();
+  action.sa_sigaction = OnEndingSignal;
+  action.sa_flags |= SA_SIGINFO;
+  if (sigaction(signal_number, &action, nullptr) == 0 && g_installed_count < g_installed.size())
+    g_installed[g_installed_count++] = {signal_number, previous};
+}
+
+template <typename Each>
+void ForEachEndingSignal(Each each) {
+  for (int s : kFaultSignals) each(s, false);
+  for (int s : kOtherEndingSignals) each(s, true);
+  // The real-time signals end a process too; those below SIGRTMIN belong to
+  // the C library.
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) each(s, true);
 }
 
 }  // namespace
@@ -118,15 +168,21 @@ SignalGuard::SignalGuard(int tty_fd, const termios& settings) {
   g_restore.length = 0;
   g_restore.wake_write = fds[1];
   g_active = 1;
-  std::size_t i = 0;
-  for (int s : kEndingSignals) InstallHandler(s, OnEndingSignal, &g_previous[i++]);
-  for (int s : kWakingSignals) InstallHandler(s, OnWakingSignal, &g_previous[i++]);
+  sigemptyset(&g_ending_set);
+  ForEachEndingSignal([](int s, bool) { sigaddset(&g_ending_set, s); });
+  g_installed_count = 0;
+  ForEachEndingSignal(InstallEnding);
+  for (int s : kWakingSignals) {
+    struct sigaction previous {};
+    InstallWaking(s, &previous);
+    if (g_installed_count < g_installed.size()) g_installed[g_installed_count++] = {s, previous};
+  }
 }
 
 SignalGuard::~SignalGuard() {
-  std::size_t i = 0;
-  for (int s : kEndingSignals) sigaction(s, &g_previous[i++], nullptr);
-  for (int s : kWakingSignals) sigaction(s, &g_previous[i++], nullptr);
+  for (std::size_t i = g_installed_count; i-- > 0;)
+    sigaction(g_installed[i].signal_number, &g_installed[i].previous, nullptr);
+  g_installed_count = 0;
   g_active = 0;
   const int wake_write = g_restore.wake_write;
   g_restore.wake_write = -1;

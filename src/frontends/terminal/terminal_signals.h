@@ -1,9 +1,14 @@
 // The signals a run in a terminal must answer. While a SignalGuard lives:
-// - SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE and SIGILL give the
-//   terminal back (precomputed bytes, the saved terminal settings) and then end
-//   the process by the signal itself, so a shell sees 128 + its number;
-// - SIGINT from outside gives the terminal back, writes "*Break*" and exits 130
-//   (Ctrl+C typed on the keyboard is a key in raw mode, not a signal);
+// - every signal whose default action ends the process (SIGTERM, SIGHUP,
+//   SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU, the faults, the real-time signals...)
+//   gives the terminal back (precomputed bytes, the saved terminal settings)
+//   and then ends the process by the signal itself, so a shell sees 128 + its
+//   number; one the program was started with ignored stays ignored, the
+//   faults excepted;
+// - SIGINT (the terminal's interrupt key, or kill) gives the terminal back,
+//   writes "*Break*" and exits 130;
+// - SIGPIPE that a write of the process itself caused is let through as the
+//   write's EPIPE, for the front-end to take as a lost terminal;
 // - SIGTSTP gives the terminal back and stops; SIGCONT and SIGWINCH wake the
 //   front-end through a pipe, which then takes the terminal again or repaints.
 // Only async-signal-safe calls are made in the handlers.

@@ -17,6 +17,7 @@ import sys
 import tempfile
 import time
 import unittest
+from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 
@@ -192,8 +193,9 @@ class TooSmall(unittest.TestCase):
 
 
 class Signals(unittest.TestCase):
-    """SIGTERM, SIGHUP and SIGINT in each wait: the terminal given back, the
-    shell's usual statuses, and "*Break*" after SIGINT."""
+    """SIGTERM, SIGHUP and SIGINT in each wait, and every signal that ends a
+    process in the main loop: the terminal given back, the shell's usual
+    statuses, and "*Break*" after SIGINT."""
 
     def test_each_signal_in_each_wait(self):
         for wait in WAITS:
@@ -207,6 +209,33 @@ class Signals(unittest.TestCase):
                     expect_given_back(self, result, what)
                     if sig == signal.SIGINT:
                         self.assertIn("*Break*", "\n".join(result.screen), what)
+
+    # Every signal whose default action ends a process, sent in the main loop:
+    # each ends the program by itself (128 + n) with the terminal given back.
+    ENDING_SIGNALS = [
+        "SIGTERM", "SIGHUP", "SIGQUIT", "SIGUSR1", "SIGUSR2", "SIGALRM", "SIGVTALRM", "SIGPROF", "SIGXCPU",
+        "SIGXFSZ", "SIGTRAP", "SIGSYS", "SIGPWR", "SIGSTKFLT", "SIGPIPE", "SIGIO", "SIGABRT", "SIGSEGV", "SIGBUS",
+        "SIGFPE", "SIGILL", "SIGRTMIN", "SIGRTMAX",
+    ]
+
+    def test_every_ending_signal_in_the_main_loop(self):
+        def run(name):
+            sig = getattr(signal, name)
+            with TerminalSession([GIUDIZIO]) as t:
+                reach(t, "main loop")
+                t.signal(sig)
+                return t.wait_exit()
+
+        # The runs are independent: a few at a time.
+        with ThreadPoolExecutor(max_workers=6) as pool:
+            results = list(pool.map(run, self.ENDING_SIGNALS))
+        for name, result in zip(self.ENDING_SIGNALS, results):
+            with self.subTest(name):
+                status = 128 + int(getattr(signal, name))
+                self.assertEqual(result.status, status, f"{name}: {signal_name(result.status)} {result.stderr}")
+                expect_given_back(self, result, name)
+                # The shell's own screen is back: nothing of the program's is left.
+                self.assertNotIn("Giudizio sapientoso", "\n".join(result.screen), name)
 
 
 @unittest.skipUnless(os.path.exists(FAKETIME_LIB), "faketime is not installed")
