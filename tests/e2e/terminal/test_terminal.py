@@ -2,13 +2,13 @@
 
 What only a terminal can show: the characters and colours of the screen, the
 keys as the terminal sends them, the bell, the terminal given back on every
-way out, the notice of a terminal too small, and the refusal to start where
-there is no usable terminal.
+way out, and the notice of a terminal too small. The refusal to start where
+there is no usable terminal is tested on giudizio itself
+(tests/e2e/environments).
 """
 
 import os
 import signal
-import subprocess
 import sys
 import tempfile
 import time
@@ -385,46 +385,6 @@ class Sizes(unittest.TestCase):
                 # The rest is black, as the PC's screen around its text.
                 corner = t.capture_cells()[height - 1][width - 2]
                 self.assertEqual(corner.pc_background(), 0, f"{width} x {height}")
-
-
-class NoUsableTerminal(unittest.TestCase):
-    def refused(self, expected_message, **kwargs):
-        with ProbeSession(**kwargs) as t:
-            result = t.wait_exit()
-            self.assertEqual(result.status, 2, result.stderr)
-            self.assertIn(expected_message, result.stderr)
-            self.assertEqual(len(result.stderr.strip().split("\n")), 1, result.stderr)
-            self.assertTrue(result.cooked)
-            self.assertFalse(result.alternate_screen)
-            self.assertFalse(os.path.exists(t.log), "nothing may run before the check")
-            return result
-
-    def test_stdin_not_a_terminal(self):
-        self.refused("l'ingresso standard non è un terminale", stdin_path="/dev/null")
-
-    def test_stdout_not_a_terminal(self):
-        out = tempfile.NamedTemporaryFile(delete=False)
-        out.close()
-        try:
-            self.refused("l'uscita standard non è un terminale", stdout_path=out.name)
-            self.assertEqual(os.path.getsize(out.name), 0, "nothing drawn into the file")
-        finally:
-            os.unlink(out.name)
-
-    def test_term_dumb(self):
-        self.refused('il terminale "dumb" non sa spostare il cursore', term="dumb")
-
-    def test_unknown_term(self):
-        self.refused('il tipo di terminale "nosuchterm" non è conosciuto', term="nosuchterm")
-
-    def test_term_unset(self):
-        self.refused("la variabile d'ambiente TERM non è impostata", term=None)
-
-    def test_no_terminal_at_all(self):
-        done = subprocess.run([PROBE], stdin=subprocess.DEVNULL, capture_output=True)
-        self.assertEqual(done.returncode, 2)
-        self.assertEqual(done.stdout, b"")
-        self.assertIn("non è un terminale", done.stderr.decode())
 
 
 if __name__ == "__main__":
