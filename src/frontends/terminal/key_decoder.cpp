@@ -196,6 +196,108 @@ std::optional<KeyStroke> Ss3Key(char final, int modifiers) {
   return std::nullopt;
 }
 
+// The keys of the numeric keypad in kitty's key reports (Private Use Area
+// codes 57399 to 57427), as the PC's keypad gives them.
+std::optional<KeyStroke> KeypadReport(int code, int modifiers) {
+  static constexpr std::string_view kSigns = "0123456789./*-+\r=,";  // 57399 to 57416
+  if (code >= 57399 && code <= 57416) {
+    const char c = kSigns[static_cast<std::size_t>(code - 57399)];
+    return c == '\r' ? KeyStroke::Character(13) : KeyStroke::Character(static_cast<std::uint8_t>(c));
+  }
+  static constexpr const EditingKey* kEditing[] = {&kLeftKey, &kRightKey, &kUpKey, &kDownKey, &kPageUpKey,
+                                                   &kPageDownKey, &kHomeKey, &kEndKey, &kInsertKey, &kDeleteKey};
+  if (code >= 57417 && code <= 57426) return Editing(*kEditing[code - 57417], modifiers);
+  if (code == 57427) return KeyStroke::Scan(scan::kNone);  // the keypad's 5 without Num Lock
+  return std::nullopt;  // modifier keys, media keys, F13 and beyond: no PC key
+}
+
+// The control byte Ctrl gives a key of the PC keyboard, or -1.
+int ControlByte(int code) {
+  if (code >= 'a' && code <= 'z') return code - 'a' + 1;
+  if (code >= 'A' && code <= 'Z') return code - 'A' + 1;
+  switch (code) {
+    case '@': case ' ': case '2': return 0;
+    case '[': return 27;
+    case '\\': return 28;
+    case ']': return 29;
+    case '^': case '6': return 30;
+    case '-': case '_': return 31;
+    default: return -1;
+  }
+}
+
+// A key of kitty's keyboard reports, CSI code ; modifiers u: the key as the
+// PC gives it with those modifiers.
+std::optional<KeyStroke> ReportedKey(int code, int modifiers) {
+  const bool ctrl = (modifiers & kCtrl) != 0, alt = (modifiers & kAlt) != 0, shift = (modifiers & kShift) != 0;
+  switch (code) {
+    case 27: return KeyStroke::Character(27);
+    case 13:
+      if (alt) return KeyStroke::Scan(28);
+      return KeyStroke::Character(ctrl ? 10 : 13);
+    case 9:
+      if (alt) return KeyStroke::Scan(165);
+      if (ctrl) return KeyStroke::Scan(148);
+      return shift ? KeyStroke::Scan(scan::kShiftTab) : KeyStroke::Character(9);
+    case 8:
+    case 127:
+      if (alt) return KeyStroke::Scan(14);
+      return KeyStroke::Character(ctrl ? 127 : 8);
+    default: break;
+  }
+  if (code >= 57344 && code <= 63743) return KeypadReport(code, modifiers);
+  if (code < 0x20 || code > 0x10FFFF || (code >= 0x7F && code < 0xA0)) return std::nullopt;
+  if (code < 0x80 && (ctrl || alt)) {
+    if (alt) return KeyStroke::Scan(AltScanCode(static_cast<char>(code)));
+    const int control = ControlByte(code);
+    if (control == 0) return KeyStroke::Scan(3);
+    if (control > 0) return KeyStroke::Character(static_cast<std::uint8_t>(control));
+    return KeyStroke::Scan(scan::kNone);
+  }
+  if (ctrl || alt) return KeyStroke::Scan(scan::kNone);
+  // Text keys come as text; a report of one (Shift alone) is its character.
+  char32_t cp = static_cast<char32_t>(code);
+  if (shift && cp >= U'a' && cp <= U'z') cp = cp - U'a' + U'A';
+  return CharacterKey(cp);
+}
+
+// The fields of a CSI ... u report: the key's code, the modifier bits (the
+// lock keys left out) and whether it is a release.
+struct Report {
+  int code = -1;
+  int modifiers = 0;
+  bool release = false;
+};
+
+std::optional<Report> ReadReport(std::string_view params) {
+  // code[:alternates] ; modifiers[:event] ; text
+  Report report;
+  int field = 0, sub = 0, value = -1;
+  auto finish = [&] {
+    if (field == 0 && sub == 0) report.code = value;
+    if (field == 1 && sub == 0 && value >= 1) report.modifiers = (value - 1) & 7;
+    if (field == 1 && sub == 1 && value == 3) report.release = true;
+    value = -1;
+  };
+  for (char c : params) {
+    if (c >= '0' && c <= '9') {
+      value = std::min((value < 0 ? 0 : value) * 10 + (c - '0'), 10'000'000);
+    } else if (c == ':') {
+      finish();
+      ++sub;
+    } else if (c == ';') {
+      finish();
+      ++field;
+      sub = 0;
+    } else {
+      return std::nullopt;  // a reply (CSI ? flags u), not a key
+    }
+  }
+  finish();
+  if (report.code < 0) return std::nullopt;
+  return report;
+}
+
 }  // namespace
 
 void KeyDecoder::AddSequence(std::string_view bytes, KeyStroke key) {
@@ -210,6 +312,16 @@ void KeyDecoder::AddSequence(std::string_view bytes, KeyStroke key) {
 }
 
 void KeyDecoder::UseEightBitInput(const std::array<char32_t, 128>& upper) { eight_bit_ = upper; }
+
+void KeyDecoder::UseKeyReports(bool on) { key_reports_ = on; }
+
+void KeyDecoder::SetSignalKeys(const SignalKeys& keys) { signal_keys_ = keys; }
+
+std::vector<SignalKey> KeyDecoder::TakeSignalKeys() {
+  std::vector<SignalKey> out;
+  out.swap(signals_);
+  return out;
+}
 
 void KeyDecoder::Feed(std::string_view bytes, std::int64_t now_ms) {
   // Whatever waited too long is settled before the new bytes join it: an Esc
@@ -242,6 +354,26 @@ void KeyDecoder::Emit(KeyStroke key) {
   if (keys_.size() < kMaxWaitingKeys) keys_.push_back(key);
 }
 
+void KeyDecoder::EmitReport(int code, int modifiers) {
+  const std::optional<KeyStroke> key = ReportedKey(code, modifiers);
+  if (!key) return;
+  // The terminal's interrupt, quit and suspend keys, which a key report
+  // carries past the terminal's own handling of them.
+  if ((modifiers & kCtrl) != 0 && (modifiers & kAlt) == 0 && code < 0x80) {
+    const int control = ControlByte(code);
+    const std::pair<int, SignalKey> signal_keys[] = {{signal_keys_.interrupt, SignalKey::kInterrupt},
+                                                     {signal_keys_.quit, SignalKey::kQuit},
+                                                     {signal_keys_.suspend, SignalKey::kSuspend}};
+    for (const auto& [byte, which] : signal_keys) {
+      if (control >= 0 && control == byte) {
+        if (signals_.size() < kMaxWaitingKeys) signals_.push_back(which);
+        return;
+      }
+    }
+  }
+  Emit(*key);
+}
+
 void KeyDecoder::Parse(bool settle) {
   std::size_t pos = 0;
   while (pos < pending_.size()) {
@@ -258,7 +390,11 @@ void KeyDecoder::Parse(bool settle) {
     }
     const Step step = DecodeOne(std::string_view(pending_).substr(pos), settle);
     if (step.status == Status::kIncomplete) break;
-    if (step.key) Emit(*step.key);
+    if (step.report) {
+      EmitReport(step.report->first, step.report->second);
+    } else if (step.key) {
+      Emit(*step.key);
+    }
     skipping_ = step.overlong;
     pos += std::max<std::size_t>(step.used, 1);
   }
@@ -348,6 +484,18 @@ KeyDecoder::Step KeyDecoder::DecodeCsi(std::string_view s, bool settle) const {
     const auto c = static_cast<std::uint8_t>(s[i]);
     if (c >= 0x40 && c <= 0x7E) {
       const std::string_view params = s.substr(2, i - 2);
+      if (c == 'u') {
+        Step step{Status::kDone, i + 1, std::nullopt};
+        if (const auto report = ReadReport(params); report && !report->release)
+          step.report = std::pair{report->code, report->modifiers};
+        return step;
+      }
+      // With key reports on, CSI 1 ; modifiers R is F3 whatever the
+      // modifiers (the lock keys among them); nothing asks for the cursor then.
+      if (c == 'R' && key_reports_ && params.starts_with("1;")) {
+        const CsiParameters p = ReadParameters(params);
+        if (p.first == 1) return {Status::kDone, i + 1, FunctionKey(3, p.modifiers)};
+      }
       return {Status::kDone, i + 1, CsiKey(static_cast<char>(c), params)};
     }
     if (c < 0x20 || c > 0x3F) return {Status::kDone, i, std::nullopt};  // broken off: dropped

@@ -13,12 +13,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/keyboard.h"
 #include "console/pc_keys.h"
 
 namespace giudizio {
+
+// The terminal's signal keys (stty intr, quit, susp) as control bytes; -1
+// for one that is not set.
+struct SignalKeys {
+  int interrupt = -1;
+  int quit = -1;
+  int suspend = -1;
+};
+enum class SignalKey { kInterrupt, kQuit, kSuspend };
 
 class KeyDecoder {
  public:
@@ -35,6 +45,16 @@ class KeyDecoder {
   // Reads bytes 128 to 255 as the characters of an 8-bit code page, upper[b - 128]
   // (U+FFFD where the code page has none), instead of as UTF-8.
   void UseEightBitInput(const std::array<char32_t, 128>& upper);
+
+  // The terminal reports keys unambiguously (kitty's keyboard protocol,
+  // CSI code ; modifiers u, with Esc as CSI 27 u): CSI 1 ; m R is then F3.
+  // Key reports are decoded either way.
+  void UseKeyReports(bool on);
+  // A key report of one of these keys is no key but the signal the terminal
+  // would have sent for it (see TakeSignalKeys).
+  void SetSignalKeys(const SignalKeys& keys);
+  // The signal keys reported since the last call, oldest first.
+  std::vector<SignalKey> TakeSignalKeys();
 
   // Bytes that arrived at now_ms.
   void Feed(std::string_view bytes, std::int64_t now_ms);
@@ -54,6 +74,7 @@ class KeyDecoder {
     std::size_t used = 0;
     std::optional<KeyStroke> key;
     bool overlong = false;  // a CSI sequence too long to keep: skip to its end
+    std::optional<std::pair<int, int>> report = std::nullopt;  // a key report: code and modifier bits
   };
 
   void Parse(bool settle);
@@ -63,6 +84,7 @@ class KeyDecoder {
   Step DecodeSs3(std::string_view s, bool settle) const;
   Step DecodeCharacter(std::string_view s, bool settle) const;
   void Emit(KeyStroke key);
+  void EmitReport(int code, int modifiers);
 
   struct Sequence {
     std::string bytes;
@@ -74,6 +96,9 @@ class KeyDecoder {
   std::int64_t pending_since_ms_ = 0;
   bool skipping_ = false;
   std::vector<KeyStroke> keys_;
+  bool key_reports_ = false;
+  SignalKeys signal_keys_;
+  std::vector<SignalKey> signals_;
 };
 
 }  // namespace giudizio

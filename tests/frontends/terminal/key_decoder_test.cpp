@@ -184,6 +184,80 @@ INSTANTIATE_TEST_SUITE_P(EveryKeyClass, KeyTable, ::testing::ValuesIn(kCases),
                            return name + "_" + std::to_string(param_info.index);
                          });
 
+// kitty's key reports (CSI code ; modifiers u), as kitty 0.26 sends them with
+// its disambiguating mode on and Num Lock down (modifiers 129 = none, 133 =
+// Ctrl), and the terminal's signal keys among them: stty's defaults
+// (intr ^C, quit ^\, susp ^Z) unless a case names others.
+struct ReportCase {
+  const char* name;
+  std::string bytes;
+  std::vector<KeyStroke> expected;
+  std::vector<SignalKey> signals = {};
+  SignalKeys signal_keys = {3, 28, 26};
+};
+
+const ReportCase kReportCases[] = {
+    {"Esc", "\x1b[27u", {Char(27)}},
+    {"Esc with Num Lock, then a letter at once", "\x1b[27;129u" "x", {Char(27), Char('x')}},
+    {"Alt+A", "\x1b[97;3u", {Scan(30)}},
+    {"Alt+Shift+A", "\x1b[97;4u", {Scan(30)}},
+    {"Ctrl+A, B and D", "\x1b[97;133u\x1b[98;5u\x1b[100;5u", {Char(1), Char(2), Char(4)}},
+    {"Ctrl+Shift+A", "\x1b[97;6u", {Char(1)}},
+    {"Ctrl+I", "\x1b[105;133u", {Char(9)}},
+    {"Ctrl+[", "\x1b[91;133u", {Char(27)}},
+    {"Ctrl+Space", "\x1b[32;5u", {Scan(3)}},
+    {"Ctrl+Alt+C", "\x1b[99;7u", {Scan(46)}},
+    {"Ctrl+digit has no PC code", "\x1b[51;5u", {Scan(0)}},
+    {"Enter, Tab, Backspace with Num Lock", "\x1b[13;129u\x1b[9;129u\x1b[127;129u", {Char(13), Char(9), Char(8)}},
+    {"Shift+Tab", "\x1b[9;130u", {Scan(15)}},
+    {"Ctrl+Enter", "\x1b[13;133u", {Char(10)}},
+    {"Alt+Enter", "\x1b[13;131u", {Scan(28)}},
+    {"Alt+Backspace", "\x1b[127;3u", {Scan(14)}},
+    {"Alt+e grave", "\x1b[232;3u", {Scan(0)}},
+    {"Shift+a reported", "\x1b[97;2u", {Char('A')}},
+    {"F1 and F3 with Num Lock", "\x1b[1;129P\x1b[1;129R", {F(1), F(3)}},
+    {"Up and Del with Num Lock", "\x1b[1;129A\x1b[3;129~", {Scan(72), Scan(83)}},
+    {"keypad Enter, 0 and Left", "\x1b[57414;129u\x1b[57399u\x1b[57417u", {Char(13), Char('0'), Scan(75)}},
+    {"keypad Ctrl+Home", "\x1b[57423;5u", {Scan(119)}},
+    {"a modifier key alone", "\x1b[57441u", {}},
+    {"a key released", "\x1b[97;5:3u" "b", {Char('b')}},
+    {"alternate keys and text", "\x1b[97:65;3:1u", {Scan(30)}},
+    {"the protocol's reply", "\x1b[?1u" "c", {Char('c')}},
+    {"Ctrl+C is the interrupt", "a\x1b[99;133u", {Char('a')}, {SignalKey::kInterrupt}},
+    {"Ctrl+backslash is quit, Ctrl+Z suspend", "\x1b[92;5u\x1b[122;133u", {}, {SignalKey::kQuit, SignalKey::kSuspend}},
+    {"Ctrl+C with the interrupt moved to Ctrl+X", "\x1b[99;5u\x1b[120;5u", {Char(3)}, {SignalKey::kInterrupt}, {24, 28, 26}},
+    {"no signal keys", "\x1b[99;5u\x1b[122;5u", {Char(3), Char(26)}, {}, {-1, -1, -1}},
+};
+
+class ReportTable : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(ReportTable, DecodesAtOnce) {
+  const ReportCase& c = GetParam();
+  KeyDecoder decoder;
+  decoder.UseKeyReports(true);
+  decoder.SetSignalKeys(c.signal_keys);
+  decoder.Feed(c.bytes, 0);
+  // Complete reports need no wait: everything is there before any time passes.
+  EXPECT_EQ(decoder.Deadline(), std::nullopt) << c.name;
+  const std::vector<KeyStroke> keys = decoder.TakeKeys();
+  EXPECT_EQ(keys, c.expected) << c.name << ": got " << Show(keys) << " wanted " << Show(c.expected);
+  EXPECT_EQ(decoder.TakeSignalKeys(), c.signals) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(KittyReports, ReportTable, ::testing::ValuesIn(kReportCases),
+                         [](const ::testing::TestParamInfo<ReportCase>& param_info) {
+                           std::string name;
+                           for (const char* p = param_info.param.name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name + "_" + std::to_string(param_info.index);
+                         });
+
+TEST(KeyDecoderReports, WithoutReportsCsi1RWithNumLockIsACursorReport) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b[1;129R", 0);
+  EXPECT_FALSE(decoder.HasKeys());
+}
+
 TEST(KeyDecoderTiming, LoneEscWaitsForTheRestOfASequence) {
   KeyDecoder decoder;
   decoder.Feed("\x1b", 100);
