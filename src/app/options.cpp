@@ -54,6 +54,10 @@ std::string HelpText() {
          "  4 o F4   cambia la materia\n"
          "  Esc      FINISCO, RICOMINCIO o CONTINUO\n"
          "  ogni altro tasto mostra o nasconde il menu\n"
+         "Valgono anche i tasti del terminale, come li imposta stty:\n"
+         "  Ctrl+C   interrompe il programma (*Break*, stato 130)\n"
+         "  Ctrl+\\   lo termina come SIGQUIT\n"
+         "  Ctrl+Z   lo sospende; fg lo riprende\n"
          "\n"
          "Opzioni:\n"
          "  --print      scrive i giudizi sull'uscita standard, senza schermo;\n"
@@ -75,7 +79,8 @@ std::string HelpText() {
          "\n"
          "Stato di uscita: 0 quando il programma finisce con FINISCO, 1 dopo un\n"
          "errore, 2 se la riga di comando è sbagliata o il terminale non è adatto,\n"
-         "130 se il programma è interrotto da SIGINT.\n";
+         "130 se il programma è interrotto con Ctrl+C o da SIGINT; dopo gli altri\n"
+         "segnali che terminano un processo, 128 più il numero del segnale.\n";
 }
 
 std::string VersionText() { return std::string("giudizio ") + GIUDIZIO_VERSION + "\n"; }

@@ -45,6 +45,10 @@ TEST(GraphicsPixels, AnswersOfTheTerminalAreRead) {
     EXPECT_EQ(r.cell_width_px, k.cell_width) << k.name;
     EXPECT_EQ(r.cell_height_px, k.cell_height) << k.name;
   }
+  // kitty's keyboard protocol: its reply comes before the device attributes.
+  EXPECT_TRUE(ParseTerminalReplies("\x1b[?0u\x1b[?62;c").key_reports);
+  EXPECT_FALSE(ParseTerminalReplies("\x1b[?62;c").key_reports);
+  EXPECT_FALSE(ParseTerminalReplies("\x1b[12u\x1b[?62;c").key_reports);  // a key, not the reply
   TerminalReplies both;
   both.kitty_graphics = both.sixel = true;
   EXPECT_EQ(ProtocolFromReplies(both), PixelProtocol::kKitty);

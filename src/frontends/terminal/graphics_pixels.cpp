@@ -154,6 +154,8 @@ TerminalReplies ParseTerminalReplies(std::string_view bytes) {
         const std::vector<int> attributes = Numbers(params.substr(1));
         replies.sixel = std::find(attributes.begin() + 1, attributes.end(), 4) != attributes.end() ||
                         (attributes.size() == 1 && attributes[0] == 4);
+      } else if (bytes[j] == 'u' && !params.empty() && params[0] == '?') {
+        replies.key_reports = true;
       } else if (bytes[j] == 't') {
         const std::vector<int> n = Numbers(params);
         if (n.size() == 3 && n[0] == 6 && n[1] > 0 && n[2] > 0) {
@@ -169,14 +171,22 @@ TerminalReplies ParseTerminalReplies(std::string_view bytes) {
   return replies;
 }
 
+namespace {
+
+bool InsideMultiplexer(const PixelSettings& settings) {
+  const std::string_view term = settings.term != nullptr ? settings.term : "";
+  return (settings.tmux != nullptr && settings.tmux[0] != '\0') || term.starts_with("tmux") ||
+         term.starts_with("screen");
+}
+
+}  // namespace
+
 PixelDecision DecideFromSettings(const PixelSettings& settings) {
   const std::string_view grafica = settings.grafica != nullptr ? settings.grafica : "";
   if (settings.symbols_option || grafica == "simboli" || grafica == "blocchi") return PixelDecision::kSymbols;
   if (grafica == "sixel") return PixelDecision::kSixel;
   if (grafica == "kitty") return PixelDecision::kKitty;
-  const std::string_view term = settings.term != nullptr ? settings.term : "";
-  if ((settings.tmux != nullptr && settings.tmux[0] != '\0') || term.starts_with("tmux") || term.starts_with("screen"))
-    return PixelDecision::kSymbols;
+  if (InsideMultiplexer(settings)) return PixelDecision::kSymbols;
   return PixelDecision::kAsk;
 }
 
@@ -215,14 +225,16 @@ TerminalReplies QueryTerminal(int in_fd, int out_fd, int timeout_ms) {
 }
 
 PixelChoice ChoosePixelProtocol(const PixelSettings& settings, int timeout_ms) {
-  switch (DecideFromSettings(settings)) {
-    case PixelDecision::kSymbols: return {PixelProtocol::kSymbols};
-    case PixelDecision::kSixel: return {PixelProtocol::kSixel};
-    case PixelDecision::kKitty: return {PixelProtocol::kKitty};
-    case PixelDecision::kAsk: break;
+  const PixelDecision decision = DecideFromSettings(settings);
+  PixelChoice choice;
+  if (decision == PixelDecision::kAsk || !InsideMultiplexer(settings)) {
+    const TerminalReplies replies = QueryTerminal(STDIN_FILENO, STDOUT_FILENO, timeout_ms);
+    choice = {ProtocolFromReplies(replies), replies.cell_width_px, replies.cell_height_px, replies.key_reports};
   }
-  const TerminalReplies replies = QueryTerminal(STDIN_FILENO, STDOUT_FILENO, timeout_ms);
-  return {ProtocolFromReplies(replies), replies.cell_width_px, replies.cell_height_px};
+  if (decision == PixelDecision::kSymbols) choice.protocol = PixelProtocol::kSymbols;
+  if (decision == PixelDecision::kSixel) choice.protocol = PixelProtocol::kSixel;
+  if (decision == PixelDecision::kKitty) choice.protocol = PixelProtocol::kKitty;
+  return choice;
 }
 
 std::vector<std::uint8_t> ScaleIndexes(const GraphicsScreen& screen, int width, int height) {

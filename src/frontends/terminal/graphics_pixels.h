@@ -20,11 +20,13 @@ namespace giudizio {
 enum class PixelProtocol { kSymbols, kSixel, kKitty };
 
 // The queries sent at start: a kitty graphics query, the size of a cell in
-// pixels (CSI 16 t), and the primary device attributes, which every terminal
-// answers last, so that their answer ends the wait.
+// pixels (CSI 16 t), kitty's keyboard protocol (CSI ? u), and the primary
+// device attributes, which every terminal answers last, so that their answer
+// ends the wait.
 inline constexpr std::string_view kPixelQueries =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
     "\x1b[16t"
+    "\x1b[?u"
     "\x1b[c";
 
 struct TerminalReplies {
@@ -33,6 +35,7 @@ struct TerminalReplies {
   int cell_width_px = 0;        // from CSI 16 t, 0 when not told
   int cell_height_px = 0;
   bool attributes_seen = false;  // the device attributes arrived: nothing more will
+  bool key_reports = false;      // kitty's keyboard protocol answered (CSI ? flags u)
 };
 
 // Reads the answers out of what the terminal sent (other bytes are skipped).
@@ -65,10 +68,13 @@ TerminalReplies QueryTerminal(int in_fd, int out_fd, int timeout_ms);
 // it before the terminal front-end is made. Every terminal answers the
 // device attributes, which end the wait; the timeout is for one that has
 // not finished starting (kitty with software rendering took over 200 ms).
+// Outside tmux and screen the terminal is asked even when the settings
+// decide the protocol, for its keyboard (key_reports).
 struct PixelChoice {
   PixelProtocol protocol = PixelProtocol::kSymbols;
   int cell_width_px = 0;
   int cell_height_px = 0;
+  bool key_reports = false;
 };
 PixelChoice ChoosePixelProtocol(const PixelSettings& settings, int timeout_ms = 1000);
 

@@ -1,6 +1,7 @@
 #include "frontends/terminal/input_pump.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -51,6 +52,10 @@ void InputPump::ReadInput() {
   const ssize_t n = read(in_fd_, buffer, sizeof buffer);
   if (n > 0) {
     decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), DecoderMs());
+    // The terminal's signal keys that came as key reports: their signals go
+    // to the process group, as the terminal would have sent them.
+    for (const SignalKey key : decoder_.TakeSignalKeys())
+      kill(0, key == SignalKey::kInterrupt ? SIGINT : key == SignalKey::kQuit ? SIGQUIT : SIGTSTP);
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;

@@ -41,8 +41,14 @@ namespace {
 constexpr int kRows = TextScreen::kRows;
 constexpr int kColumns = TextScreen::kColumns;
 
-// Writes all of bytes to fd, through interruptions and a full terminal.
-void WriteAll(int fd, std::string_view bytes) {
+// kitty's keyboard protocol: its disambiguating mode pushed on the current
+// screen's stack, and popped.
+constexpr std::string_view kKeyReportsOn = "\x1b[>1u";
+constexpr std::string_view kKeyReportsOff = "\x1b[<u";
+
+// Writes all of bytes to fd, through interruptions and a full terminal;
+// false when the terminal is gone.
+bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n > 0) {
@@ -52,10 +58,19 @@ void WriteAll(int fd, std::string_view bytes) {
     } else if (n < 0 && errno == EAGAIN) {
       pollfd writable{fd, POLLOUT, 0};
       poll(&writable, 1, 100);
+    } else if (n < 0 && (errno == EPIPE || errno == EIO)) {
+      return false;
     } else {
-      return;  // the terminal is gone: the next read says so
+      return true;  // nothing more can be done about it
     }
   }
+  return true;
+}
+
+// The terminal's signal key for a control character, -1 when it is not set.
+int ControlCharacter(const termios& settings, int which) {
+  const cc_t c = settings.c_cc[which];
+  return c == _POSIX_VDISABLE ? -1 : c;
 }
 
 }  // namespace
@@ -75,6 +90,7 @@ struct TerminalFrontEnd::Impl {
   std::unique_ptr<SignalGuard> signals;
   SCREEN* screen = nullptr;
   bool restored = false;
+  bool output_lost = false;  // a write found the terminal gone
 
   InputPump input;
 
@@ -99,7 +115,12 @@ struct TerminalFrontEnd::Impl {
   void Open();
   void Close();
 
-  void Send(std::string_view bytes) const { WriteAll(out_fd, bytes); }
+  void Send(std::string_view bytes) {
+    if (!WriteAll(out_fd, bytes)) output_lost = true;
+  }
+  void CheckOutput() const {
+    if (output_lost) throw TerminalLost("giudizio: il terminale è stato chiuso.");
+  }
   void ClearTerminal();
   void PlaceFrame();
   void Draw();
@@ -125,6 +146,18 @@ void TerminalFrontEnd::Impl::Open() {
   }
   set_term(screen);
   raw();
+  // The terminal's interrupt, quit and suspend keys stay as its user set
+  // them: Ctrl+C is the break, Ctrl+\ quits, Ctrl+Z suspends (see
+  // terminal_signals.h); every other key reaches the program.
+  termios with_signals{};
+  if ((saved.c_lflag & ISIG) != 0 && tcgetattr(in_fd, &with_signals) == 0) {
+    with_signals.c_lflag |= ISIG;
+    tcsetattr(in_fd, TCSANOW, &with_signals);
+    def_prog_mode();  // curses takes the terminal again in this mode after a stop
+    // Where the keys come as reports, the terminal does not see them: the
+    // input pump sends their signals.
+    input.Decoder().SetSignalKeys({ControlCharacter(saved, VINTR), ControlCharacter(saved, VQUIT), ControlCharacter(saved, VSUSP)});
+  }
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
@@ -140,7 +173,8 @@ void TerminalFrontEnd::Impl::Open() {
     colours = ColourPlan(COLORS, COLOR_PAIRS);
     for (const ColourPlan::Pair& pair : colours.Pairs()) init_pair(pair.number, pair.foreground, pair.background);
   }
-  signals->SetRestoreBytes(RestoreBytes());
+  signals->SetRestoreBytes((options.key_reports ? std::string(kKeyReportsOff) : std::string()) + RestoreBytes());
+  input.Decoder().UseKeyReports(options.key_reports);
 
   writer = std::make_unique<FrameWriter>(TerminfoControls(colours.Colours()));
   whole = WholeControls(colours.Colours());
@@ -160,6 +194,8 @@ void TerminalFrontEnd::Impl::Open() {
   setcchar(&background, space, blank.bold ? A_BOLD : A_NORMAL, blank.pair, nullptr);
   wbkgrndset(stdscr, &background);
   Repaint();
+  // On the alternate screen, which keeps its own keyboard modes.
+  if (options.key_reports) Send(kKeyReportsOn);
 }
 
 void TerminalFrontEnd::Impl::ClearTerminal() {
@@ -200,6 +236,7 @@ void TerminalFrontEnd::Impl::Close() {
   if (screen != nullptr && writer) {
     std::string release;
     writer->Release(release);
+    if (options.key_reports) release += kKeyReportsOff;
     Send(release);
   }
   if (screen != nullptr) {
@@ -295,6 +332,7 @@ void TerminalFrontEnd::Impl::HandleEvents() {
     if (ioctl(out_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
       resize_term(size.ws_row, size.ws_col);
     Repaint();
+    if (events.continued && options.key_reports) Send(kKeyReportsOn);
   }
 }
 
@@ -331,6 +369,7 @@ void TerminalFrontEnd::Show(const Screens& screens) {
 void TerminalFrontEnd::WaitForKeys(Keyboard& keyboard, int timeout_ms) {
   Impl& t = *impl_;
   if (t.restored) throw TerminalLost("giudizio: il terminale è già stato restituito.");
+  t.CheckOutput();
   t.input.WaitForKeys(keyboard, timeout_ms);
 }
 
@@ -342,6 +381,7 @@ TimeOfDay TerminalFrontEnd::Now() { return LocalTimeOfDay(); }
 
 void TerminalFrontEnd::Pause(int delay_ms) {
   if (impl_->restored) return;
+  impl_->CheckOutput();
   impl_->input.Pause(delay_ms);
 }
 

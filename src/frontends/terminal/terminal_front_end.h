@@ -37,6 +37,9 @@ struct TerminalOptions {
   bool symbols = false;
   // The symbols the graphics screen may be drawn with (GIUDIZIO_GRAFICA).
   SymbolSet symbol_set = SymbolSet::kFull;
+  // The terminal answered for kitty's keyboard protocol: its unambiguous key
+  // reports are switched on while the program runs (Esc without a wait).
+  bool key_reports = false;
 };
 
 // Exact pixels for the graphics screen, for terminals that can show them

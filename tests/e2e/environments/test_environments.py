@@ -21,7 +21,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 
-from harness import FAKETIME_LIB, FROZEN_CLOCK, TerminalSession, signal_name  # noqa: E402
+from harness import FAKETIME_LIB, FROZEN_CLOCK, ShellSession, TerminalSession, signal_name  # noqa: E402
 
 HERE = os.path.dirname(__file__)
 GIUDIZIO = os.environ.get("GIUDIZIO", os.path.join(HERE, "../../../build/giudizio"))
@@ -236,6 +236,80 @@ class Signals(unittest.TestCase):
                 expect_given_back(self, result, name)
                 # The shell's own screen is back: nothing of the program's is left.
                 self.assertNotIn("Giudizio sapientoso", "\n".join(result.screen), name)
+
+
+class SignalKeys(unittest.TestCase):
+    """The terminal's own interrupt, quit and suspend keys, typed in an
+    interactive shell as a user types them: the interrupt key is the break
+    ("*Break*", 130), the quit key ends like SIGQUIT, the suspend key stops
+    the job and `fg` brings it back with the whole screen repainted; keys
+    moved elsewhere by stty leave Ctrl+C an ordinary key."""
+
+    def start(self, t, wait, stty=""):
+        t.run((stty + "; " if stty else "") + GIUDIZIO)
+        reach(t, wait)
+
+    def test_interrupt_key_is_the_break_in_each_wait(self):
+        for wait in ["title animation", "title key wait", "field editor", "main loop", "exit dialog"]:
+            with self.subTest(wait), ShellSession() as t:
+                self.start(t, wait)
+                t.send_keys("C-c")
+                t.wait_for_prompt(1)
+                self.assertEqual(t.statuses(), [130], wait)
+                self.assertIn("*Break*", t.screen_text(), wait)
+                self.assertEqual(t.display("#{alternate_on}"), "0", wait)
+                self.assertEqual(t.display("#{cursor_flag}"), "1", wait)
+
+    def test_quit_key_ends_like_sigquit(self):
+        with ShellSession() as t:
+            self.start(t, "field editor")
+            t.send_keys("C-\\")
+            t.wait_for_prompt(1)
+            self.assertEqual(t.statuses(), [128 + signal.SIGQUIT])
+            self.assertEqual(t.display("#{alternate_on}"), "0")
+            self.assertEqual(t.display("#{cursor_flag}"), "1")
+
+    def test_suspend_key_stops_the_job_and_fg_repaints(self):
+        with ShellSession() as t:
+            self.start(t, "main loop")
+            before = t.capture()
+            t.send_keys("C-z")
+            t.wait_for_prompt(1)
+            self.assertEqual(t.statuses(), [128 + signal.SIGTSTP])
+            self.assertIn("Stopped", t.screen_text())
+            self.assertEqual(t.display("#{alternate_on}"), "0")
+            self.assertEqual(t.display("#{cursor_flag}"), "1")
+            # The stopped program's terminal settings are the shell's again.
+            t.send_text("fg")
+            t.send_keys("Enter")
+            t.wait_until(lambda: t.capture() == before, 10, "the whole screen repainted")
+            self.assertEqual(t.display("#{alternate_on}"), "1")
+            # It still answers its keys, and the suspend key works again.
+            t.send_keys("Escape")
+            wait_for_cell(t, 17, 55, "→")
+            t.send_keys("C-z")
+            t.wait_for_prompt(2)
+            t.send_text("fg")
+            t.send_keys("Enter")
+            wait_for_cell(t, 17, 55, "→")
+            t.send_keys("Escape")
+            t.wait_for_prompt(3)
+            self.assertEqual(t.statuses(), [148, 148, 0])
+
+    def test_interrupt_moved_by_stty(self):
+        # stty intr ^X: Ctrl+X is the break, Ctrl+C a key like any other: code
+        # 3, which hides the main loop's menu as Ctrl+A to Ctrl+D do.
+        with ShellSession() as t:
+            self.start(t, "main loop", stty="stty intr ^X")
+            t.send_text("x")
+            t.wait_for_text("1 - GIUD. SAPIENTOSO")
+            t.send_keys("C-c")
+            t.wait_until(lambda: "1 - GIUD. SAPIENTOSO" not in t.screen_text(), 5, "the menu hidden by code 3")
+            self.assertEqual(t.statuses(), [])
+            t.send_keys("C-x")
+            t.wait_for_prompt(1)
+            self.assertEqual(t.statuses(), [130])
+            self.assertIn("*Break*", t.screen_text())
 
 
 @unittest.skipUnless(os.path.exists(FAKETIME_LIB), "faketime is not installed")

@@ -6,6 +6,7 @@ from harness.tmux import (  # noqa: F401
     ANSI_TO_PC,
     ESCAPE_GAP_S,
     PC_TO_ANSI,
+    ShellSession,
     Cell,
     ExitResult,
     TerminalSession,

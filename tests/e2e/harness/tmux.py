@@ -358,6 +358,45 @@ class TerminalSession:
         return done.stdout.decode("utf-8", errors="replace")
 
 
+class ShellSession(TerminalSession):
+    """An interactive shell (bash, job control on) in a tmux window, to run a
+    program as a user types it: its signal keys reach the program's process
+    group only, Ctrl+Z stops it as a job, and `fg` brings it back. The status
+    of every command (148 for a job stopped by Ctrl+Z) is recorded at each
+    prompt; statuses() reads them."""
+
+    def __init__(self, **kwargs):
+        self.statuses_file = None
+        super().__init__(["bash", "--norc", "--noprofile", "-i"], stderr_to_pane=True, **kwargs)
+        self.statuses_file = os.path.join(self.dir, "statuses")
+        self._shell_env = {
+            "PS1": "$ ",
+            "PROMPT_COMMAND": f"echo $? >>{shlex.quote(self.statuses_file)}",
+            "HISTFILE": "/dev/null",
+        }
+        # The shell's variables go into its command line, before the program.
+        at = self._command.index("bash")
+        self._command[at:at] = [f"{k}={v}" for k, v in self._shell_env.items()]
+
+    def statuses(self) -> List[int]:
+        """The status of each command so far, the first prompt's 0 left out."""
+        try:
+            with open(self.statuses_file) as f:
+                return [int(v) for v in f.read().split()][1:]
+        except OSError:
+            return []
+
+    def wait_for_prompt(self, count: int, timeout: float = 10.0) -> None:
+        """Waits until count commands have ended (or stopped)."""
+        self.wait_until(lambda: len(self.statuses()) >= count, timeout, f"{count} commands ended")
+
+    def run(self, command_line: str) -> None:
+        """Types a command line and Enter once the first prompt is there."""
+        self.wait_until(lambda: os.path.exists(self.statuses_file), 10, "the shell's prompt")
+        self.send_text(command_line)
+        self.send_keys("Enter")
+
+
 _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 
 

@@ -43,10 +43,14 @@ ROW2 = "0 1 2 3 4 5 6 7 8 9 A B C D E F "
 class ProbeSession(TerminalSession):
     """term_probe in tmux, with its key log."""
 
-    def __init__(self, *args, term="tmux-256color", **kwargs):
+    def __init__(self, *args, term="tmux-256color", stty=None, **kwargs):
+        """stty: settings the terminal is given before the probe starts."""
         self.log_dir = tempfile.mkdtemp(prefix="giudizio-probe-")
         self.log = os.path.join(self.log_dir, "keys")
-        super().__init__([PROBE, f"--log={self.log}", *args], term=term, **kwargs)
+        argv = [PROBE, f"--log={self.log}", *args]
+        if stty:
+            argv = ["sh", "-c", f'stty {stty} && exec "$@"', "sh", *argv]
+        super().__init__(argv, term=term, **kwargs)
 
     def log_lines(self):
         try:
@@ -163,12 +167,9 @@ KEY_CASES = [
     (("Tab",), "poll 9"),
     (("BTab",), "poll 0 15"),
     (("C-a",), "poll 1"),
-    (("C-c",), "poll 3"),
     (("C-d",), "poll 4"),
     (("C-q",), "poll 17"),
     (("C-s",), "poll 19"),
-    (("C-z",), "poll 26"),
-    (("C-\\",), "poll 28"),
     (("Escape",), "poll 27"),
     (("M-a",), "poll 0 30"),
     (("M-x",), "poll 0 45"),
@@ -320,13 +321,20 @@ class Endings(unittest.TestCase):
         result = self.end_by_signal(signal.SIGINT, 130)
         self.assertIn("*Break*", "\n".join(result.screen))
 
-    def test_ctrl_c_is_a_key_not_a_signal(self):
-        with ProbeSession() as t:
+    def test_signal_keys_turned_off_by_stty_are_keys(self):
+        # The terminal's signal keys are its user's: with stty -isig, Ctrl+C,
+        # Ctrl+Z and Ctrl+\ arrive as the codes 3, 26 and 28.
+        with ProbeSession(stty="-isig") as t:
             t.wait_ready()
             t.send_keys("C-c", "C-z", "C-\\")
             t.wait_keys(3)
             self.assertTrue(t.running())
             self.assertEqual(t.keys_logged(), ["poll 3", "poll 26", "poll 28"])
+            t.signal(signal.SIGTERM)
+            result = t.wait_exit()
+            # Given back as it was: -isig still, canonical input and echo on.
+            self.assertTrue({"-isig", "icanon", "echo"} <= set(result.stty.split()), result.stty)
+            self.assertFalse(result.alternate_screen)
 
     def test_stop_and_continue(self):
         with ProbeSession() as t:
