@@ -4,11 +4,13 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 300
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 
 WEB_BUILD  ?= build-web
 WEB_PORT   ?= 8000
 
-.PHONY: all build deps run test test-normal test-asan test-fuzz bench fuzz clean web serve
+.PHONY: all build deps run install deb test test-normal test-asan test-deb test-fuzz bench fuzz clean web serve
 
 all: build
 
@@ -22,7 +24,16 @@ build:
 run: deps build
 	./$(BUILD)/giudizio
 
-test: deps test-normal test-asan test-fuzz
+# The program, its manual, launcher, icons, completion and documents under
+# $(PREFIX) (inside $(DESTDIR) when given).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, build/package/giudizio_VERSION_ARCH.deb.
+deb: build
+	cd $(BUILD) && cpack -G DEB
+
+test: deps test-normal test-asan test-deb test-fuzz
 
 test-normal:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGIUDIZIO_WERROR=ON $(CMAKE_FLAGS)
@@ -33,6 +44,12 @@ test-asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGIUDIZIO_WERROR=ON -DGIUDIZIO_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The package built from the normal build, its metadata and files checked,
+# lintian on it.
+test-deb: test-normal
+	cd $(BUILD) && cpack -G DEB
+	./tests/package/check_deb.py $(BUILD)/package
 
 # 60 s of fuzzing of the whole program and of the key decoder (clang, libFuzzer).
 test-fuzz:

@@ -8,6 +8,7 @@
 //                                          lines of foreground colours in hex
 //                                          ('.' for a blank), as TextScreen::Dump
 //                                          writes them
+//   giudizio_png --icon SIZE OUT.png       the program's icon, SIZE × SIZE
 //   --scale WxH (before the others)        the picture scaled to W × H pixels
 //                                          (nearest pixel), as a sixel
 //                                          terminal shows it
@@ -22,6 +23,7 @@
 
 #include "console/cp437.h"
 #include "present/picture.h"
+#include "tools/icon.h"
 #include "tools/png_writer.h"
 #include "tools/title_frames.h"
 
@@ -29,7 +31,8 @@ namespace giudizio {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: giudizio_png [--scale WxH] --title OUT.png | --credit OUT.png | --text-dump FILE OUT.png\n";
+    "usage: giudizio_png [--scale WxH] --title OUT.png | --credit OUT.png | --text-dump FILE OUT.png\n"
+    "       giudizio_png --icon SIZE OUT.png\n";
 
 bool IsControl(std::uint8_t code) { return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31); }
 
@@ -77,11 +80,26 @@ std::string PicturePng(const Picture& picture, int width, int height) {
   return EncodePng(ScaleIndexes(picture.indexes, width, height), width, height, picture.colours);
 }
 
+int WriteIcon(const std::string& size_text, const std::string& out) {
+  int size = 0;
+  std::istringstream in(size_text);
+  if (!(in >> size) || !in.eof() || size < kSmallestIcon || size > kLargestIcon) {
+    std::cerr << "giudizio_png: --icon wants a size from " << kSmallestIcon << " to " << kLargestIcon << "\n";
+    return 2;
+  }
+  if (!WriteFile(out, EncodePng(DrawIcon(size), size, size, kStandardPalette))) {
+    std::cerr << "giudizio_png: " << out << ": " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 int Main(std::vector<std::string> args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage;
     return 0;
   }
+  if (args.size() == 3 && args[0] == "--icon") return WriteIcon(args[1], args[2]);
   int width = 0, height = 0;
   if (args.size() >= 2 && args[0] == "--scale") {
     char x = 0;

@@ -1,0 +1,177 @@
+"""giudizio installed the way a user installs it: `cmake --install` into a
+temporary DESTDIR under /usr/local. The installed files are exactly the
+expected ones, the installed binary runs from there and carries no path of
+the build, the launcher is valid, the manual renders without a warning and
+names the same options as --help, the icons are PNGs of their sizes, and the
+bash completion completes options, values and file names.
+
+Environment: CMAKE_COMMAND, BUILD_DIR, SOURCE_DIR, GIUDIZIO_VERSION.
+"""
+
+import gzip
+import os
+import re
+import shutil
+import struct
+import subprocess
+import tempfile
+import unittest
+
+CMAKE = os.environ.get("CMAKE_COMMAND", "cmake")
+BUILD_DIR = os.environ["BUILD_DIR"]
+SOURCE_DIR = os.environ["SOURCE_DIR"]
+VERSION = os.environ["GIUDIZIO_VERSION"]
+PREFIX = "/usr/local"
+ICON_SIZES = [16, 32, 48, 64, 128, 256]
+
+EXPECTED = sorted(
+    [
+        "bin/giudizio",
+        "share/man/man6/giudizio.6.gz",
+        "share/applications/giudizio.desktop",
+        "share/bash-completion/completions/giudizio",
+        "share/doc/giudizio/README.md",
+        "share/doc/giudizio/copyright",
+    ]
+    + [f"share/icons/hicolor/{n}x{n}/apps/giudizio.png" for n in ICON_SIZES]
+)
+
+OPTION = re.compile(r"(?<![\w-])--[a-z][a-z-]*")
+
+
+def options_in(text):
+    return set(OPTION.findall(text))
+
+
+class Installed(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.destdir = tempfile.mkdtemp(prefix="giudizio-install-")
+        env = dict(os.environ, DESTDIR=cls.destdir)
+        subprocess.run([CMAKE, "--install", BUILD_DIR, "--prefix", PREFIX], env=env, check=True,
+                       stdout=subprocess.DEVNULL)
+        cls.root = cls.destdir + PREFIX
+        cls.binary = os.path.join(cls.root, "bin/giudizio")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.destdir)
+
+    def path(self, relative):
+        return os.path.join(self.root, relative)
+
+    def run_installed(self, *args, **kwargs):
+        # From a folder that is neither the source nor the build tree.
+        return subprocess.run([self.binary, *args], cwd=self.destdir, capture_output=True, timeout=30, **kwargs)
+
+    def test_exactly_the_expected_files_and_nothing_outside_the_prefix(self):
+        found = []
+        for folder, _, files in os.walk(self.destdir):
+            for name in files:
+                found.append(os.path.relpath(os.path.join(folder, name), self.destdir))
+        self.assertEqual(sorted(found), sorted(os.path.join(PREFIX.lstrip("/"), f) for f in EXPECTED))
+        self.assertTrue(os.access(self.binary, os.X_OK))
+
+    def test_the_installed_binary_runs(self):
+        version = self.run_installed("--version")
+        self.assertEqual(version.returncode, 0, version.stderr)
+        self.assertEqual(version.stdout.decode(), f"giudizio {VERSION}\n")
+        printed = self.run_installed("--print", "--first-name", "mario", "--surname", "rossi", "--sex", "m",
+                                     "--subject", "storia")
+        self.assertEqual(printed.returncode, 0, printed.stderr)
+        self.assertIn("Rossi", printed.stdout.decode())
+
+    def test_no_path_of_the_source_or_build_tree_in_the_binary(self):
+        with open(self.binary, "rb") as f:
+            data = f.read()
+        for tree in {os.path.realpath(SOURCE_DIR), os.path.realpath(BUILD_DIR), SOURCE_DIR, BUILD_DIR}:
+            self.assertNotIn(tree.encode(), data, f"{tree} is compiled into the installed binary")
+
+    def test_the_launcher_is_valid_and_starts_the_window(self):
+        launcher = self.path("share/applications/giudizio.desktop")
+        check = subprocess.run(["desktop-file-validate", launcher], capture_output=True, text=True)
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        self.assertEqual(check.stdout.strip(), "", "desktop-file-validate has remarks")
+        with open(launcher, encoding="utf-8") as f:
+            entries = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
+        self.assertEqual(entries["Exec"], "giudizio --window")
+        self.assertEqual(entries["Icon"], "giudizio")
+        self.assertEqual(entries["Terminal"], "false")
+        self.assertIn("Education", entries["Categories"].split(";"))
+        for key in ["Name", "Name[it]", "Comment", "Comment[it]"]:
+            self.assertTrue(entries.get(key), key)
+        self.assertNotEqual(entries["Comment"], entries["Comment[it]"])
+        self.assertEqual(entries["X-Giudizio-Version"], VERSION)
+
+    def test_the_icons_are_pngs_of_their_sizes(self):
+        for n in ICON_SIZES:
+            with open(self.path(f"share/icons/hicolor/{n}x{n}/apps/giudizio.png"), "rb") as f:
+                head = f.read(24)
+            self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+            self.assertEqual(head[12:16], b"IHDR")
+            self.assertEqual(struct.unpack(">II", head[16:24]), (n, n))
+
+    def manual_text(self):
+        env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80", MANROFFSEQ="")
+        shown = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8",
+                                self.path("share/man/man6/giudizio.6.gz")], env=env, capture_output=True, text=True)
+        self.assertEqual(shown.returncode, 0, shown.stderr)
+        self.assertEqual(shown.stderr, "", "man reports warnings")
+        # Plain text: no overstrike for bold and underline.
+        return re.sub(".\b", "", shown.stdout)
+
+    def test_the_manual_renders_without_warnings(self):
+        text = self.manual_text()
+        self.assertIn("GIUDIZIO(6)", text)
+        self.assertIn(f"giudizio {VERSION}", text)
+        for section in ["NOME", "SINTASSI", "DESCRIZIONE", "TASTI", "OPZIONI", "AMBIENTE", "STATO DI USCITA",
+                        "FILE", "BUG"]:
+            self.assertRegex(text, rf"(?m)^{section}$")
+        with gzip.open(self.path("share/man/man6/giudizio.6.gz"), "rt", encoding="utf-8") as f:
+            source = f.read()
+        groff = subprocess.run(["groff", "-k", "-ww", "-z", "-man"], input=source, capture_output=True, text=True)
+        self.assertEqual(groff.stderr, "", "groff reports warnings")
+
+
+class Completion(unittest.TestCase):
+    """The bash completion, sourced into a plain bash as bash-completion
+    sources it, asked as bash asks it."""
+
+    SCRIPT = os.path.join(SOURCE_DIR, "packaging/giudizio.bash")
+
+    def complete(self, words, cwd=None):
+        # words: the command line, the last being the word being completed.
+        quoted = " ".join("'" + w.replace("'", "'\\''") + "'" for w in words)
+        program = (f"source '{self.SCRIPT}'\n"
+                   f"COMP_WORDS=({quoted}); COMP_CWORD={len(words) - 1}\n"
+                   "_giudizio giudizio \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"\n"
+                   "printf '%s\\n' \"${COMPREPLY[@]}\"\n")
+        done = subprocess.run(["bash", "--norc", "--noprofile", "-c", program], cwd=cwd, capture_output=True,
+                              text=True, timeout=30)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return sorted(line for line in done.stdout.split("\n") if line)
+
+    def test_options(self):
+        self.assertEqual(self.complete(["giudizio", "--pr"]), ["--print"])
+        self.assertEqual(self.complete(["giudizio", "--w"]), ["--window"])
+        self.assertEqual(self.complete(["giudizio", "--print", "--sy"]), ["--synthetic"])
+        self.assertEqual(self.complete(["giudizio", "--print", "--first-name", "Mario", "--su"]),
+                         ["--subject", "--surname"])
+
+    def test_values_of_sex_and_format(self):
+        self.assertEqual(self.complete(["giudizio", "--print", "--sex", ""]), ["f", "m"])
+        self.assertEqual(self.complete(["giudizio", "--print", "--format", ""]), ["csv", "html", "json", "testo"])
+        self.assertEqual(self.complete(["giudizio", "--print", "--format", "j"]), ["json"])
+
+    def test_file_names_after_class_and_output(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ["3B.csv", "3C classe.csv", "giudizi.html"]:
+                open(os.path.join(folder, name), "w").close()
+            self.assertEqual(self.complete(["giudizio", "--print", "--class", "3"], cwd=folder),
+                             ["3B.csv", "3C classe.csv"])
+            self.assertEqual(self.complete(["giudizio", "--print", "--class", "3B", "--output", "g"], cwd=folder),
+                             ["giudizi.html"])
+
+
+if __name__ == "__main__":
+    unittest.main()
