@@ -15,6 +15,7 @@ packages=(
   xvfb xterm kitty xdotool x11-apps
   dpkg-dev fakeroot lintian desktop-file-utils man-db
   emscripten chromium nodejs
+  nlohmann-json3-dev poppler-utils
 )
 
 missing=()

@@ -15,9 +15,13 @@ bool StartsWithIndent(std::string_view line) { return line.substr(0, kIndent.siz
 }  // namespace
 
 void JustifyLine(std::string& display_line, int i, const Composer& composer) {
+  JustifyLine(display_line, i, composer, kShownNarrativeLines);
+}
+
+void JustifyLine(std::string& display_line, int i, const Composer& composer, int last) {
   const auto n = static_cast<int>(display_line.size());
   if (n == kWideLimit) return;
-  if (i < 1 || i >= kShownNarrativeLines) return;
+  if (i < 1 || i >= last || i >= kPanelLines) return;
   const std::string& next = composer.PanelLines(1, i + 1);
   if (next.empty() || StartsWithIndent(next)) return;
   // A line longer than the panel cannot be narrowed without losing text; the

@@ -58,4 +58,9 @@ std::int16_t ClockRandom::RandomIndex(std::int16_t n) { return giudizio::RandomI
 
 std::int16_t TimeSourceRandom::RandomIndex(std::int16_t n) { return giudizio::RandomIndex(state_, clock_(), n); }
 
+std::int16_t RunningRandom::RandomIndex(std::int16_t n) {
+  NextRandom(state_);
+  return ScaleToIndex(state_.value, n);
+}
+
 }  // namespace giudizio

@@ -1,5 +1,6 @@
 // The random draw: a linear congruential generator modulo 2^24, reseeded from
-// the clock before every draw.
+// the clock before every draw in the interactive program; the batch runs let
+// the same generator run on from one start, never reseeded.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +68,20 @@ class TimeSourceRandom final : public IndexSource {
  private:
   RandomState& state_;
   TimeSource clock_;
+};
+
+// The batch runs' draws (--print, the whole class): the same generator and
+// the same scaling, started once and then left to run without reseeding, so
+// that no two draws of a run come from the same state until 2^24 draws have
+// passed. The clock's seed bits change only every 1/16 s, which thousands of
+// judgments of one run, and many runs started within one second, would share.
+class RunningRandom final : public IndexSource {
+ public:
+  explicit RunningRandom(std::uint32_t start) { state_.value = start & 0xFFFFFF; }
+  std::int16_t RandomIndex(std::int16_t n) override;
+
+ private:
+  RandomState state_;
 };
 
 }  // namespace giudizio

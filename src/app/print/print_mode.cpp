@@ -1,11 +1,23 @@
-// The judgments on standard output: the same composition as the screens',
-// without a console, and the panel lines turned into UTF-8 text.
+// The judgments without the screens: the same composition as the screens',
+// without a console, the panel lines turned into UTF-8 text, for one pupil
+// or every pupil of a roster.
 #include "app/print/print_mode.h"
 
+#include <sys/random.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <iostream>
+#include <memory>
 #include <ostream>
 #include <string_view>
 #include <vector>
+
+#include "app/print/atomic_output.h"
+#include "app/print/class_output.h"
+#include "app/print/roster.h"
 
 #include "compose/justify.h"
 #include "compose/narrative.h"
@@ -71,54 +83,115 @@ std::vector<std::string_view> Arguments(int argc, char** argv) {
 }  // namespace
 
 void AppendNarrative(std::string& text, const Composer& composer) {
-  std::array<std::string, kShownNarrativeLines> shown;
-  for (int i = 1; i <= kShownNarrativeLines; ++i) {
+  // Every line the text fills, not only the 16 the panel shows: long names
+  // and subjects can take the narrative past line 16. The lines after the
+  // current one are left over from an older, longer judgment.
+  const int last = std::min<int>(composer.line_no, kPanelLines);
+  std::array<std::string, kPanelLines> shown;
+  for (int i = 1; i <= last; ++i) {
     std::string& line = shown[static_cast<std::size_t>(i - 1)];
     line = composer.PanelLines(1, i);
-    JustifyLine(line, i, composer);
+    JustifyLine(line, i, composer, last);
   }
-  AppendJudgment(text, shown.data(), kShownNarrativeLines);
+  AppendJudgment(text, shown.data(), last);
 }
 
 void AppendSynthetic(std::string& text, const Composer& composer) {
   AppendJudgment(text, &composer.PanelLines(2, 1), kShownSyntheticLines);
 }
 
-void WriteJudgments(const PrintOptions& options, const WordLists& lists, IndexSource& random, std::ostream& out) {
+void WriteJudgments(const PrintOptions& options, const std::vector<StudentRecord>& pupils, bool headings,
+                    const std::string& title, const WordLists& lists, IndexSource& random,
+                    const std::function<bool(std::string_view)>& write) {
+  ClassWriter writer(options, headings, title, pupils.size());
   Composer composer;
   SyntheticVariables synthetic;
+  PupilJudgments judgments;
   std::string text;
-  text.reserve(kFlushBytes + 4096);
-  bool first = true;
-  auto separate = [&] {
-    if (!first) text += '\n';
-    first = false;
-  };
-  for (std::uint64_t round = 0; round < options.count; ++round) {
-    if (options.narrative) {
-      ComposeNarrativeText(composer, lists, options.student, random);
-      separate();
-      AppendNarrative(text, composer);
-    }
-    if (options.synthetic) {
-      ComposeSyntheticText(composer, synthetic, lists, options.student, random);
-      separate();
-      AppendSynthetic(text, composer);
-    }
-    if (text.size() >= kFlushBytes) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      text.clear();
-      if (!out) return;
+  text.reserve(kFlushBytes + 8192);
+  writer.Begin(text);
+  for (const StudentRecord& student : pupils) {
+    for (std::uint64_t round = 0; round < options.count; ++round) {
+      judgments.narrative.clear();
+      judgments.synthetic.clear();
+      if (options.narrative) {
+        ComposeNarrativeText(composer, lists, student, random);
+        AppendNarrative(judgments.narrative, composer);
+      }
+      if (options.synthetic) {
+        ComposeSyntheticText(composer, synthetic, lists, student, random);
+        AppendSynthetic(judgments.synthetic, composer);
+      }
+      writer.Add(student, static_cast<std::size_t>(round), judgments, text);
+      if (text.size() >= kFlushBytes) {
+        if (!write(text)) return;
+        text.clear();
+      }
     }
   }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  writer.End(text);
+  write(text);
+}
+
+std::uint32_t SystemRandomStart() {
+  std::uint32_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, 0) == static_cast<ssize_t>(sizeof bits)) return bits & 0xFFFFFF;
+  // Without the random source (a very old kernel): the clock's nanoseconds
+  // and the process id, which still differ from run to run.
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::uint32_t>(now.tv_nsec ^ (now.tv_sec << 7) ^ (static_cast<long>(::getpid()) << 11)) & 0xFFFFFF;
 }
 
 int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  return RunPrintMode(argc, argv, out, err, LocalTimeOfDay);
+  return RunPrintMode(argc, argv, out, err, PrintEnvironment{});
 }
 
-int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err, TimeSourceRandom::TimeSource clock) {
+namespace {
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The pupils of the run: the one of the options, or the roster's. False
+// (with the messages written to `err`) when the roster cannot be had or has
+// bad lines.
+bool Pupils(const PrintOptions& options, std::istream& in, std::ostream& err, std::vector<StudentRecord>& pupils) {
+  if (!options.class_file) {
+    pupils.push_back(options.student);
+    return true;
+  }
+  const RosterBytes bytes = LoadRosterBytes(*options.class_file, in);
+  if (!bytes.error.empty()) {
+    err << "giudizio: " << bytes.error << "\n" << std::flush;
+    return false;
+  }
+  const Roster roster =
+      ReadRoster(bytes.bytes, RosterName(*options.class_file), {options.narrative, options.student.subject});
+  if (!roster.errors.empty()) {
+    std::string report;
+    for (const std::string& error : roster.errors) report += error + "\n";
+    report += "giudizio: nessun giudizio scritto: " +
+              (roster.errors.size() == 1 ? std::string("un errore") : std::to_string(roster.errors.size()) + " errori") +
+              " nell'elenco.\n";
+    err << report << std::flush;
+    return false;
+  }
+  pupils.reserve(roster.pupils.size());
+  for (const RosterPupil& pupil : roster.pupils) pupils.push_back(pupil.student);
+  return true;
+}
+
+std::string Title(const PrintOptions& options, const std::vector<StudentRecord>& pupils) {
+  if (!options.class_file) return "Giudizi di " + Cp437ToUtf8(pupils.front().first_name + " " + pupils.front().surname);
+  if (*options.class_file == "-") return "Giudizi della classe";
+  return "Giudizi della classe: " + BaseName(*options.class_file);
+}
+
+}  // namespace
+
+int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err, const PrintEnvironment& environment) {
   const PrintOptionsResult read = ReadPrintOptions(Arguments(argc, argv));
   if (read.options.help) {
     out << PrintHelp() << std::flush;
@@ -128,13 +201,37 @@ int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err, Ti
     err << "giudizio: " << read.error << "\nPer l'aiuto: giudizio --print --help\n" << std::flush;
     return 2;
   }
+  const PrintOptions& options = read.options;
   try {
     WordLists lists;
     ReadPosition position;
     LoadWordLists(lists, position);
-    RandomState state;  // as at process start
-    TimeSourceRandom random(state, std::move(clock));
-    WriteJudgments(read.options, lists, random, out);
+    std::vector<StudentRecord> pupils;
+    if (!Pupils(options, environment.in ? *environment.in : std::cin, err, pupils)) return 2;
+
+    const std::uint32_t start =
+        options.seed ? *options.seed : environment.random_start ? environment.random_start() : SystemRandomStart();
+    RunningRandom random(start);
+    const bool headings = options.class_file.has_value();
+    const std::string title = Title(options, pupils);
+
+    if (options.output) {
+      AtomicOutput file(*options.output);
+      if (file.Ok()) {
+        WriteJudgments(options, pupils, headings, title, lists, random,
+                       [&file](std::string_view bytes) { return file.Write(bytes); });
+        file.Commit();
+      }
+      if (!file.Ok()) {
+        err << "giudizio: " << file.Error() << " Nessun giudizio scritto.\n" << std::flush;
+        return 1;
+      }
+      return 0;
+    }
+    WriteJudgments(options, pupils, headings, title, lists, random, [&out](std::string_view bytes) {
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      return static_cast<bool>(out);
+    });
   } catch (const FatalError& error) {
     err << error.Report() << std::flush;
     return 1;

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <optional>
 
+#include "app/print/pupil_values.h"
 #include "console/cp437.h"
-#include "screens/field_rules.h"
 
 namespace giudizio {
 
@@ -13,43 +13,96 @@ namespace {
 
 constexpr std::string_view kHelp =
     "Uso: giudizio --print --first-name NOME --surname COGNOME --sex m|f --subject MATERIA\n"
-    "                      [--narrative | --synthetic] [--count N]\n"
+    "                      [--narrative | --synthetic] [--count N] [--seed N]\n"
+    "     giudizio --print --class ELENCO [--subject MATERIA] [--format testo|csv|json|html]\n"
+    "                      [--output FILE] [--narrative | --synthetic] [--count N] [--seed N]\n"
     "\n"
-    "Scrive i giudizi sullo standard output, senza le schermate del programma:\n"
-    "il giudizio sapientoso come appare nel suo riquadro, giustificato, e il\n"
-    "giudizio sintetico riga per riga. Ogni giudizio è estratto a sorte, come\n"
-    "quando si preme 1 o 2 nel programma.\n"
+    "Scrive i giudizi senza le schermate del programma: il giudizio sapientoso\n"
+    "come appare nel suo riquadro, giustificato, e il giudizio sintetico riga per\n"
+    "riga. Ogni giudizio è estratto a sorte, come quando si preme 1 o 2 nel\n"
+    "programma; con --class si ottiene un giudizio per ogni alunno di una classe.\n"
     "\n"
     "Opzioni:\n"
     "  --first-name NOME   il nome dell'alunno (al massimo 21 caratteri)\n"
     "  --surname COGNOME   il cognome dell'alunno (al massimo 21 caratteri)\n"
     "  --sex m|f           il sesso dell'alunno: m (maschio) oppure f (femmina)\n"
-    "  --subject MATERIA   la materia (al massimo 15 caratteri)\n"
+    "  --subject MATERIA   la materia (al massimo 30 caratteri); con --class vale\n"
+    "                      per gli alunni che nell'elenco non hanno la materia\n"
+    "  --class ELENCO      l'elenco della classe, un file CSV (- per lo standard\n"
+    "                      input): un giudizio per alunno, nell'ordine del file\n"
+    "  --format FORMATO    testo (il normale), csv, json oppure html\n"
+    "  --separator SEP     il separatore del formato csv: ; (il normale), , oppure tab\n"
+    "  --output FILE       scrive il risultato nel FILE invece che sullo standard\n"
+    "                      output; il FILE cambia solo se tutto è andato bene\n"
     "  --narrative         solo il giudizio sapientoso\n"
     "  --synthetic         solo il giudizio sintetico\n"
-    "  --count N           N giudizi di ogni tipo, estratti ogni volta di nuovo\n"
-    "                      (senza --count: uno)\n"
+    "  --count N           N giudizi di ogni tipo (per ogni alunno), estratti ogni\n"
+    "                      volta di nuovo (senza --count: uno)\n"
+    "  --seed N            parte dal numero N (da 0 a 16777215): lo stesso N dà\n"
+    "                      sempre gli stessi giudizi; senza --seed ogni volta\n"
+    "                      giudizi nuovi\n"
     "  --help              mostra questo aiuto\n"
     "\n"
     "Senza --narrative né --synthetic si ottengono tutti e due, il sapientoso\n"
     "prima del sintetico. Tra un giudizio e l'altro c'è una riga vuota.\n"
-    "--sex e --subject servono solo per il giudizio sapientoso.\n"
+    "Il sesso e la materia servono solo per il giudizio sapientoso.\n"
     "\n"
-    "Nomi e materia seguono le regole dei campi del programma: lettere, anche\n"
-    "accentate, e spazi (non all'inizio); ogni parola prende l'iniziale\n"
-    "maiuscola, la materia è scritta in minuscolo. Un valore con cifre,\n"
-    "apostrofi, trattini o troppo lungo è un errore. Il valore si può scrivere\n"
-    "anche attaccato all'opzione: --surname=Rossi.\n"
+    "Nomi e materie si scrivono come nei registri: lettere, anche accentate,\n"
+    "spazi, apostrofi e trattini (D'Amico, Anna-Maria, storia dell'arte). Ogni\n"
+    "parola, e ogni parte dopo un apostrofo o un trattino, prende l'iniziale\n"
+    "maiuscola (ROSSI diventa Rossi); la materia è scritta in minuscolo; gli\n"
+    "spazi in più sono tolti. Un valore con cifre o altri segni, o troppo lungo,\n"
+    "è un errore. Il valore si può scrivere anche attaccato all'opzione:\n"
+    "--surname=Rossi.\n"
+    "\n"
+    "L'elenco della classe è un file CSV come lo salva un foglio di calcolo o lo\n"
+    "esporta il registro elettronico, in UTF-8 o nella codifica di Windows, con\n"
+    "il separatore ; , o tabulazione. La prima riga può dare i nomi delle colonne\n"
+    "(nome, cognome, sesso, materia, oppure first name, surname, sex, subject, in\n"
+    "qualunque ordine; le altre colonne non contano); senza questa riga le colonne\n"
+    "sono, in quest'ordine, nome, cognome, sesso e materia. Il sesso si scrive m\n"
+    "o f (anche maschio, femmina). Le righe vuote non contano. Per esempio:\n"
+    "\n"
+    "  nome;cognome;sesso;materia\n"
+    "  Mario;Rossi;m;storia\n"
+    "  Anna Maria;D'Amico;f;storia dell'arte\n"
+    "  Luca;DELL'ACQUA;M;educazione fisica\n"
+    "\n"
+    "Ogni riga sbagliata dell'elenco è segnalata come ELENCO:RIGA: messaggio; se\n"
+    "ce n'è anche una sola non è scritto nessun giudizio.\n"
+    "\n"
+    "I formati:\n"
+    "  testo   per ogni alunno una riga con nome, cognome e materia, poi i giudizi\n"
+    "  csv     una riga per alunno: nome, cognome, sesso, materia, sapientoso e\n"
+    "          sintetico, in UTF-8, da aprire con un foglio di calcolo\n"
+    "  json    un elenco di oggetti (nome, cognome, sesso, materia, sapientoso e\n"
+    "          sintetico come elenchi di righe), per i programmi\n"
+    "  html    una pagina da aprire nel browser e stampare: un riquadro per alunno\n"
+    "Con --count N ogni alunno ha N righe nel csv e N oggetti nel json.\n"
     "\n"
     "Esempi:\n"
     "  giudizio --print --first-name Mario --surname Rossi --sex m --subject storia\n"
     "  giudizio --print --first-name Anna --surname \"De Luca\" --sex f \\\n"
     "           --subject latino --narrative --count 3\n"
+    "  giudizio --print --class 3B.csv --format html --output 3B.html\n"
+    "  giudizio --print --class 3B.csv --subject storia --format csv --output giudizi.csv\n"
     "\n"
     "Stato di uscita: 0 se i giudizi sono scritti, 2 se un'opzione è sbagliata\n"
-    "o manca, 1 se lo standard output non si può scrivere.\n";
+    "o manca o l'elenco ha righe sbagliate, 1 se il risultato non si può scrivere.\n";
 
-enum class Field { kFirstName, kSurname, kSex, kSubject, kCount };
+enum class Field {
+  kFirstName,
+  kSurname,
+  kSex,
+  kSubject,
+  kCount,
+  kClass,
+  kFormat,
+  kSeparator,
+  kOutput,
+  kSeed,
+  kFields
+};
 
 struct ValueOption {
   std::string_view name;
@@ -57,91 +110,108 @@ struct ValueOption {
 };
 
 constexpr ValueOption kValueOptions[] = {
-    {"--first-name", Field::kFirstName}, {"--surname", Field::kSurname}, {"--sex", Field::kSex},
-    {"--subject", Field::kSubject},      {"--count", Field::kCount},
+    {"--first-name", Field::kFirstName}, {"--surname", Field::kSurname},     {"--sex", Field::kSex},
+    {"--subject", Field::kSubject},      {"--count", Field::kCount},         {"--class", Field::kClass},
+    {"--format", Field::kFormat},        {"--separator", Field::kSeparator}, {"--output", Field::kOutput},
+    {"--seed", Field::kSeed},
 };
 
 std::string Quoted(std::string_view utf8) { return "«" + std::string(utf8) + "»"; }
 
-// The first character of a UTF-8 text that code page 437 lacks, or the
-// message for text that is not UTF-8 at all.
-std::string Utf8Problem(std::string_view option, std::string_view utf8) {
-  while (!utf8.empty()) {
-    const Utf8Step step = DecodeUtf8(utf8);
-    if (!step.code_point) return std::string(option) + ": il testo non è in UTF-8 valido.";
-    if (!UnicodeToCp437(*step.code_point))
-      return std::string(option) + ": il carattere " + Quoted(utf8.substr(0, step.used)) + " non è ammesso.";
-    utf8.remove_prefix(step.used);
+bool StoreValue(std::string_view option, std::string_view value, ValueResult (*rule)(std::string_view),
+                std::string& into, std::string& error) {
+  const ValueResult result = rule(value);
+  if (!result.error.empty()) {
+    error = std::string(option) + ": " + result.error;
+    return false;
   }
-  return std::string(option) + ": il testo non è valido.";
+  into = result.cp437;
+  return true;
 }
 
-// A name or the subject as the field of `length` would take it, typed in.
-std::optional<std::string> FieldValue(std::string_view option, std::string_view utf8, int length,
-                                      std::string& error) {
-  const std::optional<std::string> typed = Utf8ToCp437(utf8);
-  if (!typed) {
-    error = Utf8Problem(option, utf8);
-    return std::nullopt;
-  }
-  const FieldOutcome outcome = TypeIntoField(*typed, length);
-  switch (outcome.problem) {
-    case FieldOutcome::Problem::kNone:
-      return outcome.text;
-    case FieldOutcome::Problem::kRefused:
-      if ((*typed)[outcome.position] == ' ') {
-        error = std::string(option) + ": il valore non può cominciare con uno spazio.";
-      } else {
-        error = std::string(option) + ": il carattere " + Quoted(Cp437ToUtf8(typed->substr(outcome.position, 1))) +
-                " non è ammesso (si possono usare lettere, anche accentate, e spazi).";
-      }
-      return std::nullopt;
-    case FieldOutcome::Problem::kCut:
-      error = std::string(option) + ": il valore è troppo lungo (al massimo " + std::to_string(length) +
-              " caratteri).";
-      return std::nullopt;
-    case FieldOutcome::Problem::kEmpty:
-      error = std::string(option) + ": il valore è vuoto.";
-      return std::nullopt;
-  }
-  return std::nullopt;
+std::optional<std::uint64_t> Number(std::string_view value) {
+  std::uint64_t number = 0;
+  const auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (value.empty() || problem != std::errc() || end != value.data() + value.size()) return std::nullopt;
+  return number;
 }
 
 // Stores one option's value; false with `error` set when it is wrong.
 bool Store(const ValueOption& option, std::string_view value, PrintOptions& options, std::string& error) {
   switch (option.field) {
     case Field::kFirstName:
-    case Field::kSurname: {
-      auto text = FieldValue(option.name, value, kNameFieldLength, error);
-      if (!text) return false;
-      (option.field == Field::kFirstName ? options.student.first_name : options.student.surname) = *text;
-      return true;
-    }
-    case Field::kSubject: {
-      auto text = FieldValue(option.name, value, kSubjectFieldLength, error);
-      if (!text) return false;
-      options.student.subject = SmallLetters(*text);
-      return true;
-    }
+      return StoreValue(option.name, value, BatchName, options.student.first_name, error);
+    case Field::kSurname:
+      return StoreValue(option.name, value, BatchName, options.student.surname, error);
+    case Field::kSubject:
+      return StoreValue(option.name, value, BatchSubject, options.student.subject, error);
     case Field::kSex: {
-      const std::string sex = SmallLetters(value);
-      if (sex != "m" && sex != "f") {
+      const ValueResult sex = BatchSex(value);
+      if (!sex.error.empty()) {
         error = "--sex: il valore dev'essere m oppure f, non " + Quoted(value) + ".";
         return false;
       }
-      options.student.sex = sex;
+      options.student.sex = sex.cp437;
       return true;
     }
     case Field::kCount: {
-      std::uint64_t count = 0;
-      const auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), count);
-      if (value.empty() || problem != std::errc() || end != value.data() + value.size() || count == 0) {
+      const auto count = Number(value);
+      if (!count || *count == 0) {
         error = "--count: il valore dev'essere un numero intero da 1 in su, non " + Quoted(value) + ".";
         return false;
       }
-      options.count = count;
+      options.count = *count;
       return true;
     }
+    case Field::kSeed: {
+      const auto seed = Number(value);
+      if (!seed || *seed > kMaxSeed) {
+        error = "--seed: il valore dev'essere un numero intero da 0 a " + std::to_string(kMaxSeed) + ", non " +
+                Quoted(value) + ".";
+        return false;
+      }
+      options.seed = static_cast<std::uint32_t>(*seed);
+      return true;
+    }
+    case Field::kClass:
+      if (value.empty()) {
+        error = "--class: manca il nome del file.";
+        return false;
+      }
+      options.class_file = std::string(value);
+      return true;
+    case Field::kOutput:
+      if (value.empty()) {
+        error = "--output: manca il nome del file.";
+        return false;
+      }
+      if (value != "-") options.output = std::string(value);
+      return true;
+    case Field::kFormat: {
+      constexpr std::pair<std::string_view, PrintFormat> kFormats[] = {
+          {"testo", PrintFormat::kText}, {"csv", PrintFormat::kCsv}, {"json", PrintFormat::kJson},
+          {"html", PrintFormat::kHtml}};
+      for (const auto& [name, format] : kFormats) {
+        if (value == name) {
+          options.format = format;
+          return true;
+        }
+      }
+      error = "--format: il formato dev'essere testo, csv, json oppure html, non " + Quoted(value) + ".";
+      return false;
+    }
+    case Field::kSeparator:
+      if (value == ";" || value == "," || value == "\t") {
+        options.separator = value.front();
+      } else if (value == "tab") {
+        options.separator = '\t';
+      } else {
+        error = "--separator: il separatore dev'essere ; , oppure tab, non " + Quoted(value) + ".";
+        return false;
+      }
+      return true;
+    case Field::kFields:
+      break;
   }
   return false;
 }
@@ -162,7 +232,7 @@ PrintOptionsResult ReadPrintOptions(const std::vector<std::string_view>& argumen
   }
 
   bool only_narrative = false, only_synthetic = false;
-  bool given[5] = {};
+  bool given[static_cast<int>(Field::kFields)] = {};
   for (std::size_t k = 0; k < arguments.size(); ++k) {
     const std::string_view argument = arguments[k];
     if (argument == "--print") continue;
@@ -205,19 +275,35 @@ PrintOptionsResult ReadPrintOptions(const std::vector<std::string_view>& argumen
   options.narrative = only_narrative || !only_synthetic;
   options.synthetic = only_synthetic || !only_narrative;
 
+  auto has = [&](Field field) { return given[static_cast<int>(field)]; };
+  if (has(Field::kSeparator) && options.format != PrintFormat::kCsv) {
+    error = "--separator vale solo con --format csv.";
+    return result;
+  }
+  if (options.class_file) {
+    for (const ValueOption& option : kValueOptions) {
+      if ((option.field == Field::kFirstName || option.field == Field::kSurname || option.field == Field::kSex) &&
+          has(option.field)) {
+        error = std::string(option.name) + " non si usa con --class: nome, cognome e sesso vengono dall'elenco.";
+        return result;
+      }
+    }
+    return result;
+  }
+
   struct Required {
     Field field;
     bool needed;
     std::string_view message;
   };
   const Required required[] = {
-      {Field::kFirstName, true, "manca --first-name, il nome dell'alunno."},
+      {Field::kFirstName, true, "manca --first-name, il nome dell'alunno (o --class, l'elenco della classe)."},
       {Field::kSurname, true, "manca --surname, il cognome dell'alunno."},
       {Field::kSex, options.narrative, "manca --sex (m oppure f), che serve per il giudizio sapientoso."},
       {Field::kSubject, options.narrative, "manca --subject, la materia, che serve per il giudizio sapientoso."},
   };
   for (const Required& r : required) {
-    if (r.needed && !given[static_cast<int>(r.field)]) {
+    if (r.needed && !has(r.field)) {
       error = r.message;
       return result;
     }

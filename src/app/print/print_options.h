@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,12 +12,22 @@
 
 namespace giudizio {
 
+enum class PrintFormat { kText, kCsv, kJson, kHtml };
+
+// The largest --seed: the generator's state has 24 bits.
+inline constexpr std::uint32_t kMaxSeed = 0xFFFFFF;
+
 struct PrintOptions {
-  StudentRecord student;  // in code page 437, as the field editor would leave it
+  StudentRecord student;  // in code page 437, in the batch form (one pupil; the subject also for --class)
   bool narrative = true;
   bool synthetic = true;
   std::uint64_t count = 1;  // rounds, each with fresh draws
   bool help = false;
+  std::optional<std::string> class_file;  // --class: the roster's path, "-" for standard input
+  PrintFormat format = PrintFormat::kText;
+  std::optional<char> separator;       // --separator, for --format csv
+  std::optional<std::string> output;   // --output: the file written atomically
+  std::optional<std::uint32_t> seed;   // --seed: the generator's start, for a run that can be repeated
 };
 
 // The options read from the arguments, or the Italian message (UTF-8) of the
@@ -27,9 +38,8 @@ struct PrintOptionsResult {
 };
 
 // Reads the arguments after the program's name. "--print" itself may stand
-// anywhere among them. Names and subject go through the field editor's
-// rules: an option that the editor would refuse, cut or leave empty is an
-// error naming the option.
+// anywhere among them. Names and subject go through the batch rules
+// (pupil_values.h): a value they refuse is an error naming the option.
 PrintOptionsResult ReadPrintOptions(const std::vector<std::string_view>& arguments);
 
 // The help text of --print, in Italian (UTF-8).

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,27 +21,25 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// A clock that moves on by one hundredth at every reading, from 11:59:59.00.
-struct SteppingClock {
-  int readings = 0;
-  TimeOfDay operator()() {
-    const int hundredths = 4319900 + readings++;
-    return {hundredths / 360000, hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100};
-  }
-};
+// The generator's start every run of these tests takes unless it says otherwise.
+constexpr std::uint32_t kStart = 0x123456;
 
 struct Outcome {
   int status;
   std::string out, err;
 };
 
-Outcome Print(std::vector<std::string> arguments, TimeSourceRandom::TimeSource clock = SteppingClock{}) {
+Outcome Print(std::vector<std::string> arguments, const std::string& input = "", std::uint32_t start = kStart) {
   arguments.insert(arguments.begin(), "giudizio");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   std::ostringstream out, err;
-  const int status = RunPrintMode(static_cast<int>(arguments.size()), argv.data(), out, err, std::move(clock));
+  std::istringstream in(input);
+  PrintEnvironment environment;
+  environment.in = &in;
+  environment.random_start = [start] { return start; };
+  const int status = RunPrintMode(static_cast<int>(arguments.size()), argv.data(), out, err, environment);
   return {status, out.str(), err.str()};
 }
 
@@ -69,17 +68,15 @@ std::string AreaText(const TextScreen& screen, int first_row, int last_row, int 
   return text;
 }
 
-// What the main screen shows for `rounds` presses of 1 and 2 from the start
-// of the process, the clock stepping as in Print.
-std::string ScreenJudgments(int rounds, bool narrative, bool synthetic, TimeSourceRandom::TimeSource clock) {
+// What the main screen shows for `rounds` presses of 1 and 2, the screens'
+// routines drawing from the batch runs' generator started at `start`.
+std::string ScreenJudgments(int rounds, bool narrative, bool synthetic, std::uint32_t start = kStart) {
   HeadlessFrontEnd front_end;
-  front_end.SetClock(std::move(clock));
   Console console(front_end);
   WordLists lists;
   ReadPosition position;
   LoadWordLists(lists, position);
-  RandomState state;
-  ClockRandom random(state, console);
+  RunningRandom random(start);
   Composer composer;
   SyntheticVariables variables;
   const StudentRecord student{"Tizia", "Caio", "f", "storia"};
@@ -103,16 +100,43 @@ TEST(PrintMode, TheOutputIsWhatTheScreenShowsForTheSameDraws) {
   const Outcome run = Print(With(kPupil, {"--count", "5"}));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, ScreenJudgments(5, true, true, SteppingClock{}));
-  // Under one fixed reading every draw differs only by the generator's low byte.
-  const auto noon = [] { return TimeOfDay{12, 0, 0, 0}; };
-  EXPECT_EQ(Print(With(kPupil, {"--count", "3"}), noon).out, ScreenJudgments(3, true, true, noon));
+  EXPECT_EQ(run.out, ScreenJudgments(5, true, true));
+  // --seed N starts the generator at N instead of the system's random source.
+  EXPECT_EQ(Print(With(kPupil, {"--count", "3", "--seed", "4242"})).out, ScreenJudgments(3, true, true, 4242));
+}
+
+TEST(PrintMode, TheGeneratorRunsOnWithoutRepeatingAJudgment) {
+  // Under the clock-seeded draw, thousands of judgments within one clock
+  // reading repeat after 256 draws; the batch generator does not.
+  const Outcome run = Print(With(kPupil, {"--narrative", "--count", "3000"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::set<std::string> distinct;
+  std::size_t total = 0;
+  for (std::size_t at = 0, next; at < run.out.size(); at = next) {
+    next = run.out.find("\n\n      Ah, ", at);
+    next = next == std::string::npos ? run.out.size() : next + 2;
+    distinct.insert(run.out.substr(at, next - at));
+    ++total;
+  }
+  EXPECT_EQ(total, 3000u);
+  EXPECT_GE(distinct.size(), 2997u);
+}
+
+TEST(PrintMode, TheSameSeedGivesTheSameTextsAndAnotherSeedOthers) {
+  const Outcome one = Print(With(kPupil, {"--seed", "77", "--count", "4"}), "", 1);
+  const Outcome again = Print(With(kPupil, {"--seed=77", "--count", "4"}), "", 2);
+  const Outcome other = Print(With(kPupil, {"--seed", "78", "--count", "4"}), "", 1);
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.out, again.out);
+  EXPECT_NE(one.out, other.out);
+  // Without --seed the start comes from the system, run by run.
+  EXPECT_NE(Print(kPupil, "", 1).out, Print(kPupil, "", 2).out);
 }
 
 TEST(PrintMode, OneKindOfJudgmentAlone) {
   const Outcome narrative = Print(With(kPupil, {"--narrative", "--count", "2"}));
   ASSERT_EQ(narrative.status, 0) << narrative.err;
-  EXPECT_EQ(narrative.out, ScreenJudgments(2, true, false, SteppingClock{}));
+  EXPECT_EQ(narrative.out, ScreenJudgments(2, true, false));
   EXPECT_THAT(narrative.out, ::testing::Not(HasSubstr("Come dice")));
 
   const Outcome synthetic = Print({"--print", "--first-name", "Mario", "--surname", "Rocca", "--synthetic"});
@@ -143,12 +167,13 @@ TEST(PrintMode, EachJudgmentEndsCleanlyAndOneEmptyLineSeparatesThem) {
   EXPECT_EQ(run.out.find("Come dice"), run.out.find("\n\nCome dice") + 2);
 }
 
-TEST(PrintMode, NamesAndSubjectTakeTheFieldsForm) {
-  const Outcome run = Print({"--print", "--first-name=mARIA  luisa", "--surname=de luca", "--sex=f",
+TEST(PrintMode, NamesAndSubjectTakeTheBatchForm) {
+  // Blanks at the ends trimmed, runs of blanks made one, each word capitalised.
+  const Outcome run = Print({"--print", "--first-name= mARIA  luisa ", "--surname=de luca", "--sex=f",
                          "--subject=STORIA", "--narrative"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_THAT(run.out, ::testing::StartsWith("      Ah, De Luca, De Luca!\n"));
-  EXPECT_THAT(run.out, HasSubstr("Maria  Luisa"));
+  EXPECT_THAT(run.out, HasSubstr("Maria Luisa"));
   EXPECT_THAT(run.out, HasSubstr("storia?»"));
   EXPECT_THAT(run.out, HasSubstr("Questa "));
 }
@@ -175,16 +200,26 @@ TEST(PrintMode, WrongOptionsAreRefusedWithAMessageAndStatusTwo) {
        "--sex: il valore dev'essere m oppure f, non «x»"},
       {{"--print", "--first-name", "Mario2", "--surname", "Rossi", "--sex", "m", "--subject", "storia"},
        "--first-name: il carattere «2» non è ammesso"},
-      {{"--print", "--first-name", "Mario", "--surname", "D'Amico", "--sex", "m", "--subject", "storia"},
-       "--surname: il carattere «'» non è ammesso"},
-      {{"--print", "--first-name", "Mario", "--surname", "Rossi", "--sex", "m", "--subject", "storia dell'arte"},
-       "--subject: il carattere «'» non è ammesso"},
-      {{"--print", "--first-name", " Mario", "--surname", "Rossi", "--sex", "m", "--subject", "storia"},
-       "--first-name: il valore non può cominciare con uno spazio"},
       {{"--print", "--first-name", "Mario", "--surname", "Abcdefghijklmnopqrstuv", "--sex", "m", "--subject", "st"},
        "--surname: il valore è troppo lungo (al massimo 21 caratteri)"},
-      {{"--print", "--first-name", "Mario", "--surname", "Rossi", "--sex", "m", "--subject", "educazione fisica"},
-       "--subject: il valore è troppo lungo (al massimo 15 caratteri)"},
+      {{"--print", "--first-name", "Mario", "--surname", "Rossi", "--sex", "m", "--subject",
+        "lingua e letteratura italianaaa"},
+       "--subject: il valore è troppo lungo (al massimo 30 caratteri)"},
+      {{"--print", "--first-name", "Mario", "--surname", "-Rossi", "--sex", "m", "--subject", "storia"},
+       "--surname: il valore deve cominciare con una lettera"},
+      {{"--print", "--first-name", "Mario", "--surname", "Ro$$i", "--sex", "m", "--subject", "storia"},
+       "--surname: il carattere «$» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
+       "trattini)"},
+      {With(kPupil, {"--seed", "16777216"}), "--seed: il valore dev'essere un numero intero da 0 a 16777215, non "
+                                              "«16777216»"},
+      {With(kPupil, {"--seed=-1"}), "--seed: il valore dev'essere un numero intero da 0 a 16777215, non «-1»"},
+      {With(kPupil, {"--format", "pdf"}), "--format: il formato dev'essere testo, csv, json oppure html, non «pdf»"},
+      {With(kPupil, {"--format", "csv", "--separator", "|"}),
+       "--separator: il separatore dev'essere ; , oppure tab, non «|»"},
+      {With(kPupil, {"--separator", ","}), "--separator vale solo con --format csv"},
+      {{"--print", "--class", "-", "--surname", "Rossi"},
+       "--surname non si usa con --class: nome, cognome e sesso vengono dall'elenco"},
+      {{"--print", "--class"}, "--class: manca il valore"},
       {{"--print", "--first-name", "", "--surname", "Rossi", "--sex", "m", "--subject", "storia"},
        "--first-name: il valore è vuoto"},
       {{"--print", "--first-name=", "--surname", "Rossi", "--sex", "m", "--subject", "storia"},
@@ -205,12 +240,15 @@ TEST(PrintMode, WrongOptionsAreRefusedWithAMessageAndStatusTwo) {
   }
 }
 
-TEST(PrintMode, NamesAtTheFieldsLimitsAreTaken) {
-  // 21 and 15 characters fit; a blank at the end is dropped as the field drops it.
-  const Outcome run = Print({"--print", "--first-name", "Abcdefghij Klmnopqrst", "--surname", "Rossi ", "--sex", "m",
-                         "--subject", "storiadellartee", "--narrative"});
+TEST(PrintMode, NamesAndSubjectsAsRegistersHoldThemAreTaken) {
+  // 21 and 30 characters fit; apostrophes, hyphens and capitals as registers
+  // write them; a blank at the end is dropped.
+  const Outcome run = Print({"--print", "--first-name", "anna-maria", "--surname", "DELL'ACQUA ", "--sex", "f",
+                             "--subject", "Lingua e Letteratura Italiana", "--narrative"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_THAT(run.out, ::testing::StartsWith("      Ah, Rossi, Rossi!\n"));
+  EXPECT_THAT(run.out, ::testing::StartsWith("      Ah, Dell'Acqua, Dell'Acqua!\n"));
+  EXPECT_THAT(run.out, HasSubstr("Anna-Maria"));
+  EXPECT_THAT(run.out, HasSubstr("letteratura italiana?»"));
 }
 
 TEST(PrintMode, TheHelpExplainsEveryOptionInItalian) {
@@ -230,7 +268,7 @@ TEST(PrintMode, AnOutputThatCannotBeWrittenIsAFailure) {
                   arguments[4].data(), arguments[5].data(), arguments[6].data(), nullptr};
   std::ostringstream out, err;
   out.setstate(std::ios::badbit);
-  EXPECT_EQ(RunPrintMode(7, argv, out, err), 1);
+  EXPECT_EQ(RunPrintMode(7, argv, out, err, PrintEnvironment{}), 1);
   EXPECT_THAT(err.str(), HasSubstr("non riesco a scrivere"));
 }
 

@@ -1,0 +1,232 @@
+// The four output forms.
+#include "app/print/class_output.h"
+
+#include <nlohmann/json.hpp>
+
+#include "console/cp437.h"
+
+namespace giudizio {
+
+namespace {
+
+// The byte-order mark that makes a spreadsheet read the CSV as UTF-8.
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+constexpr std::string_view kHtmlStyle = R"(:root { color-scheme: light; }
+* { box-sizing: border-box; }
+body { margin: 0; padding: 1rem; font-family: system-ui, -apple-system, "Segoe UI", sans-serif;
+       background: #eef1f6; color: #1d2230; }
+header h1 { font-size: 1.4rem; margin: 0 0 .25rem; }
+header p { margin: 0 0 1rem; color: #555; }
+main { display: flex; flex-direction: column; gap: 1rem; }
+.card { background: #fff; border: 1px solid #c9cfdb; border-radius: .5rem; padding: .75rem 1rem;
+        break-inside: avoid; page-break-inside: avoid; }
+.card h2 { font-size: 1.1rem; margin: 0 0 .5rem; }
+.card h2 .materia { font-weight: normal; color: #555; }
+.judgments { display: flex; flex-wrap: wrap; gap: .75rem 2rem; align-items: flex-start; }
+.judgments h3 { font-size: .75rem; text-transform: uppercase; letter-spacing: .06em; color: #7a5b00;
+                margin: 0 0 .3rem; font-weight: 600; }
+/* The panels' columns: 46 characters for the narrative, 22 for the synthetic,
+   in a monospace font, so the justified lines keep their straight edges. On a
+   narrow screen the font shrinks until 46 characters fit the width. */
+pre { margin: 0; font-family: "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace;
+      font-size: min(.95rem, calc((100vw - 4.5rem) / 28)); line-height: 1.3; white-space: pre; }
+.sapientoso pre { width: 46ch; }
+.sintetico pre { width: 22ch; }
+@page { size: A4; margin: 12mm; }
+@media print {
+  body { background: none; padding: 0; }
+  main { gap: 4mm; }
+  .card { border-color: #888; }
+  pre { font-size: 9pt; }
+}
+)";
+
+// A judgment without its last line feed, as one cell or one block.
+std::string_view Block(std::string_view text) {
+  if (text.ends_with('\n')) text.remove_suffix(1);
+  return text;
+}
+
+nlohmann::json Lines(std::string_view text) {
+  nlohmann::json lines = nlohmann::json::array();
+  text = Block(text);
+  if (text.empty()) return lines;
+  for (;;) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(std::string(text.substr(0, end)));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string EscapeHtml(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size() + utf8.size() / 16);
+  for (const char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+ClassWriter::ClassWriter(const PrintOptions& options, bool headings, std::string title, std::size_t pupils)
+    : format_(options.format),
+      narrative_(options.narrative),
+      synthetic_(options.synthetic),
+      headings_(headings),
+      separator_(options.separator.value_or(';')),
+      title_(std::move(title)),
+      pupils_(pupils) {}
+
+void ClassWriter::Begin(std::string& out) {
+  switch (format_) {
+    case PrintFormat::kText:
+      break;
+    case PrintFormat::kCsv:
+      out += kUtf8Bom;
+      CsvCell("nome", false, out);
+      CsvCell("cognome", false, out);
+      CsvCell("sesso", false, out);
+      CsvCell("materia", !narrative_ && !synthetic_, out);
+      if (narrative_) CsvCell("sapientoso", !synthetic_, out);
+      if (synthetic_) CsvCell("sintetico", true, out);
+      break;
+    case PrintFormat::kJson:
+      out += '[';
+      break;
+    case PrintFormat::kHtml:
+      out += "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n"
+             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+      out += EscapeHtml(title_);
+      out += "</title>\n<style>\n";
+      out += kHtmlStyle;
+      out += "</style>\n</head>\n<body>\n<header>\n<h1>";
+      out += EscapeHtml(title_);
+      out += "</h1>\n<p>";
+      out += pupils_ == 1 ? "1 alunno" : std::to_string(pupils_) + " alunni";
+      out += "</p>\n</header>\n<main>\n";
+      break;
+  }
+}
+
+void ClassWriter::Add(const StudentRecord& student, std::size_t round, const PupilJudgments& judgments,
+                      std::string& out) {
+  switch (format_) {
+    case PrintFormat::kText:
+      AddText(student, round, judgments, out);
+      break;
+    case PrintFormat::kCsv:
+      AddCsv(student, judgments, out);
+      break;
+    case PrintFormat::kJson:
+      AddJson(student, judgments, out);
+      break;
+    case PrintFormat::kHtml:
+      AddHtml(student, judgments, out);
+      break;
+  }
+  first_ = false;
+}
+
+void ClassWriter::End(std::string& out) {
+  switch (format_) {
+    case PrintFormat::kText:
+    case PrintFormat::kCsv:
+      break;
+    case PrintFormat::kJson:
+      out += first_ ? "]\n" : "\n]\n";
+      break;
+    case PrintFormat::kHtml:
+      out += "</main>\n</body>\n</html>\n";
+      break;
+  }
+}
+
+// As --print writes the judgments, one empty line between any two; a class
+// names each pupil on a line of its own before the first round.
+void ClassWriter::AddText(const StudentRecord& student, std::size_t round, const PupilJudgments& judgments,
+                          std::string& out) {
+  if (!first_) out += '\n';
+  if (headings_ && round == 0) {
+    out += Cp437ToUtf8(student.first_name + " " + student.surname);
+    if (!student.subject.empty()) out += ", " + Cp437ToUtf8(student.subject);
+    out += '\n';
+  }
+  out += judgments.narrative;
+  if (!judgments.narrative.empty() && !judgments.synthetic.empty()) out += '\n';
+  out += judgments.synthetic;
+}
+
+// RFC 4180: a cell with the separator, a quote, a line end or blanks at its
+// ends is quoted, its quotes doubled; records end in CRLF.
+void ClassWriter::CsvCell(std::string_view utf8, bool last, std::string& out) const {
+  const bool quote = utf8.find_first_of(std::string{separator_, '"', '\n', '\r'}) != std::string_view::npos ||
+                     utf8.starts_with(' ') || utf8.ends_with(' ');
+  if (quote) {
+    out += '"';
+    for (const char c : utf8) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  } else {
+    out += utf8;
+  }
+  out += last ? std::string_view("\r\n") : std::string_view(&separator_, 1);
+}
+
+void ClassWriter::AddCsv(const StudentRecord& student, const PupilJudgments& judgments, std::string& out) {
+  CsvCell(Cp437ToUtf8(student.first_name), false, out);
+  CsvCell(Cp437ToUtf8(student.surname), false, out);
+  CsvCell(student.sex, false, out);
+  CsvCell(Cp437ToUtf8(student.subject), !narrative_ && !synthetic_, out);
+  if (narrative_) CsvCell(Block(judgments.narrative), !synthetic_, out);
+  if (synthetic_) CsvCell(Block(judgments.synthetic), true, out);
+}
+
+void ClassWriter::AddJson(const StudentRecord& student, const PupilJudgments& judgments, std::string& out) {
+  nlohmann::ordered_json pupil;
+  pupil["nome"] = Cp437ToUtf8(student.first_name);
+  pupil["cognome"] = Cp437ToUtf8(student.surname);
+  pupil["sesso"] = student.sex.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(student.sex);
+  pupil["materia"] =
+      student.subject.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(Cp437ToUtf8(student.subject));
+  if (narrative_) pupil["sapientoso"] = Lines(judgments.narrative);
+  if (synthetic_) pupil["sintetico"] = Lines(judgments.synthetic);
+  out += first_ ? "\n" : ",\n";
+  out += pupil.dump(1, '\t');
+}
+
+void ClassWriter::AddHtml(const StudentRecord& student, const PupilJudgments& judgments, std::string& out) {
+  out += "<article class=\"card\">\n<h2>";
+  out += EscapeHtml(Cp437ToUtf8(student.first_name + " " + student.surname));
+  if (!student.subject.empty()) {
+    out += " <span class=\"materia\">";
+    out += EscapeHtml(Cp437ToUtf8(student.subject));
+    out += "</span>";
+  }
+  out += "</h2>\n<div class=\"judgments\">\n";
+  if (narrative_) {
+    out += "<section class=\"sapientoso\"><h3>Giudizio sapientoso</h3><pre>";
+    out += EscapeHtml(Block(judgments.narrative));
+    out += "</pre></section>\n";
+  }
+  if (synthetic_) {
+    out += "<section class=\"sintetico\"><h3>Giudizio sintetico</h3><pre>";
+    out += EscapeHtml(Block(judgments.synthetic));
+    out += "</pre></section>\n";
+  }
+  out += "</div>\n</article>\n";
+}
+
+}  // namespace giudizio

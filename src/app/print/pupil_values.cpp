@@ -1,0 +1,148 @@
+// The batch runs' rules for names, subjects and the sex.
+#include "app/print/pupil_values.h"
+
+#include <utf8proc.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "console/cp437.h"
+
+namespace giudizio {
+
+namespace {
+
+// Canonical composition (NFC), so that an "e" followed by a combining grave
+// accent is the one letter "è" that code page 437 holds. Nullopt for bytes
+// that are not UTF-8.
+std::optional<std::string> ComposedUtf8(std::string_view utf8) {
+  utf8proc_uint8_t* composed = nullptr;
+  const utf8proc_ssize_t size =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()), static_cast<utf8proc_ssize_t>(utf8.size()),
+                   &composed, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  if (size < 0) return std::nullopt;
+  std::string text(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(size));
+  std::free(composed);
+  return text;
+}
+
+bool IsLetter(std::uint8_t code) {
+  return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || (code >= 128 && code <= 154) ||
+         (code >= 160 && code <= 165) || code == 225;  // ß
+}
+
+// The small and capital pairs of code page 437's letters.
+constexpr std::uint8_t kPairs[][2] = {{135, 128}, {129, 154}, {130, 144}, {132, 142}, {134, 143},
+                                      {145, 146}, {148, 153}, {164, 165}};
+
+std::uint8_t Small(std::uint8_t code) {
+  if (code >= 'A' && code <= 'Z') return static_cast<std::uint8_t>(code + 32);
+  for (const auto& pair : kPairs)
+    if (code == pair[1]) return pair[0];
+  return code;
+}
+
+enum class Kind { kLetter, kBlank, kSign, kOther };
+
+struct Character {
+  Kind kind;
+  std::uint8_t code;  // in code page 437, for a letter or a sign
+};
+
+// One character of a value. A capital that code page 437 lacks (À, È, Ì, Ò,
+// Ù, as registers write surnames in capitals) becomes its small letter, the
+// only form the screen can show. The typographic apostrophe that word
+// processors put in place of ' and the no-break space count as ' and a blank.
+Character Classify(char32_t ch) {
+  if (ch == U' ' || ch == U'\t' || ch == U'\u00A0') return {Kind::kBlank, ' '};
+  if (ch == U'\'' || ch == U'\u2019' || ch == U'\u02BC') return {Kind::kSign, '\''};
+  if (ch == U'-' || ch == U'\u2010' || ch == U'\u2011') return {Kind::kSign, '-'};
+  if (const auto code = UnicodeToCp437(ch); code && IsLetter(*code)) return {Kind::kLetter, *code};
+  const auto lower = static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(ch)));
+  if (const auto code = UnicodeToCp437(lower); lower != ch && code && IsLetter(*code)) return {Kind::kLetter, *code};
+  return {Kind::kOther, 0};
+}
+
+std::string Quoted(std::string_view utf8) { return "«" + std::string(utf8) + "»"; }
+
+// The value's characters with the blanks trimmed and made single, each letter
+// passed through `letter_case` (the code and whether a word starts there).
+template <typename LetterCase>
+ValueResult Normalise(std::string_view utf8, int length, LetterCase letter_case) {
+  ValueResult result;
+  const std::optional<std::string> composed = ComposedUtf8(utf8);
+  if (!composed) {
+    result.error = "il testo non è in UTF-8 valido.";
+    return result;
+  }
+  std::string_view rest = *composed;
+  std::string& text = result.cp437;
+  bool blank_pending = false;
+  while (!rest.empty()) {
+    const Utf8Step step = DecodeUtf8(rest);
+    const Character c = step.code_point ? Classify(*step.code_point) : Character{Kind::kOther, 0};
+    if (c.kind == Kind::kOther) {
+      result.cp437.clear();
+      result.error = "il carattere " + Quoted(rest.substr(0, step.used)) +
+                     " non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e trattini).";
+      return result;
+    }
+    rest.remove_prefix(step.used);
+    if (c.kind == Kind::kBlank) {
+      blank_pending = !text.empty();
+      continue;
+    }
+    if (blank_pending) text += ' ';
+    blank_pending = false;
+    const bool word_start = text.empty() || text.back() == ' ' || text.back() == '\'' || text.back() == '-';
+    text += static_cast<char>(c.kind == Kind::kLetter ? letter_case(c.code, word_start) : c.code);
+  }
+  if (text.empty()) {
+    result.error = "il valore è vuoto.";
+  } else if (static_cast<int>(text.size()) > length) {
+    result.error = "il valore è troppo lungo (al massimo " + std::to_string(length) + " caratteri).";
+  } else if (text.front() == '\'' || text.front() == '-') {
+    // A name starts with a letter; a cell starting with "-" would also read
+    // as a formula in a spreadsheet.
+    result.error = "il valore deve cominciare con una lettera.";
+  }
+  if (!result.error.empty()) result.cp437.clear();
+  return result;
+}
+
+}  // namespace
+
+ValueResult BatchName(std::string_view utf8) {
+  // As the field gives it: a small a to z at the start of a word becomes a
+  // capital, an accented letter there stays as written; the rest is small.
+  return Normalise(utf8, kBatchNameLength, [](std::uint8_t code, bool word_start) -> std::uint8_t {
+    if (!word_start) return Small(code);
+    return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 32) : code;
+  });
+}
+
+ValueResult BatchSubject(std::string_view utf8) {
+  return Normalise(utf8, kBatchSubjectLength, [](std::uint8_t code, bool) { return Small(code); });
+}
+
+ValueResult BatchSex(std::string_view utf8) {
+  const std::size_t first = utf8.find_first_not_of(" \t");
+  const std::size_t last = utf8.find_last_not_of(" \t");
+  const std::string_view trimmed = first == std::string_view::npos ? std::string_view() : utf8.substr(first, last - first + 1);
+  std::string word(trimmed);
+  for (char& c : word)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  ValueResult result;
+  if (word == "m" || word == "maschio" || word == "male") {
+    result.cp437 = "m";
+  } else if (word == "f" || word == "femmina" || word == "female") {
+    result.cp437 = "f";
+  } else if (word.empty()) {
+    result.error = "il valore è vuoto (m oppure f).";
+  } else {
+    result.error = "il valore dev'essere m oppure f, non " + Quoted(trimmed) + ".";
+  }
+  return result;
+}
+
+}  // namespace giudizio
