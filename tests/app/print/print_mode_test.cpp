@@ -46,6 +46,8 @@ Outcome Print(std::vector<std::string> arguments, const std::string& input = "",
 const std::vector<std::string> kPupil = {"--print", "--first-name", "tizia", "--surname", "CAIO", "--sex", "F",
                                          "--subject", "Storia"};
 
+std::size_t Cp437Length(const std::string& utf8) { return Utf8ToCp437(utf8).value_or(utf8).size(); }
+
 std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more) {
   arguments.insert(arguments.end(), more.begin(), more.end());
   return arguments;
@@ -251,15 +253,74 @@ TEST(PrintMode, NamesAndSubjectsAsRegistersHoldThemAreTaken) {
   EXPECT_THAT(run.out, HasSubstr("letteratura italiana?»"));
 }
 
+// The text of a judgment read as prose: line ends and runs of blanks as one blank.
+std::string Prose(const std::string& text) {
+  std::string prose;
+  for (const char c : text) {
+    const char d = c == '\n' ? ' ' : c;
+    if (d == ' ' && !prose.empty() && prose.back() == ' ') continue;
+    prose += d;
+  }
+  return prose;
+}
+
+TEST(PrintMode, TheLongestValuesFitBothPanelsAndNothingIsLost) {
+  // 21-character names, one with an apostrophe, and a 30-character subject
+  // without a blank: every line within its panel's width, every narrative
+  // whole to its full stop (past the 16 lines the screen shows, when it needs
+  // them), every name and the subject in full.
+  const std::string first = "Abcdefghij Klmnopqrst", surname = "Dell'Abcdefghijklmnop";
+  const std::string subject = "abcdefghijklmnopqrstuvwxyzabcd";
+  for (const char* sex : {"m", "f"}) {
+    const Outcome run = Print({"--print", "--first-name", first, "--surname", surname, "--sex", sex, "--subject",
+                               subject, "--count", "400"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::size_t narratives = 0, synthetics = 0, longer_than_the_panel = 0;
+    std::size_t at = 0;
+    while (at < run.out.size()) {
+      const std::size_t synthetic = run.out.find("\n\nCome dice\n", at);
+      ASSERT_NE(synthetic, std::string::npos);
+      const std::string narrative = run.out.substr(at, synthetic + 1 - at);
+      std::size_t end = run.out.find("\n\n      Ah, ", synthetic + 2);
+      end = end == std::string::npos ? run.out.size() : end + 1;
+      const std::string rhyme = run.out.substr(synthetic + 2, end - synthetic - 2);
+      at = end + 1;
+      ++narratives;
+      ++synthetics;
+      std::size_t lines = 0;
+      std::istringstream narrative_lines(narrative);
+      for (std::string line; std::getline(narrative_lines, line); ++lines) EXPECT_LE(Cp437Length(line), 46u) << line;
+      if (lines > 16) ++longer_than_the_panel;
+      EXPECT_THAT(narrative, ::testing::EndsWith(".\n"));
+      const std::string prose = Prose(narrative);
+      EXPECT_THAT(prose, HasSubstr("Ah, " + surname + ", " + surname + "!"));
+      EXPECT_THAT(prose, HasSubstr("«" + first + ", "));
+      EXPECT_THAT(prose, HasSubstr(subject + "?»"));
+      EXPECT_THAT(prose, HasSubstr("capii che " + first + " " + surname + " "));
+      std::istringstream rhyme_lines(rhyme);
+      for (std::string line; std::getline(rhyme_lines, line);) EXPECT_LE(Cp437Length(line), 22u) << line;
+      EXPECT_THAT(rhyme, HasSubstr("\n" + first + "\n"));
+      EXPECT_THAT(rhyme, ::testing::EndsWith(".\n"));
+    }
+    EXPECT_EQ(narratives, 400u);
+    EXPECT_EQ(synthetics, 400u);
+    EXPECT_GT(longer_than_the_panel, 0u);
+  }
+}
+
 TEST(PrintMode, TheHelpExplainsEveryOptionInItalian) {
   const Outcome run = Print({"--print", "--count", "zero", "--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   for (const char* option : {"--first-name", "--surname", "--sex", "--subject", "--narrative", "--synthetic",
-                             "--count", "--help"})
+                             "--count", "--help", "--class", "--format", "--separator", "--output", "--seed"})
     EXPECT_THAT(run.out, HasSubstr(option));
   EXPECT_THAT(run.out, HasSubstr("Esempi:"));
   EXPECT_THAT(run.out, HasSubstr("giudizio --print --first-name Mario --surname Rossi --sex m --subject storia"));
+  // The class: its roster, with an example, and the formats.
+  EXPECT_THAT(run.out, HasSubstr("  nome;cognome;sesso;materia\n  Mario;Rossi;m;storia\n"));
+  for (const char* format : {"testo", "csv", "json", "html"}) EXPECT_THAT(run.out, HasSubstr("  " + std::string(format) + " "));
+  EXPECT_THAT(run.out, HasSubstr("giudizio --print --class 3B.csv --format html --output 3B.html"));
 }
 
 TEST(PrintMode, AnOutputThatCannotBeWrittenIsAFailure) {

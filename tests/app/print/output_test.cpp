@@ -1,0 +1,228 @@
+// The output forms of a class and --output: the CSV's cells and quoting, the
+// JSON read back, the HTML page escaped; the file replaced whole or left as
+// it was, also when a signal ends the run in the middle of the writing.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <map>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/print/atomic_output.h"
+#include "app/print/class_output.h"
+#include "app/print/csv_reader.h"
+#include "app/print/print_mode.h"
+
+namespace giudizio {
+namespace {
+
+using ::testing::HasSubstr;
+
+const std::string kRoster =
+    "cognome;nome;sesso;materia;classe\n"
+    "D'Amico;Anna-Maria;f;storia dell'arte;3B\n"
+    "ROSSI;mario;M;lingua e letteratura italiana;3B\n"
+    "Dell'Acqua;Luca;maschio;;3B\n";
+
+struct Printed {
+  int status;
+  std::string out, err;
+};
+
+Printed PrintClass(std::vector<std::string> more, const std::string& roster = kRoster) {
+  std::vector<std::string> arguments = {"giudizio", "--print", "--class", "-", "--subject", "latino", "--seed", "99"};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  std::vector<char*> argv;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::istringstream in(roster);
+  std::ostringstream out, err;
+  PrintEnvironment environment;
+  environment.in = &in;
+  const int status = RunPrintMode(static_cast<int>(arguments.size()), argv.data(), out, err, environment);
+  return {status, out.str(), err.str()};
+}
+
+// The text form's judgments of each pupil, keyed by its heading: what stands
+// between the heading and the empty line before the next one.
+std::map<std::string, std::string> TextJudgments(const std::string& text) {
+  std::map<std::size_t, std::string> headings;
+  for (const char* heading : {"Anna-Maria D'Amico, storia dell'arte\n", "Mario Rossi, lingua e letteratura italiana\n",
+                              "Luca Dell'Acqua, latino\n"}) {
+    const std::size_t at = text.find(heading);
+    EXPECT_NE(at, std::string::npos) << heading;
+    if (at != std::string::npos) headings[at] = heading;
+  }
+  std::map<std::string, std::string> judgments;
+  for (auto it = headings.begin(); it != headings.end(); ++it) {
+    const std::size_t begin = it->first + it->second.size();
+    const auto next = std::next(it);
+    const std::size_t end = next == headings.end() ? text.size() : next->first - 1;
+    judgments[it->second] = text.substr(begin, end - begin);
+  }
+  return judgments;
+}
+
+TEST(ClassOutput, TheTextFormNamesEachPupilBeforeTheJudgments) {
+  const Printed run = PrintClass({});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.out, ::testing::StartsWith("Anna-Maria D'Amico, storia dell'arte\n      Ah, D'Amico, D'Amico!\n"));
+  EXPECT_THAT(run.out, HasSubstr(".\n\nMario Rossi, lingua e letteratura italiana\n      Ah, Rossi, Rossi!\n"));
+  EXPECT_THAT(run.out, HasSubstr(".\n\nLuca Dell'Acqua, latino\n      Ah, Dell'Acqua, Dell'Acqua!\n"));
+  EXPECT_EQ(TextJudgments(run.out).size(), 3u);
+}
+
+TEST(ClassOutput, TheCsvHoldsTheRosterColumnsAndBothJudgmentsInOneCellEach) {
+  const Printed text = PrintClass({});
+  const Printed csv = PrintClass({"--format", "csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  ASSERT_THAT(csv.out, ::testing::StartsWith("\xEF\xBB\xBFnome;cognome;sesso;materia;sapientoso;sintetico\r\n"));
+  EXPECT_THAT(csv.out, HasSubstr("\r\nAnna-Maria;D'Amico;f;storia dell'arte;\"      Ah, D'Amico, D'Amico!\n"));
+  const std::vector<CsvRecord> records = ReadCsv(std::string_view(csv.out).substr(3), ';');
+  ASSERT_EQ(records.size(), 4u);
+  const auto judgments = TextJudgments(text.out);
+  for (std::size_t k = 1; k < records.size(); ++k) {
+    const std::vector<std::string>& cells = records[k].fields;
+    ASSERT_EQ(cells.size(), 6u);
+    const std::string heading = cells[0] + " " + cells[1] + ", " + cells[3] + "\n";
+    // The same draws as the text form: the narrative and synthetic cells are its two blocks.
+    EXPECT_EQ(cells[4] + "\n\n" + cells[5] + "\n", judgments.at(heading)) << heading;
+  }
+  const Printed comma = PrintClass({"--format", "csv", "--separator", ","});
+  EXPECT_THAT(comma.out, ::testing::StartsWith("\xEF\xBB\xBFnome,cognome,sesso,materia,sapientoso,sintetico\r\n"));
+  EXPECT_EQ(ReadCsv(std::string_view(comma.out).substr(3), ',').size(), 4u);
+  const Printed narrative = PrintClass({"--format", "csv", "--narrative"});
+  EXPECT_THAT(narrative.out, ::testing::StartsWith("\xEF\xBB\xBFnome;cognome;sesso;materia;sapientoso\r\n"));
+}
+
+TEST(ClassOutput, TheJsonReadsBackAsThePupilsAndTheirLines) {
+  const Printed text = PrintClass({});
+  const Printed json = PrintClass({"--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json pupils = nlohmann::json::parse(json.out);
+  ASSERT_TRUE(pupils.is_array());
+  ASSERT_EQ(pupils.size(), 3u);
+  EXPECT_EQ(pupils[0]["nome"], "Anna-Maria");
+  EXPECT_EQ(pupils[0]["cognome"], "D'Amico");
+  EXPECT_EQ(pupils[0]["sesso"], "f");
+  EXPECT_EQ(pupils[2]["materia"], "latino");
+  const auto judgments = TextJudgments(text.out);
+  for (const auto& pupil : pupils) {
+    std::string joined;
+    for (const auto& line : pupil["sapientoso"]) joined += line.get<std::string>() + "\n";
+    joined += "\n";
+    for (const auto& line : pupil["sintetico"]) joined += line.get<std::string>() + "\n";
+    const std::string heading = pupil["nome"].get<std::string>() + " " + pupil["cognome"].get<std::string>() + ", " +
+                                pupil["materia"].get<std::string>() + "\n";
+    EXPECT_EQ(joined, judgments.at(heading));
+  }
+  // An empty array stays valid JSON; the synthetic alone needs no sex.
+  const Printed synthetic = PrintClass({"--format", "json", "--synthetic"}, "Mario;Rossi\n");
+  const nlohmann::json one = nlohmann::json::parse(synthetic.out);
+  EXPECT_TRUE(one[0]["sesso"].is_null());
+  EXPECT_FALSE(one[0].contains("sapientoso"));
+}
+
+TEST(ClassOutput, TheHtmlPageHasACardPerPupilAndEveryTextEscaped) {
+  const Printed html = PrintClass({"--format", "html"});
+  ASSERT_EQ(html.status, 0) << html.err;
+  EXPECT_THAT(html.out, ::testing::StartsWith("<!DOCTYPE html>\n<html lang=\"it\">"));
+  std::size_t cards = 0;
+  for (std::size_t at = html.out.find("<article class=\"card\">"); at != std::string::npos;
+       at = html.out.find("<article class=\"card\">", at + 1))
+    ++cards;
+  EXPECT_EQ(cards, 3u);
+  EXPECT_THAT(html.out, HasSubstr("<h2>Anna-Maria D&#39;Amico <span class=\"materia\">storia dell&#39;arte</span></h2>"));
+  EXPECT_THAT(html.out, HasSubstr("<pre>      Ah, D&#39;Amico, D&#39;Amico!\n"));
+  EXPECT_THAT(html.out, HasSubstr("break-inside: avoid"));
+  // Self-contained: nothing is fetched.
+  for (const char* outside : {"<script", "<link", "src=", "url(", "@import"})
+    EXPECT_THAT(html.out, ::testing::Not(HasSubstr(outside)));
+  EXPECT_EQ(EscapeHtml("<a href=\"x\">&'</a>"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;&lt;/a&gt;");
+}
+
+class OutputFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("giudizio-output-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+    path_ = (folder_ / "giudizi.csv").string();
+    std::ofstream(path_) << "old";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string Content() const {
+    std::stringstream s;
+    s << std::ifstream(path_).rdbuf();
+    return s.str();
+  }
+  std::size_t Files() const {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()));
+  }
+  std::filesystem::path folder_;
+  std::string path_;
+};
+
+TEST_F(OutputFolder, TheFileIsReplacedOnlyByACommit) {
+  {
+    AtomicOutput file(path_);
+    ASSERT_TRUE(file.Ok()) << file.Error();
+    EXPECT_TRUE(file.Write("new "));
+    EXPECT_TRUE(file.Write("text"));
+    EXPECT_EQ(Content(), "old");
+    EXPECT_EQ(Files(), 2u);
+    EXPECT_EQ(std::filesystem::path(file.TemporaryPath()).parent_path(), folder_);
+    ASSERT_TRUE(file.Commit()) << file.Error();
+  }
+  EXPECT_EQ(Content(), "new text");
+  EXPECT_EQ(Files(), 1u);
+  {
+    AtomicOutput file(path_);
+    file.Write("abandoned");
+  }  // never committed: the run failed
+  EXPECT_EQ(Content(), "new text");
+  EXPECT_EQ(Files(), 1u);
+}
+
+TEST_F(OutputFolder, ASignalDuringTheWritingRemovesTheTemporaryFile) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      AtomicOutput file(path_);
+      file.Write("half");
+      ::raise(signal_number);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+    EXPECT_EQ(Content(), "old");
+    EXPECT_EQ(Files(), 1u) << "the temporary file is left after signal " << signal_number;
+  }
+}
+
+TEST_F(OutputFolder, AFolderThatCannotBeWrittenIsAnErrorAndADeviceIsWrittenInPlace) {
+  AtomicOutput missing((folder_ / "no" / "such.csv").string());
+  EXPECT_FALSE(missing.Ok());
+  EXPECT_THAT(missing.Error(), HasSubstr("la cartella non esiste"));
+  AtomicOutput device("/dev/null");
+  EXPECT_TRUE(device.Write("x"));
+  EXPECT_TRUE(device.Commit()) << device.Error();
+  AtomicOutput full("/dev/full");
+  EXPECT_FALSE(full.Write("x") && full.Commit());
+  EXPECT_THAT(full.Error(), HasSubstr("il disco è pieno"));
+  EXPECT_EQ(Files(), 1u);
+}
+
+}  // namespace
+}  // namespace giudizio

@@ -1,0 +1,311 @@
+// The roster as teachers have it: the batch rules for names, subjects and
+// the sex; the roster's forms (header or none, separators, quoting, byte-order
+// mark, Windows-1252, line ends); its bad lines, each reported with its line
+// and nothing written; and the size limits, found before the roster is read whole.
+#include "app/print/roster.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <streambuf>
+
+#include "app/print/print_mode.h"
+#include "app/print/pupil_values.h"
+#include "console/cp437.h"
+
+namespace giudizio {
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+TEST(PupilValues, NamesAndSubjectsTakeTheFormTheFieldsGive) {
+  struct Case {
+    std::string in;
+    std::string name;     // what BatchName gives (UTF-8), or "!message"
+    std::string subject;  // what BatchSubject gives
+  };
+  const std::vector<Case> cases = {
+      {"ROSSI", "Rossi", "rossi"},
+      {"d'amico", "D'Amico", "d'amico"},
+      {"DELL'ACQUA", "Dell'Acqua", "dell'acqua"},
+      {"anna-maria", "Anna-Maria", "anna-maria"},
+      {"  de   luca ", "De Luca", "de luca"},
+      {"mArIo dE lUcA", "Mario De Luca", "mario de luca"},
+      {"Storia dell'Arte", "Storia Dell'Arte", "storia dell'arte"},
+      {"NICOLÒ", "Nicolò", "nicolò"},         // Ò is not in code page 437: its small letter is
+      {"FORLÌ", "Forlì", "forlì"},
+      {"DE ANDRÉ", "De André", "de andré"},    // É is, and the rest of a word is small
+      {"émile", "émile", "émile"},             // an accented first letter stays as written, as in the field
+      {"e\xCC\x80", "è", "è"},                 // e and a combining grave accent: one letter once composed
+      {"D\xE2\x80\x99" "Amico", "D'Amico", "d'amico"},  // the typographic apostrophe
+      {"Abcdefghij Klmnopqrst", "Abcdefghij Klmnopqrst", "abcdefghij klmnopqrst"},  // 21
+      {"Abcdefghij Klmnopqrstu", "!il valore è troppo lungo (al massimo 21 caratteri).",
+       "abcdefghij klmnopqrstu"},
+      {"lingua e letteratura italiana", "!il valore è troppo lungo (al massimo 21 caratteri).",
+       "lingua e letteratura italiana"},
+      {"abcdefghijklmnopqrstuvwxyzabcde", "!il valore è troppo lungo (al massimo 21 caratteri).",
+       "!il valore è troppo lungo (al massimo 30 caratteri)."},
+      {"   ", "!il valore è vuoto.", "!il valore è vuoto."},
+      {"-Rossi", "!il valore deve cominciare con una lettera.", "!il valore deve cominciare con una lettera."},
+      {"Rossi2", "!il carattere «2» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
+                 "trattini).",
+       "!il carattere «2» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
+       "trattini)."},
+      {"Ro_ssi", "!il carattere «_» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
+                 "trattini).",
+       "!il carattere «_» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
+       "trattini)."},
+      {"Łukasz", "!il carattere «Ł» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
+                 "trattini).",
+       "!il carattere «Ł» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
+       "trattini)."},
+      {"Mario\xFF", "!il testo non è in UTF-8 valido.", "!il testo non è in UTF-8 valido."},
+  };
+  auto shown = [](const ValueResult& result) { return result.error.empty() ? Cp437ToUtf8(result.cp437) : "!" + result.error; };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shown(BatchName(c.in)), c.name) << c.in;
+    EXPECT_EQ(shown(BatchSubject(c.in)), c.subject) << c.in;
+  }
+}
+
+TEST(PupilValues, TheSexInEverySpellingARegisterUses) {
+  for (const char* m : {"m", "M", "maschio", "Maschio", "MALE", " m "}) EXPECT_EQ(BatchSex(m).cp437, "m") << m;
+  for (const char* f : {"f", "F", "femmina", "FEMMINA", "female", "Female"}) EXPECT_EQ(BatchSex(f).cp437, "f") << f;
+  EXPECT_EQ(BatchSex("x").error, "il valore dev'essere m oppure f, non «x».");
+  EXPECT_EQ(BatchSex("mf").error, "il valore dev'essere m oppure f, non «mf».");
+}
+
+// A roster's pupils as "Nome|Cognome|sex|subject" (UTF-8), or its errors.
+std::vector<std::string> Pupils(std::string_view bytes, RosterNeeds needs = {}) {
+  const Roster roster = ReadRoster(bytes, "classe.csv", needs);
+  if (!roster.errors.empty()) return roster.errors;
+  std::vector<std::string> pupils;
+  for (const RosterPupil& p : roster.pupils)
+    pupils.push_back(Cp437ToUtf8(p.student.first_name) + "|" + Cp437ToUtf8(p.student.surname) + "|" +
+                     p.student.sex + "|" + Cp437ToUtf8(p.student.subject) + "@" + std::to_string(p.line));
+  return pupils;
+}
+
+TEST(Roster, TheFormsSpreadsheetsAndRegistersWrite) {
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::vector<std::string> pupils;
+  };
+  const std::vector<std::string> two = {"Mario|Rossi|m|storia@2", "Anna|Bianchi|f|latino@3"};
+  const std::vector<std::string> two_plain = {"Mario|Rossi|m|storia@1", "Anna|Bianchi|f|latino@2"};
+  const std::vector<Case> cases = {
+      {"header, semicolons", "nome;cognome;sesso;materia\nMario;Rossi;m;storia\nAnna;Bianchi;f;latino\n", two},
+      {"header, commas", "nome,cognome,sesso,materia\nMario,Rossi,m,storia\nAnna,Bianchi,f,latino\n", two},
+      {"header, tabs", "nome\tcognome\tsesso\tmateria\nMario\tRossi\tm\tstoria\nAnna\tBianchi\tf\tlatino\n", two},
+      {"no header", "Mario;Rossi;m;storia\nAnna;Bianchi;f;latino\n", two_plain},
+      {"no header, commas, no final line end", "Mario,Rossi,m,storia\nAnna,Bianchi,f,latino", two_plain},
+      {"English names, any order and case, extra columns",
+       "Class;SURNAME;Sex;First Name;Subject;Note\n3B;Rossi;M;Mario;storia;x\n3B;Bianchi;F;Anna;latino;\n", two},
+      {"Italian names in capitals with blanks",
+       " COGNOME ; Nome ;SESSO;MATERIA\nRossi;Mario;m;storia\nBianchi;Anna;f;latino\n", two},
+      {"CRLF", "nome;cognome;sesso;materia\r\nMario;Rossi;m;storia\r\nAnna;Bianchi;f;latino\r\n", two},
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBFnome;cognome;sesso;materia\nMario;Rossi;m;storia\nAnna;Bianchi;f;latino\n",
+       two},
+      {"blank lines and empty rows skipped",
+       "\nnome;cognome;sesso;materia\n\nMario;Rossi;m;storia\n;;;\n  \r\nAnna;Bianchi;f;latino\n\n", {"Mario|Rossi|m|storia@4", "Anna|Bianchi|f|latino@7"}},
+      {"quoting: separators, doubled quotes and line ends inside quotes",
+       "nome;cognome;sesso;materia;note\n\"Mario\";\"Rossi\";\"m\";\"storia\";\"a; b \"\"c\"\"\"\n"
+       "\"Anna Maria\";\"De Luca\";f;latino;\"x\r\ny\"\n",
+       {"Mario|Rossi|m|storia@2", "Anna Maria|De Luca|f|latino@3"}},
+      {"quoting with commas", "nome,cognome,sesso,materia,note\n\"Anna Maria\",\"De Luca\",f,latino,\"1, 2\"\n",
+       {"Anna Maria|De Luca|f|latino@2"}},
+      {"a quoted line end moves the line count on",
+       "nome;cognome;sesso;materia;note\nMario;Rossi;m;storia;\"una\nnota\"\nAnna;Bianchi;f;latino;\n",
+       {"Mario|Rossi|m|storia@2", "Anna|Bianchi|f|latino@4"}},
+      {"sex spellings",
+       "nome;cognome;sesso;materia\nMario;Rossi;maschio;storia\nAnna;Bianchi;Femmina;latino\nLuca;Verdi;male;storia\n"
+       "Sara;Neri;FEMALE;storia\n",
+       {"Mario|Rossi|m|storia@2", "Anna|Bianchi|f|latino@3", "Luca|Verdi|m|storia@4", "Sara|Neri|f|storia@5"}},
+      {"Windows-1252", "nome;cognome;sesso;materia\nNicol\xF2;D\x92" "Amico;m;storia dell'arte\n",
+       {"Nicolò|D'Amico|m|storia dell'arte@2"}},
+      {"UTF-8 accents", "nome;cognome;sesso;materia\nNicolò;Forlì;m;educazione fisica\n",
+       {"Nicolò|Forlì|m|educazione fisica@2"}},
+      {"register capitals, apostrophes and hyphens",
+       "cognome;nome;sesso;materia\nDELL'ACQUA;ANNA-MARIA;F;LINGUA E LETTERATURA ITALIANA\n",
+       {"Anna-Maria|Dell'Acqua|f|lingua e letteratura italiana@2"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THAT(Pupils(c.bytes), ElementsAreArray(c.pupils)) << c.what;
+  }
+}
+
+TEST(Roster, TheSubjectOptionFillsOnlyTheMissingSubjects) {
+  const RosterNeeds needs{true, "storia"};
+  EXPECT_THAT(Pupils("nome;cognome;sesso\nMario;Rossi;m\n", needs), ElementsAreArray({"Mario|Rossi|m|storia@2"}));
+  EXPECT_THAT(Pupils("Mario;Rossi;m;\nAnna;Bianchi;f;latino\n", needs),
+              ElementsAreArray({"Mario|Rossi|m|storia@1", "Anna|Bianchi|f|latino@2"}));
+  // The synthetic judgment alone needs neither sex nor subject.
+  EXPECT_THAT(Pupils("nome;cognome\nMario;Rossi\n", RosterNeeds{false, ""}), ElementsAreArray({"Mario|Rossi||@2"}));
+}
+
+// --print --class - with `roster` on standard input and --output over a file
+// that holds "old": the status, the messages and what the file holds after.
+struct ClassRun {
+  int status;
+  std::string out, err, file;
+};
+
+ClassRun RunClass(const std::string& roster, std::vector<std::string> more = {}) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("giudizio-roster-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "giudizi.txt").string();
+  std::ofstream(path) << "old";
+  std::vector<std::string> arguments = {"giudizio", "--print", "--class", "-", "--output", path, "--seed", "1"};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  std::vector<char*> argv;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::istringstream in(roster);
+  std::ostringstream out, err;
+  PrintEnvironment environment;
+  environment.in = &in;
+  const int status = RunPrintMode(static_cast<int>(arguments.size()), argv.data(), out, err, environment);
+  std::stringstream file;
+  file << std::ifstream(path).rdbuf();
+  const auto left = std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(left, 1) << "a temporary file was left beside the output";
+  return {status, out.str(), err.str(), file.str()};
+}
+
+TEST(Roster, EveryBadLineIsReportedAndNothingIsWritten) {
+  struct Case {
+    std::string roster;
+    std::vector<std::string> errors;
+  };
+  const std::string header = "nome;cognome;sesso;materia\n";
+  const std::string good = "Mario;Rossi;m;storia\n";
+  const std::vector<Case> cases = {
+      {header + good + "Anna;Bianchi;f\n", {"stdin:3: manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject)."}},
+      {header + ";Bianchi;f;storia\n" + good, {"stdin:2: manca il nome."}},
+      {header + "Anna; ;f;storia\n", {"stdin:2: manca il cognome."}},
+      {header + "Anna\n", {"stdin:2: manca il cognome.", "stdin:2: manca il sesso (m oppure f), che serve per il giudizio sapientoso.",
+                           "stdin:2: manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject)."}},
+      {header + good + "Anna;Bianchi;x;storia\n", {"stdin:3: sesso: il valore dev'essere m oppure f, non «x»."}},
+      {header + "Anna;Bianchi;f;storia2\n", {"stdin:2: materia: il carattere «2» non è ammesso (si possono usare "
+                                             "lettere, anche accentate, spazi, apostrofi e trattini)."}},
+      {header + "Anna;Abcdefghijklmnopqrstuv;f;storia\n",
+       {"stdin:2: cognome: il valore è troppo lungo (al massimo 21 caratteri)."}},
+      {header + "Anna;Bianchi;f;storia;latino\n", {"stdin:2: la riga ha 5 campi, troppi: l'intestazione ne ha 4."}},
+      {"Anna;Bianchi;f;storia;latino\n", {"stdin:1: la riga ha 5 campi, troppi: al massimo 4 (nome, cognome, sesso, materia)."}},
+      {header + good + "\"Anna;Bianchi;f;storia\n" + good,
+       {"stdin:3: le virgolette aperte alla riga 3 non sono mai chiuse."}},
+      {header + "Anna;Bianchi;f;\"storia; geografia\"\n",
+       {"stdin:2: materia: il carattere «;» non è ammesso (si possono usare lettere, anche accentate, spazi, "
+        "apostrofi e trattini)."}},
+      {header + "\"Anna\"x;Bianchi;f;storia\n",
+       {"stdin:2: dopo le virgolette che chiudono un campo ci dev'essere il separatore."}},
+      {"nome;sesso;materia\n" + good, {"stdin:1: manca la colonna del cognome (cognome o surname)."}},
+      {"nome;cognome;materia\n" + good,
+       {"stdin:1: manca la colonna del sesso (sesso o sex), che serve per il giudizio sapientoso."}},
+      {"nome;cognome;sesso;materia;nome\n" + good, {"stdin:1: la colonna «nome» compare due volte nell'intestazione."}},
+      {"", {"stdin: l'elenco non ha nessun alunno."}},
+      {header + "\n;;;\n", {"stdin: l'elenco non ha nessun alunno."}},
+      {"\xFF\xFEn\0o\0", {"stdin:1: il file è in UTF-16: salvalo come CSV (UTF-8 o Windows) e riprova."}},
+      {header + "Anna;Bianchi;f;storia\nLuca;Verdi;m;st0ria\n;;m;\nSara;Neri;femmina;latino\n",
+       {"stdin:3: materia: il carattere «0» non è ammesso (si possono usare lettere, anche accentate, spazi, "
+        "apostrofi e trattini).",
+        "stdin:4: manca il nome.", "stdin:4: manca il cognome.",
+        "stdin:4: manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject)."}},
+  };
+  for (const Case& c : cases) {
+    const ClassRun run = RunClass(c.roster);
+    EXPECT_EQ(run.status, 2) << c.roster;
+    EXPECT_EQ(run.out, "") << c.roster;
+    EXPECT_EQ(run.file, "old") << c.roster;
+    std::string expected;
+    for (const std::string& e : c.errors) expected += e + "\n";
+    expected += "giudizio: nessun giudizio scritto: " +
+                (c.errors.size() == 1 ? std::string("un errore") : std::to_string(c.errors.size()) + " errori") +
+                " nell'elenco.\n";
+    EXPECT_EQ(run.err, expected) << c.roster;
+  }
+}
+
+TEST(Roster, AGoodRosterReplacesTheFileWhole) {
+  const ClassRun run = RunClass("nome;cognome;sesso;materia\nMario;Rossi;m;storia\nAnna;D'Amico;f;storia dell'arte\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_THAT(run.file, ::testing::StartsWith("Mario Rossi, storia\n      Ah, Rossi, Rossi!\n"));
+  EXPECT_THAT(run.file, HasSubstr("\n\nAnna D'Amico, storia dell'arte\n      Ah, D'Amico, D'Amico!\n"));
+}
+
+// A stream of `size` bytes of roster lines that are made as they are read.
+class EndlessRoster : public std::streambuf {
+ public:
+  explicit EndlessRoster(std::size_t size) : left_(size) { setg(line_, line_, line_); }
+  std::size_t handed = 0;
+
+ protected:
+  int_type underflow() override {
+    if (left_ == 0) return traits_type::eof();
+    const std::size_t n = std::min(left_, sizeof line_ - 1);
+    left_ -= n;
+    handed += n;
+    setg(line_, line_, line_ + n);
+    return traits_type::to_int_type(line_[0]);
+  }
+
+ private:
+  std::size_t left_;
+  char line_[23] = "Mario;Rossi;m;storia\n\n";
+};
+
+TEST(Roster, ARosterLargerThanAnyClassIsRefusedWithoutReadingItAll) {
+  {
+    EndlessRoster bytes(std::size_t{1} << 34);  // 16 GiB that are never all made
+    std::istream in(&bytes);
+    const RosterBytes read = LoadRosterBytes("-", in);
+    EXPECT_EQ(read.error, "stdin: il file ha più di 100000 righe: non è un elenco di classe.");
+    EXPECT_LT(bytes.handed, std::size_t{3} << 20);
+  }
+  {
+    // Long lines: the size limit comes first.
+    std::string line(1 << 20, 'a');
+    line.back() = '\n';
+    std::stringstream in;
+    for (int k = 0; k < 65; ++k) in << line;
+    const RosterBytes read = LoadRosterBytes("-", in);
+    EXPECT_EQ(read.error, "stdin: il file è più grande di 64 MiB: non è un elenco di classe.");
+    EXPECT_TRUE(read.bytes.empty());
+  }
+  {
+    // A file's size is known before it is read at all.
+    const std::string path = (std::filesystem::temp_directory_path() / ("giudizio-big-" + std::to_string(::getpid()))).string();
+    { std::ofstream(path) << "x"; }
+    std::filesystem::resize_file(path, (std::uintmax_t{64} << 20) + 1);
+    std::istringstream unused;
+    EXPECT_EQ(LoadRosterBytes(path, unused).error, path + ": il file è più grande di 64 MiB: non è un elenco di classe.");
+    std::filesystem::resize_file(path, 0);
+    std::filesystem::remove(path);
+  }
+  {
+    // 100,000 lines are a roster still (read, then judged by its lines).
+    std::string lines;
+    for (int k = 0; k < 100000; ++k) lines += "Mario;Rossi;m;storia\n";
+    std::istringstream in(lines);
+    const RosterBytes read = LoadRosterBytes("-", in);
+    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(read.bytes.size(), lines.size());
+  }
+  std::istringstream unused;
+  EXPECT_EQ(LoadRosterBytes("/nonexistent/classe.csv", unused).error, "/nonexistent/classe.csv: il file non esiste.");
+  EXPECT_EQ(LoadRosterBytes("/tmp", unused).error, "/tmp: è una cartella, non un file.");
+}
+
+}  // namespace
+}  // namespace giudizio
