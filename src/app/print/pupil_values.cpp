@@ -1,30 +1,15 @@
 // The batch runs' rules for names, subjects and the sex.
 #include "app/print/pupil_values.h"
 
-#include <utf8proc.h>
-
-#include <cstdlib>
 #include <optional>
 
 #include "console/cp437.h"
+#include "console/nfc.h"
+#include "console/utf8.h"
 
 namespace giudizio {
 
 namespace {
-
-// Canonical composition (NFC), so that an "e" followed by a combining grave
-// accent is the one letter "è" that code page 437 holds. Nullopt for bytes
-// that are not UTF-8.
-std::optional<std::string> ComposedUtf8(std::string_view utf8) {
-  utf8proc_uint8_t* composed = nullptr;
-  const utf8proc_ssize_t size =
-      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()), static_cast<utf8proc_ssize_t>(utf8.size()),
-                   &composed, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
-  if (size < 0) return std::nullopt;
-  std::string text(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(size));
-  std::free(composed);
-  return text;
-}
 
 bool IsLetter(std::uint8_t code) {
   return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || (code >= 128 && code <= 154) ||
@@ -58,7 +43,8 @@ Character Classify(char32_t ch) {
   if (ch == U'\'' || ch == U'\u2019' || ch == U'\u02BC') return {Kind::kSign, '\''};
   if (ch == U'-' || ch == U'\u2010' || ch == U'\u2011') return {Kind::kSign, '-'};
   if (const auto code = UnicodeToCp437(ch); code && IsLetter(*code)) return {Kind::kLetter, *code};
-  const auto lower = static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(ch)));
+  // Latin-1's capitals lie 32 below their small letters (× excepted); Ÿ apart.
+  const char32_t lower = ch == U'\u0178' ? U'\u00FF' : ch >= U'\u00C0' && ch <= U'\u00DE' && ch != U'\u00D7' ? ch + 32 : ch;
   if (const auto code = UnicodeToCp437(lower); lower != ch && code && IsLetter(*code)) return {Kind::kLetter, *code};
   return {Kind::kOther, 0};
 }
@@ -70,12 +56,14 @@ std::string Quoted(std::string_view utf8) { return "«" + std::string(utf8) + "�
 template <typename LetterCase>
 ValueResult Normalise(std::string_view utf8, int length, LetterCase letter_case) {
   ValueResult result;
-  const std::optional<std::string> composed = ComposedUtf8(utf8);
-  if (!composed) {
+  if (!DecodeUtf8Text(utf8)) {
     result.error = "il testo non è in UTF-8 valido.";
     return result;
   }
-  std::string_view rest = *composed;
+  // Composed first, so that an "e" followed by a combining grave accent is
+  // the one letter "è" that code page 437 holds.
+  const std::string composed = NormaliseNfc(utf8);
+  std::string_view rest = composed;
   std::string& text = result.cp437;
   bool blank_pending = false;
   while (!rest.empty()) {
