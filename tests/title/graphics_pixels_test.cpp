@@ -1,6 +1,7 @@
 // Pixels for sixel and kitty terminals: the answers to the queries, the
 // choice, the encoders checked by decoding what they wrote.
 #include "frontends/terminal/graphics_pixels.h"
+#include "present/picture.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -163,24 +164,13 @@ GraphicsScreen Sample() {
   return g;
 }
 
-TEST(GraphicsPixels, ScalingPicksTheNearestPixel) {
-  const GraphicsScreen g = Sample();
-  EXPECT_EQ(ScaleIndexes(g, 640, 350), g.Pixels());
-  const std::vector<std::uint8_t> half = ScaleIndexes(g, 320, 175);
-  ASSERT_EQ(half.size(), 320u * 175u);
-  for (int y = 0; y < 175; ++y)
-    for (int x = 0; x < 320; ++x)
-      ASSERT_EQ(half[static_cast<std::size_t>(y * 320 + x)], g.Pixel(2 * x + 1, 2 * y + 1)) << x << "," << y;
-  const std::vector<std::uint8_t> odd = ScaleIndexes(g, 484, 325);
-  EXPECT_EQ(odd.back(), 15);
-  EXPECT_EQ(odd.front(), 2);
-}
-
 TEST(GraphicsPixels, SixelDecodesToTheScaledScreenInItsDisplayColours) {
   const GraphicsScreen g = Sample();
   for (auto [w, h] : {std::pair{640, 350}, {480, 325}}) {
     std::string sixel = EncodeSixel(g, w, h);
-    ASSERT_EQ(sixel.substr(0, 2), "\x1bP");
+    // Transparent background: the rows of the last band below the picture
+    // (325 is not whole bands of six) are not painted.
+    ASSERT_EQ(sixel.substr(0, 8), "\x1bP0;1;0q");
     unsigned char* pixels = nullptr;
     unsigned char* palette = nullptr;
     int width = 0, height = 0, ncolors = 0;
@@ -189,7 +179,7 @@ TEST(GraphicsPixels, SixelDecodesToTheScaledScreenInItsDisplayColours) {
                                                  &ncolors, nullptr)));
     ASSERT_EQ(width, w);
     ASSERT_EQ(height, h);
-    const std::vector<std::uint8_t> expected = ScaleIndexes(g, w, h);
+    const std::vector<std::uint8_t> expected = ScaleIndexes(g.Pixels(), w, h);
     int wrong = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
       const Rgb want = g.DisplayColour(expected[i]);

@@ -3,12 +3,13 @@
 #include "frontends/terminal/graphics_pixels.h"
 
 #include <poll.h>
-#include <sixel.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 #include <zlib.h>
+
+#include "present/picture.h"
 
 #include <algorithm>
 #include <array>
@@ -97,13 +98,19 @@ class SixelOutput : public PixelOutput {
   SixelOutput(int cell_width, int cell_height) : cell_width_(cell_width), cell_height_(cell_height) {}
   void Show(const GraphicsScreen& screen, int out_fd, int top, int left) override {
     const PixelArea area = CellAreaPixels(out_fd, cell_width_, cell_height_);
-    // Whole bands of six rows, and none in the last six pixel rows of the
-    // area: xterm paints a partial band, and a band that reaches the bottom
-    // of its screen, in colour 0. The cells below show the symbols.
-    const int height = std::max(6, (area.height - 6) / 6 * 6);
-    // Sixel display mode: the image starts at the top-left corner and the
-    // screen does not scroll under it, whatever the size of the terminal.
-    WriteAll(out_fd, AtCell(top, left, "\x1b[?80h" + EncodeSixel(screen, area.width, height) + "\x1b[?80l"));
+    // The whole cell area, exactly: the image's last band is cut to it by
+    // its transparent background.
+    const std::string image = EncodeSixel(screen, area.width, area.height);
+    if (top == 0 && left == 0) {
+      // Sixel display mode: the image starts at the top-left corner and the
+      // screen does not scroll under it, whatever the size of the terminal.
+      WriteAll(out_fd, AtCell(0, 0, "\x1b[?80h" + image + "\x1b[?80l"));
+    } else {
+      // At the cursor, which then stays beside the image's last row (8452)
+      // rather than below it, so a picture that ends on the last row does
+      // not scroll the screen.
+      WriteAll(out_fd, AtCell(top, left, "\x1b[?8452h" + image + "\x1b[?8452l"));
+    }
   }
   // Sixel pixels go with the cells they cover: the front-end's full repaint
   // after this wipes them.
@@ -237,60 +244,65 @@ PixelChoice ChoosePixelProtocol(const PixelSettings& settings, int timeout_ms) {
   return choice;
 }
 
-std::vector<std::uint8_t> ScaleIndexes(const GraphicsScreen& screen, int width, int height) {
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  std::vector<int> source_x(static_cast<std::size_t>(width));
-  for (int x = 0; x < width; ++x)
-    source_x[static_cast<std::size_t>(x)] = static_cast<int>((static_cast<long>(x) * 2 + 1) * GraphicsScreen::kWidth / (2L * width));
-  for (int y = 0; y < height; ++y) {
-    const int sy = static_cast<int>((static_cast<long>(y) * 2 + 1) * GraphicsScreen::kHeight / (2L * height));
-    std::uint8_t* row = out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    for (int x = 0; x < width; ++x) row[x] = screen.Pixel(source_x[static_cast<std::size_t>(x)], sy);
-  }
-  return out;
-}
-
 std::string EncodeSixel(const GraphicsScreen& screen, int width, int height) {
-  std::vector<std::uint8_t> pixels = ScaleIndexes(screen, width, height);
   width = std::max(width, 1);
   height = std::max(height, 1);
-  unsigned char palette[16 * 3];
+  const Picture picture = PictureOf(screen);
+  const std::vector<std::uint8_t> pixels = ScaleIndexes(picture.indexes, width, height);
+  // P2 = 1: the pixels of the last band below the image stay as they are;
+  // the raster attributes give the exact size (square pixels).
+  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
   for (int i = 0; i < 16; ++i) {
-    const Rgb c = screen.DisplayColour(i);
-    palette[i * 3] = c.r;
-    palette[i * 3 + 1] = c.g;
-    palette[i * 3 + 2] = c.b;
+    const Rgb& c = picture.colours[static_cast<std::size_t>(i)];
+    const auto percent = [](int v) { return std::to_string((v * 100 + 127) / 255); };
+    out += "#" + std::to_string(i) + ";2;" + percent(c.r) + ";" + percent(c.g) + ";" + percent(c.b);
   }
-  std::string out;
-  sixel_output_t* output = nullptr;
-  sixel_dither_t* dither = nullptr;
-  auto append = [](char* data, int size, void* priv) {
-    static_cast<std::string*>(priv)->append(data, static_cast<std::size_t>(size));
-    return size;
-  };
-  SIXELSTATUS status = sixel_output_new(&output, append, &out, nullptr);
-  if (SIXEL_SUCCEEDED(status)) status = sixel_dither_new(&dither, 16, nullptr);
-  if (SIXEL_SUCCEEDED(status)) {
-    sixel_dither_set_palette(dither, palette);
-    sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
-    status = sixel_encode(pixels.data(), width, height, 8, dither, output);
+  std::vector<std::uint8_t> bits(static_cast<std::size_t>(16) * static_cast<std::size_t>(width));
+  for (int band = 0; band * 6 < height; ++band) {
+    std::fill(bits.begin(), bits.end(), 0);
+    std::array<bool, 16> present{};
+    for (int r = 0; r < 6 && band * 6 + r < height; ++r) {
+      const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(band * 6 + r) * static_cast<std::size_t>(width);
+      for (int x = 0; x < width; ++x) {
+        const int colour = row[x] & 15;
+        bits[static_cast<std::size_t>(colour * width + x)] |= static_cast<std::uint8_t>(1 << r);
+        present[static_cast<std::size_t>(colour)] = true;
+      }
+    }
+    bool first = true;
+    for (int colour = 0; colour < 16; ++colour) {
+      if (!present[static_cast<std::size_t>(colour)]) continue;
+      if (!first) out += '$';  // back to the band's start for the next colour
+      first = false;
+      out += "#" + std::to_string(colour);
+      const std::uint8_t* line = bits.data() + static_cast<std::size_t>(colour * width);
+      int end = width;
+      while (end > 0 && line[end - 1] == 0) --end;  // nothing to draw after the last set pixel
+      for (int x = 0; x < end;) {
+        int run = 1;
+        while (x + run < end && line[x + run] == line[x]) ++run;
+        const char ch = static_cast<char>('?' + line[x]);
+        if (run > 3) {
+          out += "!" + std::to_string(run);
+          out += ch;
+        } else {
+          out.append(static_cast<std::size_t>(run), ch);
+        }
+        x += run;
+      }
+    }
+    out += '-';
   }
-  if (dither != nullptr) sixel_dither_unref(dither);
-  if (output != nullptr) sixel_output_unref(output);
-  if (SIXEL_FAILED(status)) throw std::runtime_error("sixel: the image could not be encoded");
+  out += "\x1b\\";
   return out;
 }
 
 std::string EncodeKitty(const GraphicsScreen& screen, int image_id, int columns, int rows) {
-  constexpr int kW = GraphicsScreen::kWidth, kH = GraphicsScreen::kHeight;
-  std::array<Rgb, 16> colours{};
-  for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = screen.DisplayColour(i);
+  constexpr int kW = kPictureWidth, kH = kPictureHeight;
+  const Picture picture = PictureOf(screen);
   std::string rgb(static_cast<std::size_t>(kW * kH * 3), '\0');
-  const std::vector<std::uint8_t>& pixels = screen.Pixels();
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const Rgb& c = colours[pixels[i] & 15];
+  for (std::size_t i = 0; i < picture.indexes.size(); ++i) {
+    const Rgb& c = picture.colours[picture.indexes[i] & 15];
     rgb[i * 3] = static_cast<char>(c.r);
     rgb[i * 3 + 1] = static_cast<char>(c.g);
     rgb[i * 3 + 2] = static_cast<char>(c.b);

@@ -1,5 +1,5 @@
 // Exact pixels of the graphics screen for terminals that can show them:
-// sixel (through libsixel, the sixteen colours as its fixed palette) and the
+// sixel (the sixteen colours as its fixed palette) and the
 // kitty graphics protocol (zlib-compressed RGB). The encoders are pure
 // (framebuffer in, escape-sequence bytes out); the detection asks the
 // terminal once, before curses takes it, and reads the answers with a short
@@ -78,12 +78,10 @@ struct PixelChoice {
 };
 PixelChoice ChoosePixelProtocol(const PixelSettings& settings, int timeout_ms = 1000);
 
-// The graphics screen scaled to width × height pixels (nearest pixel), as
-// colour indexes.
-std::vector<std::uint8_t> ScaleIndexes(const GraphicsScreen& screen, int width, int height);
-
-// A sixel image of the screen scaled to width × height, with the sixteen
-// display colours (colour 0 as it shows) as its palette. Only the DCS
+// A sixel image of the screen's picture scaled to width × height, with the
+// sixteen display colours (colour 0 as it shows) as its palette, exactly
+// that size: the rows of its last band below the picture are left as the
+// terminal has them (transparent background), not painted. Only the DCS
 // sequence: the caller places the cursor.
 std::string EncodeSixel(const GraphicsScreen& screen, int width, int height);
 

@@ -154,13 +154,17 @@ class XTerminalCase(unittest.TestCase):
             return None
         return xs[0], ys[0], xs[-1]
 
-    def mismatch(self, shot, expected_png, left, top):
+    def mismatch(self, shot, expected_png, left, top, first_row=0):
+        """The share of pixels (every second one, from first_row down) that
+        differ from the expected picture placed at left, top."""
         width, height, rows = read_png(expected_png)
         _, _, pixel = shot
         wrong = sum(
-            not close(pixel(left + x, top + y), rows[y][x]) for y in range(0, height, 2) for x in range(0, width, 2)
+            not close(pixel(left + x, top + y), rows[y][x])
+            for y in range(first_row, height, 2)
+            for x in range(0, width, 2)
         )
-        return wrong / ((width + 1) // 2 * ((height + 1) // 2))
+        return wrong / ((width + 1) // 2 * ((height - first_row + 1) // 2))
 
     def expected(self, name, width, height):
         path = os.path.join(self.dir, f"{name}.png")
@@ -175,12 +179,14 @@ class XTerminalCase(unittest.TestCase):
             box = self.image_box(shot)
             if box:
                 left, top, right = box
-                # The picture's own width; its height is whole bands of six
-                # rows, six short of the cell area (25 rows of 13 pixels).
+                # The picture covers the whole cell area (25 rows of 13
+                # pixels), its last rows as well as the rest.
                 width = right - left + 1
-                area_height = 25 * 13
-                height = (area_height - 6) // 6 * 6
-                best = min(best, self.mismatch(shot, self.expected(name, width, height), left, top))
+                height = 25 * 13
+                expected = self.expected(name, width, height)
+                whole = self.mismatch(shot, expected, left, top)
+                bottom = self.mismatch(shot, expected, left, top, first_row=height - 14)
+                best = min(best, max(whole, bottom))
                 if best < 0.01:
                     return best
             time.sleep(0.3)
@@ -204,15 +210,39 @@ class XTerminalCase(unittest.TestCase):
             time.sleep(0.3)
 
 
+XTERM_VT340 = (
+    "xterm", "-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340", "-xrm", "XTerm*numColorRegisters: 256",
+)
+# xterm's inner border: the first cell's top-left pixel.
+XTERM_BORDER = 3
+
+
 class XtermSixelTest(XTerminalCase):
-    TERMINAL = (
-        "xterm", "-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340",
-        "-xrm", "XTerm*numColorRegisters: 256", "-geometry", "80x25+0+0",
-    )
+    # One row more than the screen: xterm drops a sixel band that reaches its
+    # last pixel rows (in a window of exactly 25 rows the picture's last
+    # seven rows cannot be shown), and the picture must cover the whole cell
+    # area, its bottom rows included.
+    TERMINAL = XTERM_VT340 + ("-geometry", "80x26+0+0")
     WINDOW_CLASS = "xterm"
 
     def test_title_shows_its_exact_pixels_and_leaves_none_behind(self):
         self.wait_for_match("credit")
+        self.key("space")
+        self.wait_for_match("title")
+        self.key("Return")
+        self.wait_for_no_title()
+
+
+class XtermSixelCentredTest(XTerminalCase):
+    # A larger window: the picture stands over the centred cells, 10 columns
+    # of 6 pixels and 2 rows of 13 pixels in.
+    TERMINAL = XTERM_VT340 + ("-geometry", "100x30+0+0")
+    WINDOW_CLASS = "xterm"
+
+    def test_title_shows_over_the_centred_cells(self):
+        self.wait_for_match("credit")
+        left, top, _ = self.image_box(self.screenshot())
+        self.assertEqual((left, top), (XTERM_BORDER + 10 * 6, XTERM_BORDER + 2 * 13))
         self.key("space")
         self.wait_for_match("title")
         self.key("Return")
