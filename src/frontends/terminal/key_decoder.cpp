@@ -1,111 +1,62 @@
-// The key decoder: control bytes, UTF-8, and the Esc sequences of cursor,
-// editing and function keys.
+// The key decoder: control bytes, UTF-8 text, the Esc sequences of cursor,
+// editing and function keys, and kitty's key reports. Each becomes a key of
+// the PC keyboard with its modifiers, or a typed character; the codes the
+// program receives come from the console's PC key table.
 #include "frontends/terminal/key_decoder.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "console/cp437.h"
+#include "console/nfc.h"
+#include "console/utf8.h"
 
 namespace giudizio {
 namespace {
 
 constexpr char kEsc = '\x1b';
 
-// Modifier bits of an xterm-style sequence (parameter 2 is 1 + these bits).
-constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
+using modifier::kAlt;
+using modifier::kCtrl;
+using modifier::kShift;
 
-// A key of the cursor and editing block with its PC scan codes, alone, with
-// Ctrl and with Alt (Shift leaves them as they are).
-struct EditingKey {
-  std::uint8_t plain, ctrl, alt;
-};
-constexpr EditingKey kUpKey{scan::kUp, 141, 152}, kDownKey{scan::kDown, 145, 160},
-    kLeftKey{scan::kLeft, 115, 155}, kRightKey{scan::kRight, 116, 157}, kHomeKey{scan::kHome, 119, 151},
-    kEndKey{scan::kEnd, 117, 159}, kPageUpKey{scan::kPageUp, 132, 153},
-    kPageDownKey{scan::kPageDown, 118, 161}, kInsertKey{scan::kInsert, 146, 162},
-    kDeleteKey{scan::kDelete, 147, 163};
+KeyDecoder::Press Key(PcKey key, unsigned modifiers = modifier::kNone) { return {key, modifiers}; }
+KeyDecoder::Press Letter(char c, unsigned modifiers) { return {*PcKeyOf(c), modifiers}; }
 
-KeyStroke Editing(const EditingKey& key, int modifiers) {
-  if (modifiers & kCtrl) return KeyStroke::Scan(key.ctrl);
-  if (modifiers & kAlt) return KeyStroke::Scan(key.alt);
-  return KeyStroke::Scan(key.plain);
-}
-
-// F1 to F12; with Shift, Ctrl or Alt the PC's own codes (Shift+F1 84,
-// Ctrl+F1 94, Alt+F1 104; F11 and F12 133 to 140).
-KeyStroke FunctionKey(int n, int modifiers) {
-  if (n <= 10) {
-    if (modifiers & kCtrl) return KeyStroke::Scan(static_cast<std::uint8_t>(94 + n - 1));
-    if (modifiers & kAlt) return KeyStroke::Scan(static_cast<std::uint8_t>(104 + n - 1));
-    if (modifiers & kShift) return KeyStroke::Scan(static_cast<std::uint8_t>(84 + n - 1));
-    return KeyStroke::Function(n);
-  }
-  const int k = n - 11;  // 0 for F11, 1 for F12
-  if (modifiers & kCtrl) return KeyStroke::Scan(static_cast<std::uint8_t>(137 + k));
-  if (modifiers & kAlt) return KeyStroke::Scan(static_cast<std::uint8_t>(139 + k));
-  if (modifiers & kShift) return KeyStroke::Scan(static_cast<std::uint8_t>(135 + k));
-  return KeyStroke::Scan(static_cast<std::uint8_t>(scan::kF11 + k));
-}
-
-// A control byte typed alone: Enter, Backspace, Tab and Ctrl+letter keep
-// their PC codes whatever the terminal's habit (127 or 8, 13 or 10).
-KeyStroke ControlKey(std::uint8_t b) {
+// The key a control byte typed alone comes from: Enter, Backspace and Tab
+// whatever the terminal's habit (13 or 10, 127 or 8), else Ctrl with the key
+// of the byte (Ctrl+A is 1, Ctrl+@ is Ctrl+2, Ctrl+\ is 28).
+KeyDecoder::Press ControlPress(std::uint8_t b) {
   switch (b) {
-    case 0:  // Ctrl+@ (Ctrl+2): the PC gives it no character
-      return KeyStroke::Scan(3);
-    case 8:
-    case 127:
-      return KeyStroke::Character(8);
-    case 10:
-    case 13:
-      return KeyStroke::Character(13);
-    default:
-      return KeyStroke::Character(b);
+    case 8: case 127: return Key(PcKey::kBackspace);
+    case 9: return Key(PcKey::kTab);
+    case 10: case 13: return Key(PcKey::kEnter);
+    case 27: return Key(PcKey::kEscape);
+    case 0: return Letter('2', kCtrl);
+    case 28: return Letter('\\', kCtrl);
+    case 29: return Letter(']', kCtrl);
+    case 30: return Letter('6', kCtrl);
+    case 31: return Letter('-', kCtrl);
+    default: return Letter(static_cast<char>('a' + b - 1), kCtrl);
   }
 }
 
-// Alt with a control byte: Alt+Enter, Alt+Backspace, Alt+Tab, Ctrl+Alt+letter.
-std::optional<KeyStroke> AltControlKey(std::uint8_t b) {
+// Alt with a control byte: Alt+Enter, Alt+Backspace, Alt+Tab, and Alt with
+// the letter of Ctrl+letter (a terminal sends Ctrl+Alt+A as Esc, 1).
+std::optional<KeyDecoder::Press> AltControlPress(std::uint8_t b) {
   switch (b) {
-    case 13:
-    case 10:
-      return KeyStroke::Scan(28);
-    case 8:
-    case 127:
-      return KeyStroke::Scan(14);
-    case 9:
-      return KeyStroke::Scan(165);
+    case 8: case 127: return Key(PcKey::kBackspace, kAlt);
+    case 9: return Key(PcKey::kTab, kAlt);
+    case 10: case 13: return Key(PcKey::kEnter, kAlt);
     default:
-      if (b >= 1 && b <= 26) return KeyStroke::Scan(AltScanCode(static_cast<char>('a' + b - 1)));
+      if (b >= 1 && b <= 26) return Letter(static_cast<char>('a' + b - 1), kAlt);
       return std::nullopt;
   }
 }
 
-bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
-
-// The length a UTF-8 lead byte announces, or 0 for a byte no sequence starts with.
-std::size_t Utf8Length(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-KeyStroke CharacterKey(char32_t cp) {
-  // A character typed as a glyph of code page 437's first 32 codes would be a
-  // control to the program: it is not a key of the keyboard either way.
-  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return KeyStroke::Scan(scan::kNone);
-  const auto code = UnicodeToCp437(cp);
-  if (!code || *code < 0x20 || *code == 0x7F) return KeyStroke::Scan(scan::kNone);
-  return KeyStroke::Character(*code);
-}
-
-// Parameters of a CSI sequence: the first number (default def) and the
-// modifier bits of the second.
+// Parameters of a CSI sequence: the first number and the modifier bits of
+// the second (1 + bits; the lock keys' bits 64 and 128 left out).
 struct CsiParameters {
   int first = 1;
-  int modifiers = 0;
+  unsigned modifiers = 0;
 };
 
 CsiParameters ReadParameters(std::string_view params) {
@@ -114,7 +65,7 @@ CsiParameters ReadParameters(std::string_view params) {
   int value = -1;
   auto finish = [&] {
     if (index == 0 && value >= 0) out.first = value;
-    if (index == 1 && value >= 1) out.modifiers = (value - 1) & 7;
+    if (index == 1 && value >= 1) out.modifiers = static_cast<unsigned>(value - 1) & 7;
     ++index;
     value = -1;
   };
@@ -133,139 +84,79 @@ CsiParameters ReadParameters(std::string_view params) {
 }
 
 // The key of a complete CSI sequence, by its final byte and parameters.
-std::optional<KeyStroke> CsiKey(char final, std::string_view params) {
+std::optional<KeyDecoder::Press> CsiPress(char final, std::string_view params) {
   const CsiParameters p = ReadParameters(params);
   if (p.first < 0) return std::nullopt;
+  const unsigned m = p.modifiers;
   switch (final) {
-    case 'A': return Editing(kUpKey, p.modifiers);
-    case 'B': return Editing(kDownKey, p.modifiers);
-    case 'C': return Editing(kRightKey, p.modifiers);
-    case 'D': return Editing(kLeftKey, p.modifiers);
-    case 'H': return Editing(kHomeKey, p.modifiers);
-    case 'F': return Editing(kEndKey, p.modifiers);
-    case 'Z': return KeyStroke::Scan(scan::kShiftTab);
-    case 'P': return FunctionKey(1, p.modifiers);
-    case 'Q': return FunctionKey(2, p.modifiers);
+    case 'A': return Key(PcKey::kUp, m);
+    case 'B': return Key(PcKey::kDown, m);
+    case 'C': return Key(PcKey::kRight, m);
+    case 'D': return Key(PcKey::kLeft, m);
+    case 'H': return Key(PcKey::kHome, m);
+    case 'F': return Key(PcKey::kEnd, m);
+    case 'Z': return Key(PcKey::kTab, kShift);
+    case 'P': return Key(FunctionPcKey(1), m);
+    case 'Q': return Key(FunctionPcKey(2), m);
     case 'R':
       // ESC [ 1 ; m R is Shift/Ctrl+F3; any other R is a cursor report.
-      if (params.find(';') != std::string_view::npos && p.first == 1 && p.modifiers != 0)
-        return FunctionKey(3, p.modifiers);
+      if (params.find(';') != std::string_view::npos && p.first == 1 && m != 0) return Key(FunctionPcKey(3), m);
       return std::nullopt;
-    case 'S': return FunctionKey(4, p.modifiers);
+    case 'S': return Key(FunctionPcKey(4), m);
     case '~':
       break;
     default:
       return std::nullopt;
   }
   switch (p.first) {
-    case 1: case 7: return Editing(kHomeKey, p.modifiers);
-    case 2: return Editing(kInsertKey, p.modifiers);
-    case 3: return Editing(kDeleteKey, p.modifiers);
-    case 4: case 8: return Editing(kEndKey, p.modifiers);
-    case 5: return Editing(kPageUpKey, p.modifiers);
-    case 6: return Editing(kPageDownKey, p.modifiers);
-    case 11: case 12: case 13: case 14: case 15: return FunctionKey(p.first - 10, p.modifiers);
-    case 17: case 18: case 19: case 20: case 21: return FunctionKey(p.first - 11, p.modifiers);
-    case 23: case 24: return FunctionKey(p.first - 12, p.modifiers);
+    case 1: case 7: return Key(PcKey::kHome, m);
+    case 2: return Key(PcKey::kInsert, m);
+    case 3: return Key(PcKey::kDelete, m);
+    case 4: case 8: return Key(PcKey::kEnd, m);
+    case 5: return Key(PcKey::kPageUp, m);
+    case 6: return Key(PcKey::kPageDown, m);
+    case 11: case 12: case 13: case 14: case 15: return Key(FunctionPcKey(p.first - 10), m);
+    case 17: case 18: case 19: case 20: case 21: return Key(FunctionPcKey(p.first - 11), m);
+    case 23: case 24: return Key(FunctionPcKey(p.first - 12), m);
     default: return std::nullopt;
   }
 }
 
-// The keys of SS3 sequences: cursor keys in application mode, F1 to F4 and
-// the numeric keypad in application mode.
-std::optional<KeyStroke> Ss3Key(char final, int modifiers) {
+// What an SS3 sequence stands for: cursor keys in application mode, F1 to F4,
+// the numeric keypad in application mode (its signs as typed text).
+struct Ss3Meaning {
+  std::optional<KeyDecoder::Press> press = std::nullopt;
+  std::optional<char32_t> text = std::nullopt;
+};
+
+Ss3Meaning Ss3Key(char final, unsigned modifiers) {
   switch (final) {
-    case 'A': return Editing(kUpKey, modifiers);
-    case 'B': return Editing(kDownKey, modifiers);
-    case 'C': return Editing(kRightKey, modifiers);
-    case 'D': return Editing(kLeftKey, modifiers);
-    case 'H': return Editing(kHomeKey, modifiers);
-    case 'F': return Editing(kEndKey, modifiers);
-    case 'P': return FunctionKey(1, modifiers);
-    case 'Q': return FunctionKey(2, modifiers);
-    case 'R': return FunctionKey(3, modifiers);
-    case 'S': return FunctionKey(4, modifiers);
-    case 'M': return KeyStroke::Character(13);
-    case 'X': return KeyStroke::Character('=');
+    case 'A': return {Key(PcKey::kUp, modifiers)};
+    case 'B': return {Key(PcKey::kDown, modifiers)};
+    case 'C': return {Key(PcKey::kRight, modifiers)};
+    case 'D': return {Key(PcKey::kLeft, modifiers)};
+    case 'H': return {Key(PcKey::kHome, modifiers)};
+    case 'F': return {Key(PcKey::kEnd, modifiers)};
+    case 'P': return {Key(FunctionPcKey(1), modifiers)};
+    case 'Q': return {Key(FunctionPcKey(2), modifiers)};
+    case 'R': return {Key(FunctionPcKey(3), modifiers)};
+    case 'S': return {Key(FunctionPcKey(4), modifiers)};
+    case 'M': return {Key(PcKey::kEnter)};
+    case 'X': return {std::nullopt, U'='};
     default: break;
   }
   if (final >= 'j' && final <= 'y') {
     static constexpr char kKeypad[] = "*+,-./0123456789";
-    return KeyStroke::Character(static_cast<std::uint8_t>(kKeypad[final - 'j']));
+    return {std::nullopt, static_cast<char32_t>(kKeypad[final - 'j'])};
   }
-  return std::nullopt;
+  return {};
 }
 
-// The keys of the numeric keypad in kitty's key reports (Private Use Area
-// codes 57399 to 57427), as the PC's keypad gives them.
-std::optional<KeyStroke> KeypadReport(int code, int modifiers) {
-  static constexpr std::string_view kSigns = "0123456789./*-+\r=,";  // 57399 to 57416
-  if (code >= 57399 && code <= 57416) {
-    const char c = kSigns[static_cast<std::size_t>(code - 57399)];
-    return c == '\r' ? KeyStroke::Character(13) : KeyStroke::Character(static_cast<std::uint8_t>(c));
-  }
-  static constexpr const EditingKey* kEditing[] = {&kLeftKey, &kRightKey, &kUpKey, &kDownKey, &kPageUpKey,
-                                                   &kPageDownKey, &kHomeKey, &kEndKey, &kInsertKey, &kDeleteKey};
-  if (code >= 57417 && code <= 57426) return Editing(*kEditing[code - 57417], modifiers);
-  if (code == 57427) return KeyStroke::Scan(scan::kNone);  // the keypad's 5 without Num Lock
-  return std::nullopt;  // modifier keys, media keys, F13 and beyond: no PC key
-}
-
-// The control byte Ctrl gives a key of the PC keyboard, or -1.
-int ControlByte(int code) {
-  if (code >= 'a' && code <= 'z') return code - 'a' + 1;
-  if (code >= 'A' && code <= 'Z') return code - 'A' + 1;
-  switch (code) {
-    case '@': case ' ': case '2': return 0;
-    case '[': return 27;
-    case '\\': return 28;
-    case ']': return 29;
-    case '^': case '6': return 30;
-    case '-': case '_': return 31;
-    default: return -1;
-  }
-}
-
-// A key of kitty's keyboard reports, CSI code ; modifiers u: the key as the
-// PC gives it with those modifiers.
-std::optional<KeyStroke> ReportedKey(int code, int modifiers) {
-  const bool ctrl = (modifiers & kCtrl) != 0, alt = (modifiers & kAlt) != 0, shift = (modifiers & kShift) != 0;
-  switch (code) {
-    case 27: return KeyStroke::Character(27);
-    case 13:
-      if (alt) return KeyStroke::Scan(28);
-      return KeyStroke::Character(ctrl ? 10 : 13);
-    case 9:
-      if (alt) return KeyStroke::Scan(165);
-      if (ctrl) return KeyStroke::Scan(148);
-      return shift ? KeyStroke::Scan(scan::kShiftTab) : KeyStroke::Character(9);
-    case 8:
-    case 127:
-      if (alt) return KeyStroke::Scan(14);
-      return KeyStroke::Character(ctrl ? 127 : 8);
-    default: break;
-  }
-  if (code >= 57344 && code <= 63743) return KeypadReport(code, modifiers);
-  if (code < 0x20 || code > 0x10FFFF || (code >= 0x7F && code < 0xA0)) return std::nullopt;
-  if (code < 0x80 && (ctrl || alt)) {
-    if (alt) return KeyStroke::Scan(AltScanCode(static_cast<char>(code)));
-    const int control = ControlByte(code);
-    if (control == 0) return KeyStroke::Scan(3);
-    if (control > 0) return KeyStroke::Character(static_cast<std::uint8_t>(control));
-    return KeyStroke::Scan(scan::kNone);
-  }
-  if (ctrl || alt) return KeyStroke::Scan(scan::kNone);
-  // Text keys come as text; a report of one (Shift alone) is its character.
-  char32_t cp = static_cast<char32_t>(code);
-  if (shift && cp >= U'a' && cp <= U'z') cp = cp - U'a' + U'A';
-  return CharacterKey(cp);
-}
-
-// The fields of a CSI ... u report: the key's code, the modifier bits (the
-// lock keys left out) and whether it is a release.
+// The fields of a CSI ... u key report: the key's code, the modifier bits
+// (the lock keys left out) and whether it is a release.
 struct Report {
   int code = -1;
-  int modifiers = 0;
+  unsigned modifiers = 0;
   bool release = false;
 };
 
@@ -275,7 +166,7 @@ std::optional<Report> ReadReport(std::string_view params) {
   int field = 0, sub = 0, value = -1;
   auto finish = [&] {
     if (field == 0 && sub == 0) report.code = value;
-    if (field == 1 && sub == 0 && value >= 1) report.modifiers = (value - 1) & 7;
+    if (field == 1 && sub == 0 && value >= 1) report.modifiers = static_cast<unsigned>(value - 1) & 7;
     if (field == 1 && sub == 1 && value == 3) report.release = true;
     value = -1;
   };
@@ -296,6 +187,50 @@ std::optional<Report> ReadReport(std::string_view params) {
   finish();
   if (report.code < 0) return std::nullopt;
   return report;
+}
+
+// What a key report stands for: a key with modifiers, a typed character, or
+// nothing the PC has (modifier keys alone, media keys, F13 and beyond).
+struct ReportMeaning {
+  std::optional<KeyDecoder::Press> press = std::nullopt;
+  std::optional<char32_t> text = std::nullopt;
+  bool no_pc_key = false;  // a key the PC has no code for
+};
+
+ReportMeaning ReportedKey(int code, unsigned modifiers) {
+  // Ctrl with Alt is Alt, as the terminal's own Esc, Ctrl+letter says it.
+  if ((modifiers & kAlt) != 0) modifiers &= ~kCtrl;
+  switch (code) {
+    case 27: return {Key(PcKey::kEscape, modifiers)};
+    case 13: return {Key(PcKey::kEnter, modifiers)};
+    case 9: return {Key(PcKey::kTab, modifiers)};
+    case 8: case 127: return {Key(PcKey::kBackspace, modifiers)};
+    default: break;
+  }
+  // The numeric keypad's own codes, 57399 to 57427.
+  if (code >= 57399 && code <= 57416) {
+    static constexpr std::string_view kSigns = "0123456789./*-+\r=,";
+    const char c = kSigns[static_cast<std::size_t>(code - 57399)];
+    if (c == '\r') return {Key(PcKey::kEnter, modifiers)};
+    return {std::nullopt, static_cast<char32_t>(c)};
+  }
+  static constexpr PcKey kKeypadEditing[] = {PcKey::kLeft, PcKey::kRight, PcKey::kUp, PcKey::kDown,
+                                             PcKey::kPageUp, PcKey::kPageDown, PcKey::kHome, PcKey::kEnd,
+                                             PcKey::kInsert, PcKey::kDelete};
+  if (code >= 57417 && code <= 57426) return {Key(kKeypadEditing[code - 57417], modifiers)};
+  if (code == 57427) return {std::nullopt, std::nullopt, true};  // the keypad's 5 without Num Lock
+  if (code >= 57344 && code <= 63743) return {};
+  if (code < 0x20 || code > 0x10FFFF || (code >= 0x7F && code < 0xA0)) return {};
+  if (code < 0x80) {
+    if (const std::optional<PcKey> key = PcKeyOf(static_cast<char>(code))) {
+      // A text key comes as text; reported with Shift alone it is its
+      // shifted character as the PC keyboard has it.
+      if (modifiers == 0) return {std::nullopt, static_cast<char32_t>(code)};
+      return {Key(*key, modifiers)};
+    }
+  }
+  if (modifiers & (kCtrl | kAlt)) return {std::nullopt, std::nullopt, true};
+  return {std::nullopt, static_cast<char32_t>(code)};
 }
 
 }  // namespace
@@ -347,31 +282,56 @@ std::optional<std::int64_t> KeyDecoder::Deadline() const {
 std::vector<KeyStroke> KeyDecoder::TakeKeys() {
   std::vector<KeyStroke> out;
   out.swap(keys_);
+  last_text_.reset();  // what is taken can no longer be composed with
   return out;
 }
 
-void KeyDecoder::Emit(KeyStroke key) {
-  if (keys_.size() < kMaxWaitingKeys) keys_.push_back(key);
+bool KeyDecoder::Emit(KeyStroke key) {
+  last_text_.reset();
+  if (keys_.size() >= kMaxWaitingKeys) return false;
+  keys_.push_back(key);
+  return true;
 }
 
-void KeyDecoder::EmitReport(int code, int modifiers) {
-  const std::optional<KeyStroke> key = ReportedKey(code, modifiers);
-  if (!key) return;
+void KeyDecoder::EmitPress(const Press& press) {
+  const KeyStroke key = PcKeyStroke(press.key, press.modifiers);
   // The terminal's interrupt, quit and suspend keys, which a key report
   // carries past the terminal's own handling of them.
-  if ((modifiers & kCtrl) != 0 && (modifiers & kAlt) == 0 && code < 0x80) {
-    const int control = ControlByte(code);
+  if (key.kind == KeyStroke::Kind::kCharacter && key.code < 0x20 && press.key != PcKey::kEnter &&
+      press.key != PcKey::kTab && press.key != PcKey::kBackspace && press.key != PcKey::kEscape) {
     const std::pair<int, SignalKey> signal_keys[] = {{signal_keys_.interrupt, SignalKey::kInterrupt},
                                                      {signal_keys_.quit, SignalKey::kQuit},
                                                      {signal_keys_.suspend, SignalKey::kSuspend}};
     for (const auto& [byte, which] : signal_keys) {
-      if (control >= 0 && control == byte) {
+      if (byte == key.code) {
         if (signals_.size() < kMaxWaitingKeys) signals_.push_back(which);
         return;
       }
     }
   }
-  Emit(*key);
+  Emit(key);
+}
+
+void KeyDecoder::FlushText() {
+  if (text_.empty()) return;
+  // In composed form: e and a combining grave are è. A mark that comes
+  // after its letter's key, before the program took that key, joins it.
+  std::string utf8;
+  const bool joins = last_text_.has_value() && !keys_.empty();
+  if (joins) AppendUtf8(utf8, *last_text_);
+  for (char32_t ch : text_) AppendUtf8(utf8, ch);
+  text_.clear();
+  if (joins) keys_.pop_back();
+  const std::string composed = NormaliseNfc(utf8);
+  std::string_view rest = composed;
+  std::optional<char32_t> last;
+  while (!rest.empty()) {
+    const Utf8Step step = DecodeUtf8(rest);
+    rest.remove_prefix(std::max<std::size_t>(step.used, 1));
+    if (!step.code_point) continue;
+    last = Emit(TextKeyStroke(*step.code_point)) ? step.code_point : std::nullopt;
+  }
+  last_text_ = last;
 }
 
 void KeyDecoder::Parse(bool settle) {
@@ -390,44 +350,43 @@ void KeyDecoder::Parse(bool settle) {
     }
     const Step step = DecodeOne(std::string_view(pending_).substr(pos), settle);
     if (step.status == Status::kIncomplete) break;
-    if (step.report) {
-      EmitReport(step.report->first, step.report->second);
-    } else if (step.key) {
-      Emit(*step.key);
+    if (step.text) {
+      text_.push_back(*step.text);
+    } else if (step.press || step.key) {
+      FlushText();
+      if (step.press) {
+        EmitPress(*step.press);
+      } else {
+        Emit(*step.key);
+      }
     }
     skipping_ = step.overlong;
     pos += std::max<std::size_t>(step.used, 1);
   }
   pending_.erase(0, pos);
+  FlushText();
 }
 
 KeyDecoder::Step KeyDecoder::DecodeOne(std::string_view s, bool settle) const {
   const auto b = static_cast<std::uint8_t>(s[0]);
   if (b == 0x1B) return DecodeEscape(s, settle);
-  if (b < 0x20 || b == 0x7F) return {Status::kDone, 1, ControlKey(b)};
-  if (b < 0x80) return {Status::kDone, 1, KeyStroke::Character(b)};
+  if (b < 0x20 || b == 0x7F) return Pressed(1, ControlPress(b));
+  if (b < 0x80) return Typed(1, b);
   return DecodeCharacter(s, settle);
 }
 
 // A character of 128 and above: a UTF-8 sequence, or one byte of an 8-bit
 // code page. Bytes that are not valid UTF-8 are dropped: they are no key.
 KeyDecoder::Step KeyDecoder::DecodeCharacter(std::string_view s, bool settle) const {
-  const auto lead = static_cast<std::uint8_t>(s[0]);
   if (eight_bit_) {
+    const auto lead = static_cast<std::uint8_t>(s[0]);
     const char32_t cp = (*eight_bit_)[lead - 128];
-    return {Status::kDone, 1, CharacterKey(cp)};
+    return Typed(1, cp);
   }
-  const std::size_t length = Utf8Length(lead);
-  if (length == 0) return {Status::kDone, 1, std::nullopt};
-  std::size_t have = 1;
-  while (have < length && have < s.size() && IsContinuation(static_cast<std::uint8_t>(s[have]))) ++have;
-  if (have < length) {
-    if (have == s.size() && !settle) return {Status::kIncomplete, 0, std::nullopt};
-    return {Status::kDone, have, std::nullopt};  // cut short: dropped
-  }
-  const Utf8Step step = DecodeUtf8(s.substr(0, length));
-  if (!step.code_point) return {Status::kDone, std::max<std::size_t>(step.used, 1), std::nullopt};
-  return {Status::kDone, length, CharacterKey(*step.code_point)};
+  const Utf8Step step = DecodeUtf8(s);
+  if (step.cut_short && !settle) return Incomplete();
+  if (!step.code_point) return Dropped(std::max<std::size_t>(step.used, 1));
+  return Typed(step.used, *step.code_point);
 }
 
 KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view s, bool settle) const {
@@ -441,43 +400,51 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view s, bool settle) const
       longer_possible = true;
     }
   }
-  if (longer_possible && !settle) return {Status::kIncomplete, 0, std::nullopt};
-  if (best) return {Status::kDone, best->bytes.size(), best->key};
+  if (longer_possible && !settle) return Incomplete();
+  if (best) {
+    Step step = Dropped(best->bytes.size());
+    step.key = best->key;
+    return step;
+  }
 
+  const Press escape = Key(PcKey::kEscape);
   if (s.size() == 1) {
-    if (!settle) return {Status::kIncomplete, 0, std::nullopt};
-    return {Status::kDone, 1, KeyStroke::Character(27)};
+    if (!settle) return Incomplete();
+    return Pressed(1, escape);
   }
   const auto second = static_cast<std::uint8_t>(s[1]);
   if (second == '[') return DecodeCsi(s, settle);
   if (second == 'O') return DecodeSs3(s, settle);
-  if (second == 0x1B) return {Status::kDone, 1, KeyStroke::Character(27)};  // Esc, then what follows
+  if (second == 0x1B) return Pressed(1, escape);  // Esc, then what follows
   if (second < 0x20 || second == 0x7F) {
-    if (const auto key = AltControlKey(second)) return {Status::kDone, 2, key};
-    return {Status::kDone, 1, KeyStroke::Character(27)};
+    if (const auto press = AltControlPress(second)) return Pressed(2, *press);
+    return Pressed(1, escape);
   }
-  if (second < 0x80) return {Status::kDone, 2, KeyStroke::Scan(AltScanCode(static_cast<char>(second)))};
+  if (second < 0x80) {
+    if (const auto key = PcKeyOf(static_cast<char>(second))) return Pressed(2, Key(*key, kAlt));
+    return NoPcKey(2);
+  }
   // Alt with a character beyond ASCII: a key without a character of its own.
   const Step inner = DecodeCharacter(s.substr(1), settle);
   if (inner.status == Status::kIncomplete) return inner;
-  if (!inner.key) return {Status::kDone, 1, KeyStroke::Character(27)};
-  return {Status::kDone, 1 + inner.used, KeyStroke::Scan(scan::kNone)};
+  if (!inner.text) return Pressed(1, escape);
+  return NoPcKey(1 + inner.used);
 }
 
 // ESC [ parameters intermediates final. The Linux console's F1 to F5 are
 // ESC [ [ A to ESC [ [ E.
 KeyDecoder::Step KeyDecoder::DecodeCsi(std::string_view s, bool settle) const {
   if (s.size() == 2) {
-    if (!settle) return {Status::kIncomplete, 0, std::nullopt};
-    return {Status::kDone, 2, KeyStroke::Scan(AltScanCode('['))};  // Alt+[
+    if (!settle) return Incomplete();
+    return Pressed(2, Letter('[', kAlt));  // Alt+[
   }
   if (s[2] == '[') {
     if (s.size() == 3) {
-      if (!settle) return {Status::kIncomplete, 0, std::nullopt};
-      return {Status::kDone, 3, std::nullopt};
+      if (!settle) return Incomplete();
+      return Dropped(3);
     }
-    if (s[3] >= 'A' && s[3] <= 'E') return {Status::kDone, 4, FunctionKey(s[3] - 'A' + 1, 0)};
-    return {Status::kDone, 4, std::nullopt};
+    if (s[3] >= 'A' && s[3] <= 'E') return Pressed(4, Key(FunctionPcKey(s[3] - 'A' + 1)));
+    return Dropped(4);
   }
   std::size_t i = 2;
   while (i < s.size() && i < kLongestSequence) {
@@ -485,43 +452,54 @@ KeyDecoder::Step KeyDecoder::DecodeCsi(std::string_view s, bool settle) const {
     if (c >= 0x40 && c <= 0x7E) {
       const std::string_view params = s.substr(2, i - 2);
       if (c == 'u') {
-        Step step{Status::kDone, i + 1, std::nullopt};
-        if (const auto report = ReadReport(params); report && !report->release)
-          step.report = std::pair{report->code, report->modifiers};
-        return step;
+        const auto report = ReadReport(params);
+        if (!report || report->release) return Dropped(i + 1);
+        const ReportMeaning meaning = ReportedKey(report->code, report->modifiers);
+        if (meaning.press) return Pressed(i + 1, *meaning.press);
+        if (meaning.text) return Typed(i + 1, *meaning.text);
+        if (meaning.no_pc_key) return NoPcKey(i + 1);
+        return Dropped(i + 1);
       }
       // With key reports on, CSI 1 ; modifiers R is F3 whatever the
       // modifiers (the lock keys among them); nothing asks for the cursor then.
       if (c == 'R' && key_reports_ && params.starts_with("1;")) {
         const CsiParameters p = ReadParameters(params);
-        if (p.first == 1) return {Status::kDone, i + 1, FunctionKey(3, p.modifiers)};
+        if (p.first == 1) return Pressed(i + 1, Key(FunctionPcKey(3), p.modifiers));
       }
-      return {Status::kDone, i + 1, CsiKey(static_cast<char>(c), params)};
+      if (const auto press = CsiPress(static_cast<char>(c), params)) return Pressed(i + 1, *press);
+      return Dropped(i + 1);
     }
-    if (c < 0x20 || c > 0x3F) return {Status::kDone, i, std::nullopt};  // broken off: dropped
+    if (c < 0x20 || c > 0x3F) return Dropped(i);  // broken off: dropped
     ++i;
   }
-  if (i >= kLongestSequence) return {Status::kDone, i, std::nullopt, true};
-  if (!settle) return {Status::kIncomplete, 0, std::nullopt};
-  return {Status::kDone, s.size(), std::nullopt};
+  if (i >= kLongestSequence) {
+    Step step = Dropped(i);
+    step.overlong = true;
+    return step;
+  }
+  if (!settle) return Incomplete();
+  return Dropped(s.size());
 }
 
 // ESC O final, or ESC O modifier final as some terminals send it.
 KeyDecoder::Step KeyDecoder::DecodeSs3(std::string_view s, bool settle) const {
   std::size_t i = 2;
-  int modifiers = 0;
+  unsigned modifiers = 0;
   while (i < s.size() && i < 6 && s[i] >= '0' && s[i] <= '9') {
-    modifiers = (s[i] - '1') & 7;
+    modifiers = static_cast<unsigned>(s[i] - '1') & 7;
     ++i;
   }
   if (i >= s.size()) {
-    if (!settle) return {Status::kIncomplete, 0, std::nullopt};
-    if (s.size() == 2) return {Status::kDone, 2, KeyStroke::Scan(AltScanCode('O'))};  // Alt+O
-    return {Status::kDone, s.size(), std::nullopt};
+    if (!settle) return Incomplete();
+    if (s.size() == 2) return Pressed(2, Letter('o', kAlt));  // Alt+O
+    return Dropped(s.size());
   }
   const auto c = static_cast<std::uint8_t>(s[i]);
-  if (c < 0x20 || c > 0x7E) return {Status::kDone, i, std::nullopt};
-  return {Status::kDone, i + 1, Ss3Key(static_cast<char>(c), modifiers)};
+  if (c < 0x20 || c > 0x7E) return Dropped(i);
+  const Ss3Meaning meaning = Ss3Key(static_cast<char>(c), modifiers);
+  if (meaning.press) return Pressed(i + 1, *meaning.press);
+  if (meaning.text) return Typed(i + 1, *meaning.text);
+  return Dropped(i + 1);
 }
 
 }  // namespace giudizio

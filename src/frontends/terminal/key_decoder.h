@@ -4,8 +4,11 @@
 // monotonic clock in milliseconds), key strokes come out. It knows the
 // sequences of the common terminals (xterm and its kin, VT220, rxvt, the Linux
 // console, screen, tmux) and takes the ones a terminal's description names on
-// top. A lone Esc is told from the start of a sequence by time alone: the rest
-// of a sequence arrives with its Esc, a person's next key does not.
+// top, and kitty's key reports (CSI code ; modifiers u). Where the terminal
+// does not report keys, a lone Esc is told from the start of a sequence by
+// time alone: the rest of a sequence arrives with its Esc, a person's next
+// key does not. Bytes become a PC key with modifiers, looked up in the
+// console's PC key table, or typed text, put in composed form (NFC).
 #pragma once
 
 #include <array>
@@ -67,15 +70,30 @@ class KeyDecoder {
   // The key strokes decoded so far, oldest first; the decoder forgets them.
   std::vector<KeyStroke> TakeKeys();
 
+ // A key of the PC keyboard with its modifier bits (modifier::kShift...).
+  struct Press {
+    PcKey key;
+    unsigned modifiers = modifier::kNone;
+  };
+
  private:
   enum class Status { kDone, kIncomplete };
+  // What the bytes at the start of the pending input are, and how many they are.
   struct Step {
     Status status = Status::kDone;
     std::size_t used = 0;
-    std::optional<KeyStroke> key;
+    std::optional<Press> press = std::nullopt;     // a key with modifiers
+    std::optional<char32_t> text = std::nullopt;   // a typed character
+    std::optional<KeyStroke> key = std::nullopt;   // a described sequence's key, or one the PC lacks
     bool overlong = false;  // a CSI sequence too long to keep: skip to its end
-    std::optional<std::pair<int, int>> report = std::nullopt;  // a key report: code and modifier bits
   };
+  static Step Incomplete() { return {Status::kIncomplete}; }
+  static Step Dropped(std::size_t used) { return {Status::kDone, used}; }
+  static Step Pressed(std::size_t used, Press press) { return {Status::kDone, used, press}; }
+  static Step Typed(std::size_t used, char32_t text) { return {Status::kDone, used, std::nullopt, text}; }
+  static Step NoPcKey(std::size_t used) {
+    return {Status::kDone, used, std::nullopt, std::nullopt, KeyStroke::Scan(scan::kNone)};
+  }
 
   void Parse(bool settle);
   Step DecodeOne(std::string_view s, bool settle) const;
@@ -83,8 +101,10 @@ class KeyDecoder {
   Step DecodeCsi(std::string_view s, bool settle) const;
   Step DecodeSs3(std::string_view s, bool settle) const;
   Step DecodeCharacter(std::string_view s, bool settle) const;
-  void Emit(KeyStroke key);
-  void EmitReport(int code, int modifiers);
+  bool Emit(KeyStroke key);  // false when the waiting keys are full
+  void EmitPress(const Press& press);
+  // The characters typed since the last key, in composed form (NFC).
+  void FlushText();
 
   struct Sequence {
     std::string bytes;
@@ -99,6 +119,10 @@ class KeyDecoder {
   bool key_reports_ = false;
   SignalKeys signal_keys_;
   std::vector<SignalKey> signals_;
+  std::u32string text_;  // characters decoded, not yet composed
+  // The last key emitted, while it is a character not yet taken: a
+  // combining mark arriving after it is composed with it.
+  std::optional<char32_t> last_text_;
 };
 
 }  // namespace giudizio

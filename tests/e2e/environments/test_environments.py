@@ -312,6 +312,23 @@ class SignalKeys(unittest.TestCase):
             self.assertIn("*Break*", t.screen_text())
 
 
+class DecomposedText(unittest.TestCase):
+    """A name pasted in decomposed form (e and a combining grave accent, as
+    some keyboards and copied texts give it) is the composed letter in the
+    field."""
+
+    def test_decomposed_name_in_the_field(self):
+        with TerminalSession([GIUDIZIO]) as t:
+            reach(t, "field editor")
+            t.send_text("nicolo\u0300 andre\u0300")
+            t.wait_until(lambda: "Nicolò Andrè" in t.capture()[21], 5, "the composed letters in the field")
+            t.send_keys("Enter")
+            wait_for_cell(t, 23, 11, "→")
+            self.assertIn("Nicolò Andrè", t.capture()[21])
+            t.signal(signal.SIGTERM)
+            self.assertEqual(t.wait_exit().status, 143)
+
+
 @unittest.skipUnless(os.path.exists(FAKETIME_LIB), "faketime is not installed")
 class KeyFlood(unittest.TestCase):
     """Hundreds of keys at once in the main loop: the first composes, those

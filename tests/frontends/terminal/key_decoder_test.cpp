@@ -74,6 +74,11 @@ const Case kCases[] = {
     {"emoji", {{"\xF0\x9F\x98\x80", 0}}, {Scan(0)}},
     {"glyph of a control code", {{"\xE2\x98\xBA", 0}}, {Scan(0)}},  // ☺ would be code 1
     {"C1 control", {{"\xC2\x85", 0}}, {Scan(0)}},
+    // Decomposed text in composed form: e and a combining grave are è.
+    {"e, combining grave", {{"e\xCC\x80", 0}}, {Char(138)}},
+    {"a, combining grave, then a letter", {{"a\xCC\x80x", 0}}, {Char(133), Char('x')}},
+    {"u, combining diaeresis", {{"u\xCC\x88", 0}}, {Char(129)}},
+    {"a mark with no letter to join", {{"\x1b[A\xCC\x80", 0}}, {Scan(72), Scan(0)}},
     // Enter, Backspace, Tab.
     {"Enter as CR", {{"\r", 0}}, {Char(13)}},
     {"Enter as LF", {{"\n", 0}}, {Char(13)}},
@@ -205,7 +210,7 @@ const ReportCase kReportCases[] = {
     {"Ctrl+Shift+A", "\x1b[97;6u", {Char(1)}},
     {"Ctrl+I", "\x1b[105;133u", {Char(9)}},
     {"Ctrl+[", "\x1b[91;133u", {Char(27)}},
-    {"Ctrl+Space", "\x1b[32;5u", {Scan(3)}},
+    {"Ctrl+Space is a blank, as on the PC", "\x1b[32;5u", {Char(' ')}},
     {"Ctrl+Alt+C", "\x1b[99;7u", {Scan(46)}},
     {"Ctrl+digit has no PC code", "\x1b[51;5u", {Scan(0)}},
     {"Enter, Tab, Backspace with Num Lock", "\x1b[13;129u\x1b[9;129u\x1b[127;129u", {Char(13), Char(9), Char(8)}},
@@ -256,6 +261,21 @@ TEST(KeyDecoderReports, WithoutReportsCsi1RWithNumLockIsACursorReport) {
   KeyDecoder decoder;
   decoder.Feed("\x1b[1;129R", 0);
   EXPECT_FALSE(decoder.HasKeys());
+}
+
+TEST(KeyDecoderText, AMarkInTheNextReadJoinsItsLetterNotYetTaken) {
+  KeyDecoder decoder;
+  decoder.Feed("mare", 0);
+  decoder.Feed("\xCC\x80", 1);
+  EXPECT_EQ(decoder.TakeKeys(), (std::vector<KeyStroke>{Char('m'), Char('a'), Char('r'), Char(138)}));
+}
+
+TEST(KeyDecoderText, AMarkAfterItsLetterWasTakenJoinsNothing) {
+  KeyDecoder decoder;
+  decoder.Feed("e", 0);
+  EXPECT_EQ(decoder.TakeKeys(), std::vector<KeyStroke>{Char('e')});
+  decoder.Feed("\xCC\x80", 1);
+  EXPECT_EQ(decoder.TakeKeys(), std::vector<KeyStroke>{Scan(0)});
 }
 
 TEST(KeyDecoderTiming, LoneEscWaitsForTheRestOfASequence) {
