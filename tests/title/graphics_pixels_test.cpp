@@ -57,6 +57,29 @@ TEST(GraphicsPixels, AnswersOfTheTerminalAreRead) {
   EXPECT_EQ(ProtocolFromReplies({}), PixelProtocol::kSymbols);
 }
 
+TEST(GraphicsPixels, GraphicsSettingTakesTheEnglishNameFirstAndTheItalianValues) {
+  struct Case {
+    const char* graphics;  // GIUDIZIO_GRAPHICS
+    const char* grafica;   // GIUDIZIO_GRAFICA
+    const char* setting;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr},       {"symbols", nullptr, "symbols"}, {"simboli", nullptr, "symbols"},
+      {nullptr, "simboli", "symbols"},   {nullptr, "blocchi", "blocks"},  {"blocks", nullptr, "blocks"},
+      {"sixel", "blocchi", "sixel"},     {"", "blocchi", ""},             {nullptr, "kitty", "kitty"},
+      {"auto", nullptr, "auto"},         {"Simboli", nullptr, "Simboli"},
+  };
+  for (const Case& k : cases) {
+    const char* setting = GraphicsSetting(k.graphics, k.grafica);
+    if (k.setting == nullptr) {
+      EXPECT_EQ(setting, nullptr);
+    } else {
+      ASSERT_NE(setting, nullptr) << k.setting;
+      EXPECT_STREQ(setting, k.setting) << (k.graphics ? k.graphics : "-") << " " << (k.grafica ? k.grafica : "-");
+    }
+  }
+}
+
 TEST(GraphicsPixels, SettingsForceSymbolsOrAProtocol) {
   struct Case {
     PixelSettings settings;
@@ -65,8 +88,8 @@ TEST(GraphicsPixels, SettingsForceSymbolsOrAProtocol) {
   const Case cases[] = {
       {{false, nullptr, nullptr, "xterm-256color"}, PixelDecision::kAsk},
       {{true, nullptr, nullptr, "xterm-256color"}, PixelDecision::kSymbols},
-      {{false, "simboli", nullptr, "xterm"}, PixelDecision::kSymbols},
-      {{false, "blocchi", nullptr, "xterm"}, PixelDecision::kSymbols},
+      {{false, "symbols", nullptr, "xterm"}, PixelDecision::kSymbols},
+      {{false, "blocks", nullptr, "xterm"}, PixelDecision::kSymbols},
       {{true, "sixel", nullptr, "xterm"}, PixelDecision::kSymbols},  // the option wins
       {{false, "sixel", "/tmp/tmux-0/default,1,0", "tmux-256color"}, PixelDecision::kSixel},
       {{false, "kitty", nullptr, "xterm-kitty"}, PixelDecision::kKitty},
@@ -78,7 +101,7 @@ TEST(GraphicsPixels, SettingsForceSymbolsOrAProtocol) {
   };
   for (const Case& k : cases)
     EXPECT_EQ(DecideFromSettings(k.settings), k.decision)
-        << (k.settings.grafica ? k.settings.grafica : "-") << " " << (k.settings.term ? k.settings.term : "-");
+        << (k.settings.graphics ? k.settings.graphics : "-") << " " << (k.settings.term ? k.settings.term : "-");
 }
 
 // A pseudo-terminal whose other end answers the queries as told.

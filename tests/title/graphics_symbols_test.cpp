@@ -57,8 +57,8 @@ TEST(GraphicsSymbols, TheTitleAndThePresentationReadLightGreenOnRed) {
 }
 
 TEST(GraphicsSymbols, TheBlockSetKeepsToSymbolsEveryFontHas) {
-  EXPECT_EQ(SymbolSetFromSetting("blocchi"), SymbolSet::kBlocks);
-  EXPECT_EQ(SymbolSetFromSetting("simboli"), SymbolSet::kFull);
+  EXPECT_EQ(SymbolSetFromSetting("blocks"), SymbolSet::kBlocks);
+  EXPECT_EQ(SymbolSetFromSetting("symbols"), SymbolSet::kFull);
   EXPECT_EQ(SymbolSetFromSetting(nullptr), SymbolSet::kFull);
   const TitleFrames frames = RunTitleFrames();
   SymbolConverter full, blocks(SymbolSet::kBlocks);

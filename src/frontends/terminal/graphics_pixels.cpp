@@ -188,11 +188,20 @@ bool InsideMultiplexer(const PixelSettings& settings) {
 
 }  // namespace
 
+const char* GraphicsSetting(const char* graphics, const char* grafica) {
+  const char* value = graphics != nullptr ? graphics : grafica;
+  if (value == nullptr) return nullptr;
+  const std::string_view setting = value;
+  if (setting == "simboli") return "symbols";
+  if (setting == "blocchi") return "blocks";
+  return value;
+}
+
 PixelDecision DecideFromSettings(const PixelSettings& settings) {
-  const std::string_view grafica = settings.grafica != nullptr ? settings.grafica : "";
-  if (settings.symbols_option || grafica == "simboli" || grafica == "blocchi") return PixelDecision::kSymbols;
-  if (grafica == "sixel") return PixelDecision::kSixel;
-  if (grafica == "kitty") return PixelDecision::kKitty;
+  const std::string_view graphics = settings.graphics != nullptr ? settings.graphics : "";
+  if (settings.symbols_option || graphics == "symbols" || graphics == "blocks") return PixelDecision::kSymbols;
+  if (graphics == "sixel") return PixelDecision::kSixel;
+  if (graphics == "kitty") return PixelDecision::kKitty;
   if (InsideMultiplexer(settings)) return PixelDecision::kSymbols;
   return PixelDecision::kAsk;
 }

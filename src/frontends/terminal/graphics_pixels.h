@@ -41,14 +41,20 @@ struct TerminalReplies {
 // Reads the answers out of what the terminal sent (other bytes are skipped).
 TerminalReplies ParseTerminalReplies(std::string_view bytes);
 
-// What the settings alone decide: symbols when the option --simboli is given,
-// when GIUDIZIO_GRAFICA is "simboli" or "blocchi", or inside tmux or screen (their
-// redraws wipe passed-through images); a protocol when GIUDIZIO_GRAFICA names
-// it ("sixel", "kitty"); otherwise nothing yet (the terminal is asked).
-// Any other value of GIUDIZIO_GRAFICA, "auto" included, asks the terminal.
+// The graphics setting from the environment: GIUDIZIO_GRAPHICS, or where it
+// is unset the older GIUDIZIO_GRAFICA, with the Italian values "simboli" and
+// "blocchi" read as "symbols" and "blocks"; any other value as it is, and
+// nullptr when neither is set.
+const char* GraphicsSetting(const char* graphics, const char* grafica);
+
+// What the settings alone decide: symbols when the option --symbols is given,
+// when the graphics setting is "symbols" or "blocks", or inside tmux or screen
+// (their redraws wipe passed-through images); a protocol when the setting
+// names it ("sixel", "kitty"); otherwise nothing yet (the terminal is asked).
+// Any other value, "auto" included, asks the terminal.
 struct PixelSettings {
   bool symbols_option = false;
-  const char* grafica = nullptr;  // GIUDIZIO_GRAFICA
+  const char* graphics = nullptr;  // GraphicsSetting
   const char* tmux = nullptr;     // TMUX
   const char* term = nullptr;     // TERM
 };

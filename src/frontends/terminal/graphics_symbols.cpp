@@ -364,8 +364,8 @@ struct SymbolConverter::Cache {
   std::unordered_map<CellPatch, SymbolCell, PatchHash> cells;
 };
 
-SymbolSet SymbolSetFromSetting(const char* grafica) {
-  return grafica != nullptr && std::string_view(grafica) == "blocchi" ? SymbolSet::kBlocks : SymbolSet::kFull;
+SymbolSet SymbolSetFromSetting(const char* graphics) {
+  return graphics != nullptr && std::string_view(graphics) == "blocks" ? SymbolSet::kBlocks : SymbolSet::kFull;
 }
 
 SymbolConverter::SymbolConverter(SymbolSet set) : set_(set), cache_(std::make_unique<Cache>()) {}

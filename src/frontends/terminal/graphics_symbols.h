@@ -46,8 +46,8 @@ using CellPatch = std::array<std::uint8_t, kPatchWidth * kPatchHeight>;
 // terminal whose font lacks the sextants and eighth bars of U+1FB00 on.
 enum class SymbolSet { kFull, kBlocks };
 
-// The set that GIUDIZIO_GRAFICA asks for: kBlocks for "blocchi".
-SymbolSet SymbolSetFromSetting(const char* grafica);
+// The set the graphics setting asks for (GraphicsSetting): kBlocks for "blocks".
+SymbolSet SymbolSetFromSetting(const char* graphics);
 
 // Converts cells, remembering the result for each cell content seen, so an
 // unchanged cell of the next frame costs a lookup.

@@ -26,10 +26,10 @@ int RunWithTerminal(const std::function<int(Console&)>& program, TerminalOptions
     return kTerminalUnusableStatus;
   }
   // The terminal is asked about pixels before curses takes it.
-  const char* grafica = std::getenv("GIUDIZIO_GRAFICA");
+  const char* graphics = GraphicsSetting(std::getenv("GIUDIZIO_GRAPHICS"), std::getenv("GIUDIZIO_GRAFICA"));
   const PixelChoice pixels =
-      ChoosePixelProtocol(PixelSettings{options.symbols, grafica, std::getenv("TMUX"), std::getenv("TERM")});
-  options.symbol_set = SymbolSetFromSetting(grafica);
+      ChoosePixelProtocol(PixelSettings{options.symbols, graphics, std::getenv("TMUX"), std::getenv("TERM")});
+  options.symbol_set = SymbolSetFromSetting(graphics);
   options.key_reports = pixels.key_reports;
   std::unique_ptr<TerminalFrontEnd> front_end;
   try {

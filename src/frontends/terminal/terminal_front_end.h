@@ -35,7 +35,7 @@ struct TerminalOptions {
   // The graphics screen in symbols even where the terminal could show its
   // pixels (--simboli).
   bool symbols = false;
-  // The symbols the graphics screen may be drawn with (GIUDIZIO_GRAFICA).
+  // The symbols the graphics screen may be drawn with (GIUDIZIO_GRAPHICS).
   SymbolSet symbol_set = SymbolSet::kFull;
   // The terminal answered for kitty's keyboard protocol: its unambiguous key
   // reports are switched on while the program runs (Esc without a wait).

@@ -112,7 +112,7 @@ class XTerminalCase(unittest.TestCase):
         self.assertTrue(number.isdigit(), "Xvfb did not start")
         self.display = ":" + number
         self.env = dict(os.environ, DISPLAY=self.display, **self.TERMINAL_ENV)
-        for name in ("TMUX", "GIUDIZIO_GRAFICA", "TERM"):
+        for name in ("TMUX", "GIUDIZIO_GRAPHICS", "GIUDIZIO_GRAFICA", "TERM"):
             self.env.pop(name, None)
         deadline = time.time() + 10
         while subprocess.run(["xdotool", "getmouselocation"], env=self.env, capture_output=True).returncode != 0:
