@@ -5,7 +5,7 @@ the build, the launcher is valid, the manual renders without a warning and
 names the same options as --help, the icons are PNGs of their sizes, and the
 bash completion completes options, values and file names.
 
-Environment: CMAKE_COMMAND, BUILD_DIR, SOURCE_DIR, GIUDIZIO_VERSION.
+Environment: CMAKE_COMMAND, BUILD_DIR, SOURCE_DIR, GIUDIZIO_VERSION, GIUDIZIO_SANITIZE.
 """
 
 import gzip
@@ -21,6 +21,7 @@ CMAKE = os.environ.get("CMAKE_COMMAND", "cmake")
 BUILD_DIR = os.environ["BUILD_DIR"]
 SOURCE_DIR = os.environ["SOURCE_DIR"]
 VERSION = os.environ["GIUDIZIO_VERSION"]
+SANITIZED = os.environ.get("GIUDIZIO_SANITIZE") == "ON"
 PREFIX = "/usr/local"
 ICON_SIZES = [16, 32, 48, 64, 128, 256]
 
@@ -81,11 +82,14 @@ class Installed(unittest.TestCase):
         self.assertEqual(printed.returncode, 0, printed.stderr)
         self.assertIn("Rossi", printed.stdout.decode())
 
+    @unittest.skipIf(SANITIZED, "the sanitizers keep each check's source file by its full name")
     def test_no_path_of_the_source_or_build_tree_in_the_binary(self):
         with open(self.binary, "rb") as f:
             data = f.read()
         for tree in {os.path.realpath(SOURCE_DIR), os.path.realpath(BUILD_DIR), SOURCE_DIR, BUILD_DIR}:
-            self.assertNotIn(tree.encode(), data, f"{tree} is compiled into the installed binary")
+            at = data.find(tree.encode())
+            found = data[at:at + 80].split(bytes(1))[0]
+            self.assertEqual(at, -1, f"{tree} is compiled into the installed binary: {found!r}")
 
     def test_the_launcher_is_valid_and_starts_the_window(self):
         launcher = self.path("share/applications/giudizio.desktop")
