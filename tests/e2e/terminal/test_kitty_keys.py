@@ -1,0 +1,130 @@
+"""The terminal front-end with kitty's keyboard protocol, in kitty under
+Xvfb: term_probe logs its keys. Where the terminal reports keys
+unambiguously, Esc acts at once and Esc followed at once by a letter is two
+keys, not Alt+letter; Ctrl+letter keys keep their codes; the interrupt key
+still ends the run with 130; and the terminal's keyboard is back in its
+legacy mode afterwards (its flags read 0). Skipped where kitty, Xvfb or
+xdotool is missing.
+Environment: TERM_PROBE (the probe).
+"""
+
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
+
+from harness.x11 import XServer  # noqa: E402
+
+PROBE = os.environ.get("TERM_PROBE", os.path.join(os.path.dirname(__file__), "../../../build/term_probe"))
+
+KITTY = ("kitty", "-o", "remember_window_size=no", "-o", "initial_window_width=80c", "-o",
+         "initial_window_height=25c")
+
+# Run in the same window after the probe: asks the terminal for its keyboard
+# flags (CSI ? u) on the main screen and on the alternate one (each has its
+# own) and writes the numbers it answers, or "none".
+FLAGS_QUERY = r"""
+import os, re, select, sys, termios, tty
+fd = sys.stdin.fileno()
+saved = termios.tcgetattr(fd)
+tty.setraw(fd)
+os.write(1, b"\x1b[?u\x1b[?1049h\x1b[?u\x1b[?1049l\x1b[c")
+got = b""
+while not got.endswith(b"c"):
+    if not select.select([fd], [], [], 5)[0]:
+        break
+    got += os.read(fd, 100)
+termios.tcsetattr(fd, termios.TCSANOW, saved)
+flags = [m.decode() for m in re.findall(rb"\x1b\[\?(\d+)u", got)]
+open(sys.argv[1], "w").write(" ".join(flags) or "none")
+"""
+
+
+@unittest.skipUnless(XServer.available("kitty"), "needs kitty, Xvfb and xdotool")
+class KittyKeyReports(unittest.TestCase):
+    def start(self, *probe_args):
+        self.dir = tempfile.mkdtemp(prefix="giudizio-kitty-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        self.log = os.path.join(self.dir, "keys")
+        self.status = os.path.join(self.dir, "status")
+        self.flags = os.path.join(self.dir, "flags")
+        query = os.path.join(self.dir, "query.py")
+        with open(query, "w") as f:
+            f.write(FLAGS_QUERY)
+        # The shell outlives the interrupt key (a trap, which the probe does
+        # not inherit as an ignored signal) to record the status and ask.
+        probe = " ".join(shlex.quote(a) for a in (PROBE, f"--log={self.log}", *probe_args))
+        script = (f"trap true INT; {probe}; echo $? >{shlex.quote(self.status)}; "
+                  f"{shlex.quote(sys.executable)} {shlex.quote(query)} {shlex.quote(self.flags)}; sleep 60")
+        self.x = XServer(env={"LIBGL_ALWAYS_SOFTWARE": "1"})
+        self.x.__enter__()
+        self.addCleanup(self.x.__exit__)
+        self.kitty_log = open(os.path.join(self.dir, "kitty.log"), "wb")
+        self.addCleanup(self.kitty_log.close)
+        self.kitty = subprocess.Popen([*KITTY, "-e", "sh", "-c", script], env=self.x.env, stdout=self.kitty_log,
+                                      stderr=subprocess.STDOUT)
+        self.addCleanup(self.stop_kitty)
+
+    def stop_kitty(self):
+        self.kitty.terminate()
+        try:
+            self.kitty.wait(5)
+        except subprocess.TimeoutExpired:
+            self.kitty.kill()
+
+    def read(self, path):
+        try:
+            with open(path) as f:
+                return f.read()
+        except OSError:
+            return None
+
+    def keys(self):
+        lines = (self.read(self.log) or "").split("\n")[:-1]
+        return [line for line in lines if line not in ("ready", "graphics", "pausing")]
+
+    def wait_for(self, what, condition, timeout=30):
+        deadline = time.time() + timeout
+        while not condition():
+            self.assertLess(time.time(), deadline, f"timed out waiting for {what}; keys: {self.keys()}")
+            time.sleep(0.05)
+
+    def wait_ready(self):
+        self.wait_for("the probe", lambda: "ready" in (self.read(self.log) or "").split("\n"))
+
+    def test_escape_at_once_and_ctrl_keys(self):
+        self.start()
+        self.wait_ready()
+        # Esc and a letter at once, as fast as xdotool types: two keys.
+        self.x.type_keys("kitty", "Escape", "x", delay_ms=0)
+        self.wait_for("two keys", lambda: len(self.keys()) >= 2)
+        self.x.type_keys("kitty", "Escape", "Escape", "ctrl+a", "ctrl+b", "ctrl+d", "alt+a", delay_ms=0)
+        self.wait_for("six more keys", lambda: len(self.keys()) >= 8)
+        self.assertEqual(self.keys(), ["poll 27", "poll 120", "poll 27", "poll 27", "poll 1", "poll 2", "poll 4",
+                                       "poll 0 30"])
+        # The interrupt key, reported by the terminal, is still the break.
+        self.x.type_keys("kitty", "ctrl+c")
+        self.wait_for("the end", lambda: self.read(self.flags) is not None)
+        self.assertEqual(self.read(self.status).strip(), "130")
+        self.assertEqual(self.read(self.flags), "0 0", "the keyboard's flags after the run, main and alternate screen")
+
+    def test_every_way_out_gives_the_keyboard_back(self):
+        for how, status in [("normal", "0"), ("fatal", "1"), ("segv", str(128 + 11))]:
+            with self.subTest(how):
+                self.start("--end-key=q", f"--end={how}")
+                self.wait_ready()
+                self.x.type_keys("kitty", "q")
+                self.wait_for("the end", lambda: self.read(self.flags) is not None)
+                self.assertEqual(self.read(self.status).strip(), status)
+                self.assertEqual(self.read(self.flags), "0 0", f"{how}: the keyboard's flags after the run")
+                self.doCleanups()
+
+
+if __name__ == "__main__":
+    unittest.main()
