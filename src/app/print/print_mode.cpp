@@ -32,48 +32,6 @@ namespace {
 // Output is gathered and handed over in pieces of about this size.
 constexpr std::size_t kFlushBytes = 1 << 16;
 
-// The UTF-8 form of each code, made once: the conversion is the hot path of
-// a long run.
-struct Utf8Table {
-  std::array<std::array<char, 4>, 256> bytes{};
-  std::array<std::uint8_t, 256> size{};
-  Utf8Table() {
-    for (int code = 0; code < 256; ++code) {
-      std::string utf8;
-      AppendUtf8(utf8, Cp437ToUnicode(static_cast<std::uint8_t>(code)));
-      for (std::size_t k = 0; k < utf8.size(); ++k) bytes[static_cast<std::size_t>(code)][k] = utf8[k];
-      size[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(utf8.size());
-    }
-  }
-};
-
-// One line without its trailing blanks, in UTF-8, and a line feed. Runs of
-// the codes below 128, which UTF-8 shares, are copied whole.
-void AppendLine(std::string& text, std::string_view cp437) {
-  static const Utf8Table table;
-  const std::size_t end = cp437.find_last_not_of(' ');
-  const std::string_view kept = end == std::string_view::npos ? std::string_view() : cp437.substr(0, end + 1);
-  std::size_t run = 0;
-  for (std::size_t k = 0; k < kept.size(); ++k) {
-    const auto code = static_cast<std::uint8_t>(kept[k]);
-    if (code >= 0x20 && code < 0x7F) continue;
-    text.append(kept.data() + run, k - run);
-    text.append(table.bytes[code].data(), table.size[code]);
-    run = k + 1;
-  }
-  text.append(kept.data() + run, kept.size() - run);
-  text += '\n';
-}
-
-bool Blank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
-
-// Lines 1 to `count` of `lines`, without the blank lines at the end.
-void AppendJudgment(std::string& text, const std::string* lines, int count) {
-  int last = count;
-  while (last > 0 && Blank(lines[last - 1])) --last;
-  for (int i = 0; i < last; ++i) AppendLine(text, lines[i]);
-}
-
 std::vector<std::string_view> Arguments(int argc, char** argv) {
   std::vector<std::string_view> arguments;
   for (int k = 1; k < argc; ++k) arguments.emplace_back(argv[k]);
@@ -81,24 +39,6 @@ std::vector<std::string_view> Arguments(int argc, char** argv) {
 }
 
 }  // namespace
-
-void AppendNarrative(std::string& text, const Composer& composer) {
-  // Every line the text fills, not only the 16 the panel shows: long names
-  // and subjects can take the narrative past line 16. The lines after the
-  // current one are left over from an older, longer judgment.
-  const int last = std::min<int>(composer.line_no, kPanelLines);
-  std::array<std::string, kPanelLines> shown;
-  for (int i = 1; i <= last; ++i) {
-    std::string& line = shown[static_cast<std::size_t>(i - 1)];
-    line = composer.PanelLines(1, i);
-    JustifyLine(line, i, composer, last);
-  }
-  AppendJudgment(text, shown.data(), last);
-}
-
-void AppendSynthetic(std::string& text, const Composer& composer) {
-  AppendJudgment(text, &composer.PanelLines(2, 1), kShownSyntheticLines);
-}
 
 void WriteJudgments(const PrintOptions& options, const std::vector<StudentRecord>& pupils, bool headings,
                     const std::string& title, const WordLists& lists, IndexSource& random,
