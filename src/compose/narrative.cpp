@@ -3,15 +3,14 @@
 #include "compose/narrative.h"
 
 #include "compose/justify.h"
+#include "console/colours.h"
 #include "console/cp437.h"
+#include "console/places.h"
 
 namespace giudizio {
 
 namespace {
 
-constexpr int kFirstRow = 4;
-constexpr int kColumn = 3;
-constexpr int kColour = 6;
 constexpr std::string_view kOpenQuote = "«"_cp;
 constexpr std::string_view kCloseQuote = "»"_cp;
 constexpr int kClearedLines = 17;  // lines 18 to 20 may keep an older, longer judgment: nobody reads them
@@ -27,10 +26,10 @@ void MakeFeminine(Composer& composer) {
 }  // namespace
 
 void ClearNarrativeArea(Console& console) {
-  console.SetForeground(kColour);
+  console.SetForeground(colour::kBrown);
   const std::string blanks(static_cast<std::size_t>(kWideLimit), ' ');
-  for (int row = kFirstRow; row < kFirstRow + kShownNarrativeLines; ++row) {
-    console.MoveCursor(row, kColumn);
+  for (int row = place::kNarrativeFirstRow; row < place::kNarrativeFirstRow + kShownNarrativeLines; ++row) {
+    console.MoveCursor(row, place::kNarrativeColumn);
     console.WriteLine(blanks);
   }
 }
@@ -123,7 +122,7 @@ std::string NarrativeDisplayLine(const Composer& composer, int i) {
 
 void ShowNarrative(Console& console, const Composer& composer) {
   for (int i = 1; i <= kShownNarrativeLines; ++i) {
-    console.MoveCursor(i + kFirstRow - 1, kColumn);
+    console.MoveCursor(i + place::kNarrativeFirstRow - 1, place::kNarrativeColumn);
     console.WriteLine(NarrativeDisplayLine(composer, i));
   }
 }

@@ -3,14 +3,14 @@
 
 #include <string_view>
 
+#include "console/colours.h"
+#include "console/places.h"
+
 namespace giudizio {
 
 namespace {
 
-constexpr int kFirstRow = 6;
-constexpr int kColumn = 55;
 constexpr int kClearedRows = 14;  // rows 6 to 19, the panel's text area
-constexpr int kColour = 6;
 constexpr std::int16_t kSuffixes = 6;
 
 bool IsOneOf(char c, std::string_view letters) { return letters.find(c) != std::string_view::npos; }
@@ -62,10 +62,10 @@ void RhymeSuffix(Composer& composer, SyntheticVariables& synthetic, const WordLi
 }
 
 void ClearSyntheticArea(Console& console) {
-  console.SetForeground(kColour);
+  console.SetForeground(colour::kBrown);
   const std::string blanks(static_cast<std::size_t>(kNarrowLimit), ' ');
-  for (int row = kFirstRow; row < kFirstRow + kClearedRows; ++row) {
-    console.MoveCursor(row, kColumn);
+  for (int row = place::kSyntheticFirstRow; row < place::kSyntheticFirstRow + kClearedRows; ++row) {
+    console.MoveCursor(row, place::kSyntheticColumn);
     console.WriteLine(blanks);
   }
 }
@@ -98,7 +98,7 @@ void ComposeSyntheticText(Composer& composer, SyntheticVariables& synthetic, con
 
 void ShowSynthetic(Console& console, const Composer& composer) {
   for (int i = 1; i <= kShownSyntheticLines; ++i) {
-    console.MoveCursor(i + kFirstRow - 1, kColumn);
+    console.MoveCursor(i + place::kSyntheticFirstRow - 1, place::kSyntheticColumn);
     console.WriteLine(composer.PanelLines(2, i));
   }
 }

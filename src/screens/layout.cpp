@@ -29,51 +29,37 @@ int SubjectColumn(std::size_t length) {
 
 namespace {
 
-constexpr std::string_view kPanel1Title = "              Giudizio sapientoso";
-constexpr std::string_view kPanel2Title = "    Giudizio sintetico";
+// A panel: its left border's column, the number of cells between its
+// borders, and its title. Both panels have rows 1 to 20: the top border, the
+// title, a separator, sixteen rows of text area, the bottom border.
+struct PanelShape {
+  int left;
+  int inside;
+  std::string_view title;
+};
+constexpr PanelShape kNarrativePanel{place::kPanel1Column, 48, "              Giudizio sapientoso"};
+constexpr PanelShape kSyntheticPanel{place::kPanel2Column, 27, "    Giudizio sintetico"};
 
-// Both panels have the same shape and differ in their place, width and title.
-// The first panel's left borders are written where the previous row's line
-// end left the cursor; the second panel's are written after a move.
-void DrawPanel1(Console& console) {
+void DrawPanel(Console& console, const PanelShape& panel) {
   const std::string border(1, glyph::kDoubleLine);
-  console.MoveCursor(1, 1);
-  console.WriteLine(FrameRow(glyph::kTopLeft, glyph::kDoubleDash, 48, glyph::kTopRight));
+  const int right = panel.left + panel.inside + 1;
+  console.MoveCursor(1, panel.left);
+  console.WriteLine(FrameRow(glyph::kTopLeft, glyph::kDoubleDash, panel.inside, glyph::kTopRight));
+  console.MoveCursor(2, panel.left);
   console.WriteText(border);
-  console.WriteLine(kPanel1Title);
-  console.MoveCursor(2, 50);
+  console.WriteLine(panel.title);
+  console.MoveCursor(2, right);
   console.WriteLine(border);
-  console.MoveCursor(3, 1);
-  console.WriteLine(FrameRow(glyph::kSeparatorLeft, glyph::kDash, 48, glyph::kSeparatorRight));
+  console.MoveCursor(3, panel.left);
+  console.WriteLine(FrameRow(glyph::kSeparatorLeft, glyph::kDash, panel.inside, glyph::kSeparatorRight));
   for (int row = 4; row <= 19; ++row) {
+    console.MoveCursor(row, panel.left);
     console.WriteLine(border);
-    console.MoveCursor(row, 50);
+    console.MoveCursor(row, right);
     console.WriteLine(border);
   }
-  console.MoveCursor(20, 1);
-  console.WriteLine(FrameRow(glyph::kBottomLeft, glyph::kDoubleDash, 48, glyph::kBottomRight));
-}
-
-void DrawPanel2(Console& console) {
-  const std::string border(1, glyph::kDoubleLine);
-  const int left = place::kPanel2Column;
-  console.MoveCursor(1, left);
-  console.WriteLine(FrameRow(glyph::kTopLeft, glyph::kDoubleDash, 27, glyph::kTopRight));
-  console.MoveCursor(2, left);
-  console.WriteText(border);
-  console.WriteLine(kPanel2Title);
-  console.MoveCursor(2, 80);
-  console.WriteLine(border);
-  console.MoveCursor(3, left);
-  console.WriteLine(Panel2Separator());
-  for (int row = 4; row <= 19; ++row) {
-    console.MoveCursor(row, left);
-    console.WriteLine(border);
-    console.MoveCursor(row, 80);
-    console.WriteLine(border);
-  }
-  console.MoveCursor(20, left);
-  console.WriteLine(FrameRow(glyph::kBottomLeft, glyph::kDoubleDash, 27, glyph::kBottomRight));
+  console.MoveCursor(20, panel.left);
+  console.WriteLine(FrameRow(glyph::kBottomLeft, glyph::kDoubleDash, panel.inside, glyph::kBottomRight));
 }
 
 // A name as its field shows it: the name and 19 blanks, cut to 25 characters.
@@ -88,8 +74,8 @@ std::string NameField(const std::string& name) {
 void DrawPanels(Console& console) {
   console.SetForeground(colour::kRed);
   console.ClearScreen();
-  DrawPanel1(console);
-  DrawPanel2(console);
+  DrawPanel(console, kNarrativePanel);
+  DrawPanel(console, kSyntheticPanel);
 }
 
 void DrawStatusFrame(Console& console, const StudentRecord& student) {

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "compose/student_record.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/places.h"
 
 namespace giudizio {
 
@@ -27,27 +29,6 @@ inline constexpr char kBottomTee = "╧"_cp[0];
 inline constexpr char kSeparatorLeft = "╟"_cp[0];
 inline constexpr char kSeparatorRight = "╢"_cp[0];
 }  // namespace glyph
-
-// Colours of the text screen.
-namespace colour {
-inline constexpr int kGreen = 2;  // the status frame, the pupil's names, the typed text
-inline constexpr int kRed = 4;    // the panel frames, the menu, the markers
-inline constexpr int kBrown = 6;  // the judgments, the exit dialog's arrow
-}  // namespace colour
-
-// Where things stand on the 80 × 25 screen (rows and columns from 1).
-namespace place {
-inline constexpr int kPanel2Column = 52;   // left border of the right panel
-inline constexpr int kMenuFirstRow = 14;   // MenuArea: rows 14 to 19 of the right panel
-inline constexpr int kMenuLastRow = 19;
-inline constexpr int kFirstNameRow = 22;   // the status frame's two value rows
-inline constexpr int kSurnameRow = 23;
-inline constexpr int kNameColumn = 12;     // the name fields, 25 characters
-inline constexpr int kNameFieldWidth = 25;
-inline constexpr int kSubjectRow = 23;
-inline constexpr int kSubjectAreaColumn = 52;  // the 26 cells the subject is centred in
-inline constexpr int kSubjectAreaWidth = 26;
-}  // namespace place
 
 // `left`, `count` times `fill`, `right`: one row of a frame.
 std::string FrameRow(char left, char fill, int count, char right);

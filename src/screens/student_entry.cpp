@@ -12,12 +12,10 @@ namespace giudizio {
 
 namespace {
 
-constexpr int kNameFieldColumn = 12;
 constexpr int kPromptColumn = 3;
 constexpr int kPromptWidth = 39;  // columns 3 to 41: clears the name the frame shows
 constexpr int kSexBoxRow = 21;
 constexpr int kSexBoxColumn = 33;
-constexpr int kSubjectFieldColumn = 55;
 
 void WritePrompt(Console& console, int row, std::string_view label) {
   std::string prompt(label);
@@ -30,7 +28,7 @@ void WritePrompt(Console& console, int row, std::string_view label) {
 // name it had.
 void AskName(Console& console, std::string& name, std::string& edit_result, int row) {
   do {
-    EditField(console, edit_result, kNameFieldLength, row, kNameFieldColumn);
+    EditField(console, edit_result, kNameFieldLength, row, place::kNameColumn);
     if (edit_result.empty()) edit_result = name;
     name = edit_result;
   } while (name.empty());
@@ -86,7 +84,7 @@ void AskSubject(Console& console, StudentRecord& student, std::string& edit_resu
   do {
     console.MoveCursor(place::kSubjectRow, place::kSubjectAreaColumn);
     console.WriteLine(std::string(place::kSubjectAreaWidth, ' '));
-    EditField(console, edit_result, kSubjectFieldLength, place::kSubjectRow, kSubjectFieldColumn);
+    EditField(console, edit_result, kSubjectFieldLength, place::kSubjectRow, place::kSubjectFieldColumn);
     if (edit_result.empty()) edit_result = student.subject;
     student.subject = SmallLetters(edit_result);
   } while (student.subject.empty());

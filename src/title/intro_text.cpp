@@ -1,6 +1,7 @@
 // The presentation text and the key set-up.
 #include "title/intro_text.h"
 
+#include "console/colours.h"
 #include "console/cp437.h"
 
 namespace giudizio {
@@ -21,8 +22,8 @@ const std::array<std::string_view, 9> kIntroLines = {
 
 void IntroText(Console& c, WordLists& lists, ReadPosition& position) {
   // 1. Colour 0 shows red on the whole screen, what is drawn already included.
-  c.SetForeground(10);
-  c.Graphics().SetDisplayColour0(kStandardPalette[4]);
+  c.SetForeground(colour::kLightGreen);
+  c.Graphics().SetDisplayColour0(kStandardPalette[colour::kRed]);
 
   // 2. The text, light green on the red panel.
   for (int i = 0; i < static_cast<int>(kIntroLines.size()); ++i) {

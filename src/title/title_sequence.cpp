@@ -1,6 +1,7 @@
 // The title sequence, step by step.
 #include "title/title_sequence.h"
 
+#include "console/colours.h"
 #include "console/cp437.h"
 
 namespace giudizio {
@@ -51,7 +52,7 @@ void TitleSequence(Console& c) {
   }
   // 4. Left box: white frame, black inside.
   c.Graphics().FillRectangle(220, 125, 320, 225);
-  c.Graphics().FillRectangle(221, 126, 319, 224, 0);
+  c.Graphics().FillRectangle(221, 126, 319, 224, colour::kBlack);
 
   // 5. Right trail, the mirror image about x = 320.
   for (int d = 0; d <= 220; ++d) {
@@ -61,12 +62,12 @@ void TitleSequence(Console& c) {
     trails.Step();
   }
   // 6. Right box, sharing the frame column x = 320.
-  c.Graphics().FillRectangle(320, 125, 420, 225, 15);
-  c.Graphics().FillRectangle(321, 126, 419, 224, 0);
+  c.Graphics().FillRectangle(320, 125, 420, 225, colour::kWhite);
+  c.Graphics().FillRectangle(321, 126, 419, 224, colour::kBlack);
   trails.Finish();
 
   // 7. The credit.
-  c.SetForeground(10);
+  c.SetForeground(colour::kLightGreen);
   c.MoveCursor(12, 32);
   c.WriteText("Lorvano");
   c.MoveCursor(14, 33);
@@ -86,7 +87,7 @@ void TitleSequence(Console& c) {
   for (int d = 1; d <= 36; ++d) {
     // Each step waits a moment before it draws: the pacer's fixed frame
     // interval is that moment, so the box opens at the same speed anywhere.
-    c.Graphics().FillRectangle(201, 264 - d, 439, 264 + d, 0);
+    c.Graphics().FillRectangle(201, 264 - d, 439, 264 + d, colour::kBlack);
     opening.Step();
   }
 
@@ -105,7 +106,7 @@ void TitleSequence(Console& c) {
 
   // 13. The red panel opens from its middle line y = 142.
   for (int d = 1; d <= 82; ++d) {
-    c.Graphics().FillRectangle(103, 142 - d, 537, 142 + d, 4);
+    c.Graphics().FillRectangle(103, 142 - d, 537, 142 + d, colour::kRed);
     opening.Step();
   }
   opening.Finish();
