@@ -68,11 +68,6 @@ bool ScreenBlank(const TextScreen& text) {
 std::string CheckAtWait(Console& console, const ProgramState& state) {
   const TextScreen& text = console.Text();
   if (text.Row25Written()) return "a cell of row 25 was written";
-  if (text.CursorRow() < 1 || text.CursorRow() > TextScreen::kRows || text.CursorColumn() < 1 ||
-      text.CursorColumn() > TextScreen::kColumns) {
-    return "the cursor is off the screen at row " + std::to_string(text.CursorRow()) + ", column " +
-           std::to_string(text.CursorColumn());
-  }
   if (state.loop.menu_visible != 0 && state.loop.menu_visible != -1) {
     return "MenuVisible is " + std::to_string(state.loop.menu_visible);
   }

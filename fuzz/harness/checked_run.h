@@ -16,8 +16,7 @@
 namespace giudizio::hardening {
 
 // The first rule the program breaks at a wait for a key, or "" when every
-// rule holds: nothing written on row 25, the cursor on the screen, MenuVisible
-// 0 or -1, every line of panel 1 at most 46 characters and of panel 2 at most
+// rule holds: nothing written on row 25, MenuVisible 0 or -1, every line of panel 1 at most 46 characters and of panel 2 at most
 // 22, the panel frames whole beside the text, no more keys waiting than the
 // keyboard holds.
 std::string CheckAtWait(Console& console, const ProgramState& state);

@@ -273,10 +273,16 @@ TEST(RunProgram, RestartClearsTheStateButNotTheRandomGenerator) {
   ASSERT_EQ(first.state->student.subject, "storia");
 
   Flow again(Flow::Start::kAtTheTitle);
-  int title_shows = 0;
-  again.front_end.OnShow([&](const Screens& s) { title_shows += s.mode == ScreenMode::kGraphics; });
+  // Each play of the title begins with a graphics screen shown after the text
+  // screen (or first of all).
+  int titles = 0;
+  ScreenMode last_mode = ScreenMode::kText;
+  again.front_end.OnShow([&](const Screens& s) {
+    titles += s.mode == ScreenMode::kGraphics && last_mode == ScreenMode::kText;
+    last_mode = s.mode;
+  });
   RunUntilScriptEnds(again, FirstRun(kEsc + Keys("r") + Keys(" q") + kEnter));
-  EXPECT_GT(title_shows, 100);  // the title played twice
+  EXPECT_EQ(titles, 2);  // the title played again after RICOMINCIO
 
   ProgramState fresh;
   LoadWordLists(fresh.lists, fresh.read_position);

@@ -25,39 +25,39 @@ TEST(TextScreen, WritesInTheForegroundAndMovesRight) {
   EXPECT_EQ(s.CursorColumn(), 7);
 }
 
-TEST(TextScreen, LineOf80FromRow21EndsOneRowDown) {
-  TextScreen s;
-  s.MoveCursor(21, 1);
-  s.WriteLine(std::string(80, 'x'));
-  EXPECT_EQ(s.CursorRow(), 22);
-  EXPECT_EQ(s.CursorColumn(), 1);
-  EXPECT_FALSE(s.WrapPending());
-  EXPECT_EQ(Row(s, 22), std::string(80, ' '));
-}
-
-TEST(TextScreen, LineOf80FromRow23DoesNotScroll) {
-  TextScreen s;
-  s.MoveCursor(1, 1);
-  s.WriteText("top");
-  s.MoveCursor(23, 1);
-  s.WriteLine(std::string(80, 'x'));
-  EXPECT_EQ(s.CursorRow(), 24);
-  EXPECT_EQ(s.CursorColumn(), 1);
-  EXPECT_EQ(Row(s, 1).substr(0, 3), "top");
-  EXPECT_EQ(Row(s, 23), std::string(80, 'x'));
-}
-
-TEST(TextScreen, TextOf80OnRow24LeavesTheScreenUnscrolled) {
-  TextScreen s;
-  s.MoveCursor(1, 1);
-  s.WriteText("top");
-  s.MoveCursor(24, 1);
-  s.WriteText(std::string(80, 'y'));
-  EXPECT_EQ(Row(s, 1).substr(0, 3), "top");
-  EXPECT_EQ(Row(s, 24), std::string(80, 'y'));
-  EXPECT_TRUE(s.WrapPending());
-  EXPECT_EQ(s.CursorRow(), 24);
-  EXPECT_FALSE(s.Row25Written());
+TEST(TextScreen, AFullRowOnTheLowerRowsNeverScrolls) {
+  // 80 characters from column 1, as a line (with its line end) or as text.
+  struct Case {
+    int row;
+    bool line_end;
+    int cursor_row, cursor_column;
+    bool wrap_pending;
+  };
+  const Case cases[] = {
+      {21, true, 22, 1, false},
+      {23, true, 24, 1, false},
+      {24, false, 24, 80, true},  // the line end would scroll: the status frame's bottom row is written without
+  };
+  for (const Case& c : cases) {
+    TextScreen s;
+    s.MoveCursor(1, 1);
+    s.WriteText("top");
+    s.MoveCursor(c.row, 1);
+    const std::string full(80, 'x');
+    if (c.line_end) {
+      s.WriteLine(full);
+    } else {
+      s.WriteText(full);
+    }
+    const std::string where = "row " + std::to_string(c.row);
+    EXPECT_EQ(Row(s, 1).substr(0, 3), "top") << where;  // not scrolled
+    EXPECT_EQ(Row(s, c.row), full) << where;
+    EXPECT_EQ(Row(s, c.row + 1), std::string(80, ' ')) << where;
+    EXPECT_EQ(s.CursorRow(), c.cursor_row) << where;
+    EXPECT_EQ(s.CursorColumn(), c.cursor_column) << where;
+    EXPECT_EQ(s.WrapPending(), c.wrap_pending) << where;
+    EXPECT_FALSE(s.Row25Written()) << where;
+  }
 }
 
 TEST(TextScreen, LineEndOnRow24ScrollsRows1To24Only) {
@@ -86,6 +86,20 @@ TEST(TextScreen, CharacterAfterColumn80WrapsAndOnRow24Scrolls) {
   EXPECT_EQ(Row(s, 23)[79], 'a');
   EXPECT_EQ(Row(s, 24)[0], 'b');
   EXPECT_EQ(s.CursorColumn(), 2);
+}
+
+TEST(TextScreen, AMoveOffTheScreenStopsAtItsEdge) {
+  // The cursor stays on the screen whatever a move asks for.
+  struct Case {
+    int row, column, want_row, want_column;
+  };
+  const Case cases[] = {{0, 0, 1, 1}, {26, 81, 25, 80}, {-5, 100, 1, 80}, {30, 40, 25, 40}, {12, -1, 12, 1}};
+  for (const Case& c : cases) {
+    TextScreen s;
+    s.MoveCursor(c.row, c.column);
+    EXPECT_EQ(s.CursorRow(), c.want_row) << c.row << "," << c.column;
+    EXPECT_EQ(s.CursorColumn(), c.want_column) << c.row << "," << c.column;
+  }
 }
 
 TEST(TextScreen, MoveCancelsThePendingWrap) {
