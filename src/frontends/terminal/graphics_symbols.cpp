@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
@@ -135,6 +136,7 @@ std::vector<Symbol> MakeSymbols(SymbolSet set) {
   std::vector<Symbol> out;
   for (auto [glyph, fg] : ShapeTable()) {
     if (set == SymbolSet::kBlocks && glyph >= kFirstLegacySymbol) continue;
+    if (set == SymbolSet::kPlain && glyph != U' ' && (glyph < 0x2500 || glyph >= 0x2580)) continue;
     const Mask bg = ~fg & kAll;
     out.push_back({glyph, fg, Grow(fg), Grow(Grow(fg)), Grow(bg), Grow(Grow(bg))});
   }
@@ -144,7 +146,8 @@ std::vector<Symbol> MakeSymbols(SymbolSet set) {
 const std::vector<Symbol>& Symbols(SymbolSet set = SymbolSet::kFull) {
   static const std::vector<Symbol> full = MakeSymbols(SymbolSet::kFull);
   static const std::vector<Symbol> blocks = MakeSymbols(SymbolSet::kBlocks);
-  return set == SymbolSet::kBlocks ? blocks : full;
+  static const std::vector<Symbol> plain = MakeSymbols(SymbolSet::kPlain);
+  return set == SymbolSet::kBlocks ? blocks : set == SymbolSet::kPlain ? plain : full;
 }
 
 struct MaskHash {
@@ -252,7 +255,7 @@ std::uint8_t PatchAt(const CellPatch& patch, int x, int y) {  // x, y of the cel
   return patch[static_cast<std::size_t>((y + 1) * kPatchWidth + x + 1)];
 }
 
-SymbolCell ConvertCell(const CellPatch& patch, SymbolSet set) {
+SymbolCell ConvertCell(const CellPatch& patch, SymbolSet set, const std::function<bool(char32_t)>& shown) {
   // The colour that most of the ring holds along each edge, if any: an area
   // that goes on into the neighbour. A line that only crosses the edge does
   // not count, so it is not forgiven.
@@ -308,7 +311,7 @@ SymbolCell ConvertCell(const CellPatch& patch, SymbolSet set) {
     const auto& fonts = FontByMask();
     for (int k = 0; k < 2; ++k) {
       const auto it = fonts.find(present[static_cast<std::size_t>(k)].mask);
-      if (it != fonts.end())
+      if (it != fonts.end() && (!shown || shown(Cp437ToUnicode(it->second))))
         return {Cp437ToUnicode(it->second), present[static_cast<std::size_t>(k)].colour,
                 present[static_cast<std::size_t>(1 - k)].colour};
     }
@@ -368,13 +371,14 @@ SymbolSet SymbolSetFromSetting(const char* graphics) {
   return graphics != nullptr && std::string_view(graphics) == "blocks" ? SymbolSet::kBlocks : SymbolSet::kFull;
 }
 
-SymbolConverter::SymbolConverter(SymbolSet set) : set_(set), cache_(std::make_unique<Cache>()) {}
+SymbolConverter::SymbolConverter(SymbolSet set, std::function<bool(char32_t)> shown)
+    : set_(set), shown_(std::move(shown)), cache_(std::make_unique<Cache>()) {}
 SymbolConverter::~SymbolConverter() = default;
 
 SymbolCell SymbolConverter::Convert(const CellPatch& patch) {
   if (const auto it = cache_->cells.find(patch); it != cache_->cells.end()) return it->second;
   if (cache_->cells.size() >= Cache::kLimit) cache_->cells.clear();
-  const SymbolCell cell = ConvertCell(patch, set_);
+  const SymbolCell cell = ConvertCell(patch, set_, shown_);
   cache_->cells.emplace(patch, cell);
   return cell;
 }

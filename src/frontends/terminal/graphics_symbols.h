@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "console/graphics_screen.h"
@@ -44,7 +45,9 @@ using CellPatch = std::array<std::uint8_t, kPatchWidth * kPatchHeight>;
 // Which symbols a converter may choose: all of them, or only those that any
 // terminal font has (block elements, quadrants, light box pieces), for a
 // terminal whose font lacks the sextants and eighth bars of U+1FB00 on.
-enum class SymbolSet { kFull, kBlocks };
+// kPlain: the blank and the light box pieces alone, for a terminal that is
+// not in UTF-8.
+enum class SymbolSet { kFull, kBlocks, kPlain };
 
 // The set the graphics setting asks for (GraphicsSetting): kBlocks for "blocks".
 SymbolSet SymbolSetFromSetting(const char* graphics);
@@ -53,7 +56,9 @@ SymbolSet SymbolSetFromSetting(const char* graphics);
 // unchanged cell of the next frame costs a lookup.
 class SymbolConverter {
  public:
-  explicit SymbolConverter(SymbolSet set = SymbolSet::kFull);
+  // shown(ch): whether a cell that is a font glyph may show as character ch
+  // (every one when not given).
+  explicit SymbolConverter(SymbolSet set = SymbolSet::kFull, std::function<bool(char32_t)> shown = {});
   ~SymbolConverter();
   SymbolConverter(const SymbolConverter&) = delete;
   SymbolConverter& operator=(const SymbolConverter&) = delete;
@@ -64,6 +69,7 @@ class SymbolConverter {
  private:
   struct Cache;
   SymbolSet set_;
+  std::function<bool(char32_t)> shown_;
   std::unique_ptr<Cache> cache_;
 };
 

@@ -30,6 +30,7 @@ int RunWithTerminal(const std::function<int(Console&)>& program, TerminalOptions
   const PixelChoice pixels =
       ChoosePixelProtocol(PixelSettings{options.symbols, graphics, std::getenv("TMUX"), std::getenv("TERM")});
   options.symbol_set = SymbolSetFromSetting(graphics);
+  options.charset = CharsetFromSetting(std::getenv("GIUDIZIO_CHARSET"));
   options.key_reports = pixels.key_reports;
   std::unique_ptr<TerminalFrontEnd> front_end;
   try {

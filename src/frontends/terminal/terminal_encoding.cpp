@@ -1,7 +1,14 @@
 #include "frontends/terminal/terminal_encoding.h"
 
 #include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <climits>
 #include <cstring>
@@ -20,14 +27,141 @@ bool LocaleIsUtf8() {
 
 }  // namespace
 
-GlyphSet ChooseGlyphSet(bool ascii) {
-  std::setlocale(LC_ALL, "");
-  if (!LocaleIsUtf8() && std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr || !LocaleIsUtf8()) std::setlocale(LC_CTYPE, "");
+Charset CharsetFromSetting(const char* setting) {
+  if (setting == nullptr) return Charset::kAsk;
+  std::string lower;
+  for (const char* p = setting; *p != '\0'; ++p) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+  if (lower == "utf-8" || lower == "utf8") return Charset::kUtf8;
+  if (lower == "ascii") return Charset::kAscii;
+  return Charset::kAsk;
+}
+
+std::optional<bool> Utf8FromReport(std::string_view answer) {
+  // ESC [ row ; column R, among whatever else arrived.
+  for (std::size_t at = answer.find("\x1b["); at != std::string_view::npos; at = answer.find("\x1b[", at + 1)) {
+    std::size_t i = at + 2;
+    int numbers[2] = {0, 0};
+    int count = 0;
+    bool digits = false;
+    for (; i < answer.size() && count < 2; ++i) {
+      const char c = answer[i];
+      if (c >= '0' && c <= '9') {
+        numbers[count] = std::min(numbers[count] * 10 + (c - '0'), 10000);
+        digits = true;
+      } else if (c == ';' && count == 0 && digits) {
+        ++count;
+        digits = false;
+      } else if (c == 'R' && count == 1 && digits) {
+        return numbers[1] == 2;
+      } else {
+        break;
+      }
+    }
   }
-  if (LocaleIsUtf8()) return ascii ? GlyphSet::kAscii : GlyphSet::kUnicode;
+  return std::nullopt;
+}
+
+std::optional<bool> AskTerminalUtf8(int in_fd, int out_fd, int timeout_ms) {
+  if (!isatty(in_fd) || !isatty(out_fd)) return std::nullopt;
+  termios saved{};
+  if (tcgetattr(in_fd, &saved) != 0) return std::nullopt;
+  termios quiet = saved;
+  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  quiet.c_cc[VMIN] = 0;
+  quiet.c_cc[VTIME] = 0;
+  tcsetattr(in_fd, TCSANOW, &quiet);
+  std::optional<bool> result;
+  if (write(out_fd, kUtf8Probe.data(), kUtf8Probe.size()) == static_cast<ssize_t>(kUtf8Probe.size())) {
+    std::string answer;
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      const long waited = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
+      if (waited >= timeout_ms) break;
+      pollfd in{in_fd, POLLIN, 0};
+      const int ready = poll(&in, 1, static_cast<int>(timeout_ms - waited));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) break;
+      char buffer[256];
+      const ssize_t n = read(in_fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      answer.append(buffer, static_cast<std::size_t>(n));
+      if ((result = Utf8FromReport(answer)) || answer.size() > 4096) break;
+    }
+    (void)!write(out_fd, kUtf8ProbeErase.data(), kUtf8ProbeErase.size());
+  }
+  tcsetattr(in_fd, TCSANOW, &saved);
+  return result;
+}
+
+GlyphSet ChooseGlyphSet(bool ascii, Charset charset, const std::function<std::optional<bool>()>& ask_terminal) {
+  std::setlocale(LC_ALL, "");
+  bool utf8 = LocaleIsUtf8();
+  if (charset == Charset::kAscii) return GlyphSet::kAscii;
+  if (!utf8 && (charset == Charset::kUtf8 || (ask_terminal && ask_terminal().value_or(false)))) {
+    // The terminal shows UTF-8 while the locale does not say so (LANG=C in
+    // a UTF-8 terminal): the characters are UTF-8's.
+    utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && LocaleIsUtf8();
+    if (!utf8) std::setlocale(LC_CTYPE, "");
+  }
+  if (utf8) return ascii ? GlyphSet::kAscii : GlyphSet::kUnicode;
   if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) return GlyphSet::kAscii;
   return ascii ? GlyphSet::kAscii : GlyphSet::kEightBit;
+}
+
+namespace {
+
+struct Piece {
+  LinePiece piece;
+  char vt100;        // its character in the VT100's line-drawing set, as acsc names it
+  char stand_in;     // where the terminal lacks it
+  char32_t unicode;  // as a UTF-8 terminal shows it
+};
+constexpr Piece kPieces[] = {
+    {LinePiece::kVertical, 'x', '|', U'\u2502'},     {LinePiece::kHorizontal, 'q', '-', U'\u2500'},
+    {LinePiece::kUpperLeft, 'l', '+', U'\u250C'},    {LinePiece::kUpperRight, 'k', '+', U'\u2510'},
+    {LinePiece::kLowerLeft, 'm', '+', U'\u2514'},    {LinePiece::kLowerRight, 'j', '+', U'\u2518'},
+    {LinePiece::kTeeRight, 't', '+', U'\u251C'},     {LinePiece::kTeeLeft, 'u', '+', U'\u2524'},
+    {LinePiece::kTeeDown, 'w', '+', U'\u252C'},      {LinePiece::kTeeUp, 'v', '+', U'\u2534'},
+    {LinePiece::kCross, 'n', '+', U'\u253C'},        {LinePiece::kBlock, '0', '#', U'\u25AE'},
+    {LinePiece::kBoard, 'h', '#', U'\u2591'},        {LinePiece::kCheckerBoard, 'a', ':', U'\u2592'},
+    {LinePiece::kArrowRight, '+', '>', U'\u2192'},   {LinePiece::kArrowLeft, ',', '<', U'\u2190'},
+    {LinePiece::kArrowUp, '-', '^', U'\u2191'},      {LinePiece::kArrowDown, '.', 'v', U'\u2193'},
+    {LinePiece::kBullet, '~', 'o', U'\u00B7'},       {LinePiece::kDegree, 'f', '\'', U'\u00B0'},
+    {LinePiece::kPlusMinus, 'g', '#', U'\u00B1'},    {LinePiece::kPi, '{', '*', U'\u03C0'},
+    {LinePiece::kLessEqual, 'y', '<', U'\u2264'},    {LinePiece::kGreaterEqual, 'z', '>', U'\u2265'},
+    {LinePiece::kSterling, '}', 'f', U'\u00A3'},     {LinePiece::kDiamond, '`', '+', U'\u25C6'},
+};
+
+}  // namespace
+
+std::array<PaintCell, kLinePieces> UnicodePieceCells() {
+  std::array<PaintCell, kLinePieces> cells{};
+  for (const Piece& p : kPieces) {
+    std::string bytes;
+    AppendUtf8(bytes, p.unicode);
+    cells[static_cast<std::size_t>(p.piece)] = GlyphCell(bytes);
+  }
+  return cells;
+}
+
+std::array<PaintCell, kLinePieces> PieceCellsFromAcsc(std::string_view acsc) {
+  std::array<PaintCell, kLinePieces> cells{};
+  for (const Piece& p : kPieces) {
+    PaintCell cell = GlyphCell(std::string_view(&p.stand_in, 1));
+    // acsc: pairs of the VT100's character and the terminal's own for it.
+    for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+      const char shown = acsc[i + 1];
+      if (acsc[i] == p.vt100 && shown > 0x20 && shown < 0x7F) {
+        cell = GlyphCell(std::string_view(&shown, 1), true);
+        break;
+      }
+    }
+    cells[static_cast<std::size_t>(p.piece)] = cell;
+  }
+  return cells;
 }
 
 bool LocalePrintable(char32_t ch, GlyphSet set) {

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "frontends/terminal/frame_writer.h"
@@ -13,11 +16,32 @@
 
 namespace giudizio {
 
-// Sets the program's locale from the environment and chooses the glyph set
-// it allows. A process started with no locale at all (codeset ASCII) most
-// likely runs in a UTF-8 terminal nonetheless: C.UTF-8 is tried for it. An
-// 8-bit locale is respected. `ascii` asks for ASCII stand-ins and pieces.
-GlyphSet ChooseGlyphSet(bool ascii);
+// What GIUDIZIO_CHARSET asks for: "utf-8" (or "utf8", any case) UTF-8
+// whatever the locale says, "ascii" ASCII and the terminal's line pieces,
+// anything else (or nothing) what the locale and the terminal tell.
+enum class Charset { kAsk, kUtf8, kAscii };
+Charset CharsetFromSetting(const char* setting);
+
+// Whether the terminal shows UTF-8, from its answer to kUtf8Probe: the
+// cursor's column after a two-byte character written at the line's start
+// (column 2: one character, UTF-8; column 3: two, an 8-bit terminal).
+// Nothing while no cursor report is there.
+inline constexpr std::string_view kUtf8Probe = "\r\xC3\xA9\x1b[6n";
+inline constexpr std::string_view kUtf8ProbeErase = "\r\x1b[K";
+std::optional<bool> Utf8FromReport(std::string_view answer);
+
+// Writes kUtf8Probe to out_fd, reads the cursor report from in_fd for up to
+// timeout_ms (in_fd switched to non-canonical input for the time), erases
+// what the probe showed. Nothing when no answer came.
+std::optional<bool> AskTerminalUtf8(int in_fd, int out_fd, int timeout_ms);
+
+// Sets the program's locale from the environment and chooses the glyph set.
+// In a locale whose codeset is not UTF-8 the terminal is asked
+// (ask_terminal, called only then): one that shows UTF-8 gets it (the
+// character type of C.UTF-8); otherwise the locale's own 8-bit set, or ASCII
+// with the terminal's line pieces where the locale has no 8-bit set. `ascii`
+// (--ascii) and `charset` (GIUDIZIO_CHARSET) decide before that.
+GlyphSet ChooseGlyphSet(bool ascii, Charset charset, const std::function<std::optional<bool>()>& ask_terminal);
 
 // Whether the locale writes ch as one character one column wide.
 bool LocalePrintable(char32_t ch, GlyphSet set);
@@ -26,6 +50,13 @@ bool LocalePrintable(char32_t ch, GlyphSet set);
 std::array<char32_t, 128> EightBitInputTable();
 
 inline constexpr std::size_t kLinePieces = static_cast<std::size_t>(LinePiece::kDiamond) + 1;
+
+// The cells of the line pieces for a terminal whose alternate character set
+// holds what acsc (the terminal's capability) says: a piece it has is its
+// character inside smacs/rmacs, one it lacks an ASCII stand-in.
+std::array<PaintCell, kLinePieces> PieceCellsFromAcsc(std::string_view acsc);
+// The pieces as a UTF-8 terminal shows them (box drawing, arrows, signs).
+std::array<PaintCell, kLinePieces> UnicodePieceCells();
 
 // The cells of the code page, of characters and of pieces, in the locale's
 // bytes. The pieces are those curses draws (the terminal's acsc inside

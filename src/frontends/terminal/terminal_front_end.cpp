@@ -20,7 +20,6 @@
 #include <optional>
 
 #include "console/cp437.h"
-#include "frontends/terminal/curses_drawing.h"
 #include "frontends/terminal/frame_writer.h"
 #include "frontends/terminal/input_pump.h"
 #include "frontends/terminal/pixel_overlay.h"
@@ -76,13 +75,13 @@ int ControlCharacter(const termios& settings, int which) {
 }  // namespace
 
 struct TerminalFrontEnd::Impl {
-  explicit Impl(TerminalOptions o) : options(o), converter(o.symbol_set), input(STDIN_FILENO) {}
+  explicit Impl(TerminalOptions o) : options(o), input(STDIN_FILENO) {}
 
   TerminalOptions options;
   GlyphEncoder encoder;
   ColourPlan colours{0, 0};
   std::optional<TerminalColours> looks;
-  SymbolConverter converter;
+  std::unique_ptr<SymbolConverter> converter;
   int in_fd = STDIN_FILENO;
   int out_fd = STDOUT_FILENO;
   termios saved{};
@@ -130,7 +129,20 @@ struct TerminalFrontEnd::Impl {
 };
 
 void TerminalFrontEnd::Impl::Open() {
-  encoder = GlyphEncoder(ChooseGlyphSet(options.ascii));
+  // Before curses starts: the probe's answer must not reach it.
+  encoder = GlyphEncoder(ChooseGlyphSet(options.ascii, options.charset, [this] {
+    return AskTerminalUtf8(in_fd, out_fd, options.probe_timeout_ms);
+  }));
+  if (encoder.Set() == GlyphSet::kUnicode) {
+    converter = std::make_unique<SymbolConverter>(options.symbol_set);
+  } else {
+    // Without UTF-8 the symbols are what the terminal surely has: blanks,
+    // its line pieces, and the characters of the font it can write.
+    const GlyphSet set = encoder.Set();
+    converter = std::make_unique<SymbolConverter>(SymbolSet::kPlain, [set](char32_t ch) {
+      return (ch > 0x20 && ch < 0x7F) || (set == GlyphSet::kEightBit && LocalePrintable(ch, set));
+    });
+  }
 
   if (tcgetattr(in_fd, &saved) != 0)
     throw TerminalUnusable("giudizio: non riesco a leggere le impostazioni del terminale.");
@@ -179,7 +191,10 @@ void TerminalFrontEnd::Impl::Open() {
   writer = std::make_unique<FrameWriter>(TerminfoControls(colours.Colours()));
   whole = WholeControls(colours.Colours());
   wraps_early = WrapsEarly();
-  encoder.UsePieces(CursesPieceCells(encoder));
+  // The pieces from the terminal's line-drawing set only where the
+  // terminal is not in UTF-8 (and only those its acsc has).
+  encoder.UsePieces(LocalePrintable(U'\u2500', GlyphSet::kUnicode) ? UnicodePieceCells()
+                                                                   : PieceCellsFromAcsc(TerminalString("acsc")));
   looks.emplace(colours, COLOR_PAIRS);
   cleared = looks->Cleared();
 
@@ -360,7 +375,7 @@ void TerminalFrontEnd::Show(const Screens& screens) {
   if (screens.mode == ScreenMode::kText) {
     t.text = screens.text.Cells();
   } else {
-    t.converter.Render(screens.graphics, t.symbols);
+    t.converter->Render(screens.graphics, t.symbols);
     t.pixels.Keep(screens.graphics);
   }
   t.Draw();

@@ -13,6 +13,7 @@
 #include "console/front_end.h"
 #include "console/run.h"
 #include "frontends/terminal/graphics_symbols.h"
+#include "frontends/terminal/terminal_encoding.h"
 
 namespace giudizio {
 
@@ -35,8 +36,13 @@ struct TerminalOptions {
   // The graphics screen in symbols even where the terminal could show its
   // pixels (--simboli).
   bool symbols = false;
-  // The symbols the graphics screen may be drawn with (GIUDIZIO_GRAPHICS).
+  // The symbols the graphics screen may be drawn with (GIUDIZIO_GRAPHICS) on
+  // a UTF-8 terminal.
   SymbolSet symbol_set = SymbolSet::kFull;
+  // The characters' encoding (GIUDIZIO_CHARSET), and how long a terminal
+  // whose locale is not UTF-8 is given to answer whether it shows UTF-8.
+  Charset charset = Charset::kAsk;
+  int probe_timeout_ms = 1000;
   // The terminal answered for kitty's keyboard protocol: its unambiguous key
   // reports are switched on while the program runs (Esc without a wait).
   bool key_reports = false;

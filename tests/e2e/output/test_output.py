@@ -8,8 +8,10 @@ Environment: GIUDIZIO (the binary), GOLDEN_DIR (tests/golden).
 
 import concurrent.futures
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import textwrap
 import time
 import unittest
@@ -102,6 +104,134 @@ class TooSmallNotice(unittest.TestCase):
         with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
             failures = [f for f in pool.map(notice_after_main_screen, types) if f]
         self.assertEqual(failures, [], "\n".join(failures))
+
+
+XTERM_ACSC = set("`afgijklmnopqrstuvwxyz{|}~ ")  # xterm's line-drawing characters (its acsc)
+
+
+def shown_outside_escapes(data):
+    """The characters written, each with whether it was in the alternate
+    (line-drawing) set: escape sequences skipped, ESC ( 0 and ESC ( B followed."""
+    out, acs, i = [], False, 0
+    while i < len(data):
+        b = data[i]
+        if b == 0x1B and i + 2 < len(data) and data[i + 1] == ord("("):
+            acs = data[i + 2] == ord("0")
+            i += 3
+        elif b == 0x1B and i + 1 < len(data) and data[i + 1] == ord("["):
+            i += 2
+            while i < len(data) and not 0x40 <= data[i] <= 0x7E:
+                i += 1
+            i += 1
+        elif b == 0x1B and i + 1 < len(data) and data[i + 1] in b"P]_":
+            end = data.find(b"\x1b\\", i)
+            i = len(data) if end < 0 else end + 2
+        elif b == 0x1B:
+            i += 2
+        else:
+            if b >= 0x20:
+                out.append((b, acs))
+            i += 1
+    return out
+
+
+class XtermCharsets(unittest.TestCase):
+    """xterm under Xvfb, in a locale that is not UTF-8: the program asks the
+    terminal and writes what it shows. xterm's own log (-l) holds every byte
+    the program wrote."""
+
+    def setUp(self):
+        if not all(shutil.which(p) for p in ("Xvfb", "xterm")):
+            self.skipTest("needs Xvfb and xterm")
+        self.dir = tempfile.mkdtemp(prefix="giudizio-charsets-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+        os.close(write_end)
+        self.addCleanup(self.stop, self.xvfb)
+        with os.fdopen(read_end) as numbers:
+            self.display = ":" + numbers.readline().strip()
+
+    def stop(self, process):
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+
+    def written(self, xterm_options, env, until=b"presenta:", then_space=False):
+        """What the program wrote in that xterm until the credit stood (and,
+        then_space, until the presentation after a Space)."""
+        log = os.path.join(self.dir, "xterm.log")
+        environment = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k not in ("TMUX", "GIUDIZIO_GRAFICA")}
+        environment.update(DISPLAY=self.display, **env)
+        xterm = subprocess.Popen(["xterm", *xterm_options, "-geometry", "80x25", "-l", "-lf", log, "-e", GIUDIZIO],
+                                 env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.time() + 20
+            data = b""
+            while until not in data:
+                self.assertLess(time.time(), deadline, f"the program did not get to {until!r}: {data[-300:]!r}")
+                time.sleep(0.3)
+                if os.path.exists(log):
+                    with open(log, "rb") as f:
+                        data = f.read()
+            if then_space:
+                window = subprocess.run(["xdotool", "search", "--sync", "--class", "xterm"], env=environment,
+                                        capture_output=True, text=True).stdout.split()[-1]
+                subprocess.run(["xdotool", "windowfocus", "--sync", window], env=environment, capture_output=True)
+                subprocess.run(["xdotool", "key", "space"], env=environment, check=True)
+                while b"imparziali." not in data:
+                    self.assertLess(time.time(), deadline, "the presentation did not come")
+                    time.sleep(0.3)
+                    with open(log, "rb") as f:
+                        data = f.read()
+            time.sleep(0.5)  # the last frame, whole
+            with open(log, "rb") as f:
+                # The question whether the terminal shows UTF-8 is erased at once.
+                return f.read().replace(b"\r\xc3\xa9\x1b[6n", b"")
+        finally:
+            self.stop(xterm)
+
+    def expect_line_drawing_only_from_acsc(self, data):
+        in_acs = {chr(b) for b, acs in shown_outside_escapes(data) if acs}
+        self.assertTrue(in_acs, "no line-drawing characters")
+        self.assertLessEqual(in_acs, XTERM_ACSC, "characters the line-drawing set lacks")
+
+    def test_c_locale_in_an_8_bit_xterm_writes_ascii_and_line_pieces(self):
+        data = self.written(["+u8"], {"LANG": "C"})
+        self.assertEqual([b for b in data if b >= 0x80], [], "bytes an ASCII terminal cannot show")
+        self.expect_line_drawing_only_from_acsc(data)
+
+    def test_c_locale_in_a_utf8_xterm_writes_utf8(self):
+        # xterm in UTF-8 although its locale says otherwise ("locale: false",
+        # or -u8 alone still follows the locale).
+        data = self.written(["-u8", "-xrm", "*locale: false"], {"LANG": "C"})
+        text = data.decode("utf-8")  # fails on anything that is not UTF-8
+        self.assertTrue(any("\u2580" <= ch <= "\u259f" or ch >= "\U0001fb00" for ch in text), "no block symbols")
+
+    def test_giudizio_charset_overrides_what_the_terminal_says(self):
+        data = self.written(["-u8", "-xrm", "*locale: false"], {"LANG": "C", "GIUDIZIO_CHARSET": "ascii"})
+        self.assertEqual([b for b in data if b >= 0x80], [])
+
+    def test_latin1_locale_writes_latin1_and_only_pieces_the_terminal_has(self):
+        if not shutil.which("localedef"):
+            self.skipTest("needs localedef")
+        locales = os.path.join(self.dir, "locales")
+        os.makedirs(locales)
+        made = subprocess.run(["localedef", "-i", "it_IT", "-f", "ISO-8859-1", os.path.join(locales, "it_IT.ISO-8859-1")],
+                              capture_output=True)
+        if not os.path.exists(os.path.join(locales, "it_IT.ISO-8859-1")):
+            self.skipTest(f"localedef failed: {made.stderr!r}")
+        env = {"LOCPATH": locales, "LANG": "it_IT.ISO-8859-1"}
+        if not shutil.which("xdotool"):
+            self.skipTest("needs xdotool")
+        data = self.written(["+u8", "-en", "ISO-8859-1"], env, then_space=True)
+        self.expect_line_drawing_only_from_acsc(data)
+        self.assertIn("più".encode("latin-1"), data)  # the accents as the locale's own characters
+        with self.assertRaises(UnicodeDecodeError):
+            data.decode("utf-8")
 
 
 if __name__ == "__main__":
