@@ -164,7 +164,7 @@ class XtermCharsets(unittest.TestCase):
         """What the program wrote in that xterm until the credit stood (and,
         then_space, until the presentation after a Space)."""
         log = os.path.join(self.dir, "xterm.log")
-        environment = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k not in ("TMUX", "GIUDIZIO_GRAFICA")}
+        environment = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k not in ("TMUX", "GIUDIZIO_GRAPHICS", "GIUDIZIO_GRAFICA", "GIUDIZIO_CHARSET")}
         environment.update(DISPLAY=self.display, **env)
         xterm = subprocess.Popen(["xterm", *xterm_options, "-geometry", "80x25", "-l", "-lf", log, "-e", GIUDIZIO],
                                  env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
