@@ -1,0 +1,291 @@
+"""build/giudizio --print for a whole class, as a teacher runs it: a roster of
+25 pupils in each output form, read back by Python's csv and json modules
+and loaded and printed by headless Chromium; --output that leaves the old
+file as it was on a full disk, a bad line or a signal; and no repeated
+judgments within a run or between runs started back to back."""
+
+import csv
+import html.parser
+import io
+import json
+import os
+import resource
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+GIUDIZIO = os.environ.get("GIUDIZIO", os.path.join(os.path.dirname(__file__), "../../../build/giudizio"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROSTER = os.path.join(HERE, "roster_25.csv")
+CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
+
+# The pupils of roster_25.csv as the program writes them: names capitalised
+# as the fields give them, subjects in small letters.
+PUPILS = [
+    ("Mario", "Rossi", "m", "storia"),
+    ("Anna-Maria", "D'Amico", "f", "storia dell'arte"),
+    ("Luca", "Dell'Acqua", "m", "educazione fisica"),
+    ("Giulia", "Bianchi", "f", "lingua e letteratura italiana"),
+    ("Francesco", "Esposito", "m", "matematica"),
+    ("Sofia", "Russo", "f", "scienze"),
+    ("Giovanni Battista", "De Luca", "m", "latino"),
+    ("Aurora", "Ferrari", "f", "inglese"),
+    ("Nicolò", "Romano", "m", "geografia"),
+    ("Ginevra", "Colombo", "f", "musica"),
+    ("Leonardo", "Ricci", "m", "tecnologia"),
+    ("Beatrice", "Marino", "f", "religione cattolica"),
+    ("Tommaso", "Greco", "m", "educazione civica"),
+    ("Alice", "Bruno", "f", "filosofia"),
+    ("Edoardo", "Gallo", "m", "fisica"),
+    ("Vittoria", "Conti", "f", "chimica"),
+    ("Riccardo", "Lo Russo", "m", "disegno e storia dell'arte"),
+    ("Matilde", "Costa", "f", "informatica"),
+    ("Lorenzo", "Giordano", "m", "scienze motorie e sportive"),
+    ("Chiara", "Mancini", "f", "storia"),
+    ("Gabriele", "Rizzo", "m", "greco"),
+    ("Emma", "Lombardi", "f", "francese"),
+    ("Pietro", "Moretti", "m", "economia"),
+    ("Anna Chiara", "Barbieri", "f", "diritto"),
+    ("Jean-Luc", "Fontana", "m", "spagnolo"),
+]
+
+ONE_PUPIL = ["--print", "--first-name", "mario", "--surname", "rossi", "--sex", "m", "--subject", "storia"]
+
+
+def giudizio(*arguments, stdin=None, **options):
+    return subprocess.run([GIUDIZIO, *arguments], input=stdin, capture_output=True, timeout=120, **options)
+
+
+def text_judgments(text):
+    """{(nome, cognome): (narrative, synthetic)} from the text form, each
+    judgment with its lines' line feeds."""
+    found = []
+    for first, surname, _, subject in PUPILS:
+        heading = f"{first} {surname}, {subject}\n"
+        at = text.find(heading)
+        assert at >= 0, heading
+        found.append((at, len(heading), (first, surname)))
+    found.sort()
+    judgments = {}
+    for k, (at, size, key) in enumerate(found):
+        end = found[k + 1][0] - 1 if k + 1 < len(found) else len(text)
+        block = text[at + size:end]
+        split = block.index("\nCome dice\n")
+        judgments[key] = (block[:split], block[split + 1:])
+    return judgments
+
+
+class PreTexts(html.parser.HTMLParser):
+    """The cards of an HTML page: each card's heading and its two <pre> texts."""
+
+    def __init__(self):
+        super().__init__()
+        self.cards, self._into = [], None
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "article" and ("class", "card") in attrs:
+            self.cards.append({"h2": "", "pre": []})
+        elif tag in ("h2", "pre") and self.cards:
+            self._into = tag
+            if tag == "pre":
+                self.cards[-1]["pre"].append("")
+
+    def handle_endtag(self, tag):
+        if tag == self._into:
+            self._into = None
+
+    def handle_data(self, data):
+        if self._into == "h2":
+            self.cards[-1]["h2"] += data
+        elif self._into == "pre":
+            self.cards[-1]["pre"][-1] += data
+
+
+def chromium(*arguments, folder):
+    flags = ["--headless=new", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+             "--disable-component-update", "--disable-sync", f"--user-data-dir={folder}/profile"]
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")
+    return subprocess.run([CHROMIUM, *flags, *arguments], capture_output=True, timeout=120)
+
+
+def squeezed(text):
+    return "".join(text.split())
+
+
+class Formats(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="giudizio-class-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        run = giudizio("--print", "--class", ROSTER, "--seed", "2026")
+        self.assertEqual(run.returncode, 0, run.stderr.decode())
+        self.text = run.stdout.decode("utf-8")
+        self.judgments = text_judgments(self.text)
+
+    def form(self, name):
+        run = giudizio("--print", "--class", ROSTER, "--seed", "2026", "--format", name)
+        self.assertEqual(run.returncode, 0, run.stderr.decode())
+        self.assertEqual(run.stderr, b"")
+        return run.stdout
+
+    def test_text_names_every_pupil_in_the_roster_order(self):
+        headings = [self.text.find(f"{p[0]} {p[1]}, {p[3]}\n") for p in PUPILS]
+        self.assertEqual(headings, sorted(headings))
+        self.assertTrue(self.text.startswith("Mario Rossi, storia\n      Ah, Rossi, Rossi!\n"))
+        # The roster from standard input gives the same bytes.
+        with open(ROSTER, "rb") as f:
+            piped = giudizio("--print", "--class", "-", "--seed", "2026", stdin=f.read())
+        self.assertEqual(piped.stdout.decode(), self.text)
+
+    def test_csv_reads_back_as_the_same_pupils_and_texts(self):
+        data = self.form("csv")
+        self.assertTrue(data.startswith(b"\xef\xbb\xbfnome;cognome;sesso;materia;sapientoso;sintetico\r\n"))
+        rows = list(csv.reader(io.StringIO(data.decode("utf-8-sig"), newline=""), delimiter=";"))
+        self.assertEqual(rows[0], ["nome", "cognome", "sesso", "materia", "sapientoso", "sintetico"])
+        self.assertEqual([tuple(r[:4]) for r in rows[1:]], PUPILS)
+        for row in rows[1:]:
+            narrative, synthetic = self.judgments[(row[0], row[1])]
+            self.assertEqual(row[4] + "\n", narrative)
+            self.assertEqual(row[5] + "\n", synthetic)
+        comma = giudizio("--print", "--class", ROSTER, "--seed", "2026", "--format", "csv", "--separator", ",")
+        rows = list(csv.reader(io.StringIO(comma.stdout.decode("utf-8-sig"), newline="")))
+        self.assertEqual([tuple(r[:4]) for r in rows[1:]], PUPILS)
+
+    def test_json_reads_back_as_the_same_pupils_and_texts(self):
+        pupils = json.loads(self.form("json").decode("utf-8"))
+        self.assertEqual([(p["nome"], p["cognome"], p["sesso"], p["materia"]) for p in pupils], PUPILS)
+        for p in pupils:
+            narrative, synthetic = self.judgments[(p["nome"], p["cognome"])]
+            self.assertEqual("\n".join(p["sapientoso"]) + "\n", narrative)
+            self.assertEqual("\n".join(p["sintetico"]) + "\n", synthetic)
+
+    def test_html_shows_25_cards_in_chromium_and_prints_none_split(self):
+        page = os.path.join(self.folder, "classe.html")
+        with open(page, "wb") as f:
+            f.write(self.form("html"))
+        dom = chromium("--dump-dom", "file://" + page, folder=self.folder)
+        self.assertEqual(dom.returncode, 0, dom.stderr.decode(errors="replace"))
+        cards = PreTexts()
+        cards.feed(dom.stdout.decode("utf-8"))
+        self.assertEqual(len(cards.cards), 25)
+        for card, pupil in zip(cards.cards, PUPILS):
+            self.assertEqual(card["h2"], f"{pupil[0]} {pupil[1]} {pupil[3]}")
+            narrative, synthetic = self.judgments[(pupil[0], pupil[1])]
+            self.assertEqual(card["pre"], [narrative.rstrip("\n"), synthetic.rstrip("\n")])
+
+        pdf = os.path.join(self.folder, "classe.pdf")
+        printed = chromium(f"--print-to-pdf={pdf}", "--no-pdf-header-footer", "file://" + page, folder=self.folder)
+        self.assertTrue(os.path.exists(pdf), printed.stderr.decode(errors="replace"))
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+        self.assertIn("(A4)", info)
+        page_count = int(next(line.split()[1] for line in info.splitlines() if line.startswith("Pages:")))
+        self.assertGreater(page_count, 2)
+        pages = [squeezed(subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), pdf, "-"], capture_output=True,
+                                         text=True, check=True).stdout) for n in range(1, page_count + 1)]
+        for first, surname, _, subject in PUPILS:
+            narrative, synthetic = self.judgments[(first, surname)]
+            heading = squeezed(f"{first} {surname} {subject}")
+            holding = [n for n, text in enumerate(pages) if heading in text]
+            self.assertEqual(len(holding), 1, f"{first} {surname}: heading on pages {holding}")
+            on_page = pages[holding[0]]
+            for line in (narrative + synthetic).splitlines():
+                self.assertIn(squeezed(line), on_page, f"{first} {surname}: {line!r} not on page {holding[0] + 1}")
+
+
+class Output(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="giudizio-output-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.target = os.path.join(self.folder, "giudizi.html")
+        with open(self.target, "w") as f:
+            f.write("old page")
+
+    def assert_untouched(self):
+        with open(self.target) as f:
+            self.assertEqual(f.read(), "old page")
+        self.assertEqual(os.listdir(self.folder), ["giudizi.html"])
+
+    def test_a_good_run_replaces_the_file(self):
+        run = giudizio("--print", "--class", ROSTER, "--format", "html", "--output", self.target)
+        self.assertEqual(run.returncode, 0, run.stderr.decode())
+        self.assertEqual(run.stdout, b"")
+        with open(self.target, encoding="utf-8") as f:
+            self.assertEqual(f.read().count('<article class="card">'), 25)
+        self.assertEqual(os.listdir(self.folder), ["giudizi.html"])
+
+    def test_a_bad_line_writes_nothing(self):
+        with open(ROSTER, "rb") as f:
+            roster = f.read().replace(b"Ricci;Leonardo;m;", b"Ricci;Leonardo;x;")
+        run = giudizio("--print", "--class", "-", "--output", self.target, stdin=roster)
+        self.assertEqual(run.returncode, 2)
+        self.assertEqual(run.stderr.decode(), "stdin:12: sesso: il valore dev'essere m oppure f, non «x».\n"
+                                              "giudizio: nessun giudizio scritto: un errore nell'elenco.\n")
+        self.assertEqual(run.stdout, b"")
+        self.assert_untouched()
+
+    def test_a_full_disk_leaves_the_old_file(self):
+        # A file-size limit makes the writes fail as a full disk does.
+        def small_files():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))
+
+        run = giudizio("--print", "--class", ROSTER, "--format", "html", "--output", self.target,
+                       preexec_fn=small_files)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("non riesco a scrivere il file", run.stderr.decode())
+        self.assert_untouched()
+        full = giudizio("--print", "--class", ROSTER, "--output", "/dev/full")
+        self.assertEqual(full.returncode, 1)
+        self.assertEqual(full.stderr.decode(),
+                         "giudizio: /dev/full: non riesco a scrivere il file (il disco è pieno). "
+                         "Nessun giudizio scritto.\n")
+        with open("/dev/full", "wb") as device:
+            piped = subprocess.run([GIUDIZIO, "--print", "--class", ROSTER], stdout=device, stderr=subprocess.PIPE,
+                                   timeout=60)
+        self.assertEqual(piped.returncode, 1)
+        self.assertIn("non riesco a scrivere i giudizi sullo standard output", piped.stderr.decode())
+
+    def test_a_signal_during_the_writing_removes_the_temporary_file(self):
+        for number in (signal.SIGTERM, signal.SIGINT):
+            process = subprocess.Popen([GIUDIZIO, *ONE_PUPIL, "--count", "5000000", "--output", self.target],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            try:
+                deadline = time.monotonic() + 20
+                while time.monotonic() < deadline:
+                    others = [n for n in os.listdir(self.folder) if n != "giudizi.html"]
+                    if others and os.path.getsize(os.path.join(self.folder, others[0])) > 0:
+                        break
+                    time.sleep(0.01)
+                self.assertTrue(others, "no temporary file beside the output")
+                process.send_signal(number)
+                self.assertEqual(process.wait(timeout=20), -number)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+                process.stderr.close()
+            self.assert_untouched()
+
+
+class Repeats(unittest.TestCase):
+    def test_10000_narratives_of_one_run_are_distinct(self):
+        run = giudizio(*ONE_PUPIL, "--narrative", "--count", "10000")
+        narratives = run.stdout.decode().split("\n\n")
+        self.assertEqual(len(narratives), 10000)
+        self.assertGreaterEqual(len(set(narratives)), 9990)
+
+    def test_200_runs_back_to_back_give_different_narratives(self):
+        firsts = [giudizio(*ONE_PUPIL, "--narrative").stdout for _ in range(200)]
+        self.assertGreaterEqual(len(set(firsts)), 198)
+
+    def test_the_same_seed_gives_the_same_bytes(self):
+        for arguments in (ONE_PUPIL + ["--count", "50"], ["--print", "--class", ROSTER, "--format", "html"]):
+            one = giudizio(*arguments, "--seed", "12345").stdout
+            self.assertEqual(one, giudizio(*arguments, "--seed", "12345").stdout)
+            self.assertNotEqual(one, giudizio(*arguments, "--seed", "12346").stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
