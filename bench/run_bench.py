@@ -17,7 +17,10 @@ Runs the release build of giudizio as a user does, under a pseudo-terminal of
   faketime with the clock frozen at the same time, so both make the same draws;
 - the CPU time used while the program waits 2 s in each of its waits
   (/proc/PID/schedstat, in nanoseconds);
-- judgments per second of `giudizio --print --count N`, pinned to one core.
+- judgments per second of `giudizio --print --count N`, pinned to one core;
+- a class of 10,000 pupils (`giudizio --print --class`, a generated roster) in
+  each output form, pinned to one core: the run's time, pupils per second and
+  peak resident memory.
 
 Usage: run_bench.py --build DIR [--rounds N] [--json FILE]
 Only the Python standard library is used; faketime (libfaketime) must be
@@ -34,6 +37,7 @@ import statistics
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -319,6 +323,47 @@ def measure_print(binary, count):
     return 2 * count / best
 
 
+CLASS_PUPILS = 10000
+CLASS_FORMATS = ("testo", "csv", "json", "html")
+
+
+def write_roster(path, pupils):
+    """A roster as a register exports it: a header, ; between the columns,
+    names with apostrophes and hyphens, subjects of every length."""
+    first = ["Mario", "Anna-Maria", "Luca", "Giulia", "Francesco", "Sofia", "Giovanni Battista", "Nicolò"]
+    surname = ["Rossi", "D'Amico", "DELL'ACQUA", "Bianchi", "Esposito", "De Luca", "Lo Russo", "Fontana"]
+    subject = ["storia", "storia dell'arte", "educazione fisica", "lingua e letteratura italiana", "latino"]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("nome;cognome;sesso;materia\n")
+        for k in range(pupils):
+            f.write("%s;%s;%s;%s\n" % (first[k % 8], surname[k // 8 % 8], "mf"[k % 2], subject[k % 5]))
+
+
+def measure_class(binary):
+    """Per form: the best of three runs' seconds, pupils per second and peak
+    resident memory (KiB) for a roster of CLASS_PUPILS, output to /dev/null."""
+    cpu = ["taskset", "-c", "0"] if subprocess.run(["which", "taskset"], capture_output=True).returncode == 0 else []
+    figures = {}
+    with tempfile.TemporaryDirectory(prefix="giudizio-bench-") as folder:
+        roster = os.path.join(folder, "classe.csv")
+        write_roster(roster, CLASS_PUPILS)
+        for form in CLASS_FORMATS:
+            best, peak = None, 0
+            for _ in range(3):
+                started = time.perf_counter()
+                with open(os.devnull, "wb") as sink:
+                    process = subprocess.Popen(cpu + [binary, "--print", "--class", roster, "--format", form],
+                                               stdout=sink)
+                    _, status, usage = os.wait4(process.pid, 0)
+                seconds = time.perf_counter() - started
+                if status != 0:
+                    sys.exit("run_bench.py: --print --class --format %s failed" % form)
+                best = seconds if best is None else min(best, seconds)
+                peak = max(peak, usage.ru_maxrss)
+            figures[form] = {"seconds": best, "pupils_per_second": CLASS_PUPILS / best, "peak_rss_kib": peak}
+    return figures
+
+
 # ---- the table --------------------------------------------------------------
 
 
@@ -326,7 +371,7 @@ def verdict(ok):
     return "ok" if ok else "MISSED"
 
 
-def print_table(real, frozen, budgets, print_rate, rounds):
+def print_table(real, frozen, budgets, print_rate, class_figures, rounds):
     rows = []
 
     def row(what, figure, goal, ok):
@@ -360,6 +405,11 @@ def print_table(real, frozen, budgets, print_rate, rounds):
     for name, cpu_ms in real["waits"].items():
         row("CPU while waiting: " + name, "%.3f ms/s" % cpu_ms, "< 1 ms/s", cpu_ms < 1)
     row("--print judgments per second, one core", "%.0f" % print_rate, "> 100000", print_rate > 100000)
+    for form, f in class_figures.items():
+        row("class of %d, --format %s: time, one core" % (CLASS_PUPILS, form),
+            "%.3f s (%.0f pupils/s)" % (f["seconds"], f["pupils_per_second"]), "< 1 s", f["seconds"] < 1)
+        rss = f["peak_rss_kib"] / 1024
+        row("class of %d, --format %s: peak memory" % (CLASS_PUPILS, form), "%.1f MiB" % rss, "< 64 MiB", rss < 64)
     row("exit status after Esc Esc", "%d, %d" % (real["status"], frozen["status"]), "0",
         real["status"] == 0 and frozen["status"] == 0)
 
@@ -388,10 +438,12 @@ def main():
     frozen = measure_session(binary, args.rounds, frozen_clock=True)
     budgets = budget_per_key(tool, args.rounds)
     print_rate = measure_print(binary, args.print_count)
-    all_met = print_table(real, frozen, budgets, print_rate, args.rounds)
+    class_figures = measure_class(binary)
+    all_met = print_table(real, frozen, budgets, print_rate, class_figures, args.rounds)
     if args.json:
         with open(args.json, "w") as f:
-            json.dump({"real": real, "frozen": frozen, "budgets": budgets, "print_rate": print_rate}, f, indent=1)
+            json.dump({"real": real, "frozen": frozen, "budgets": budgets, "print_rate": print_rate,
+                       "class": class_figures}, f, indent=1)
     print("\nevery goal met" if all_met else "\nsome goals MISSED")
     return 0
 
