@@ -18,6 +18,7 @@ body { margin: 0; padding: 1rem; font-family: system-ui, -apple-system, "Segoe U
        background: #eef1f6; color: #1d2230; }
 header h1 { font-size: 1.4rem; margin: 0 0 .25rem; }
 header p { margin: 0 0 1rem; color: #555; }
+header, main { max-width: 52rem; margin-left: auto; margin-right: auto; }
 main { display: flex; flex-direction: column; gap: 1rem; }
 .card { background: #fff; border: 1px solid #c9cfdb; border-radius: .5rem; padding: .75rem 1rem;
         break-inside: avoid; page-break-inside: avoid; }
@@ -36,6 +37,7 @@ pre { margin: 0; font-family: "DejaVu Sans Mono", "Liberation Mono", Menlo, Cons
 @page { size: A4; margin: 12mm; }
 @media print {
   body { background: none; padding: 0; }
+  header, main { max-width: none; }
   main { gap: 4mm; }
   .card { border-color: #888; }
   pre { font-size: 9pt; }
