@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "console/run.h"
 #include "frontends/web/web_keys.h"
 #include "present/picture.h"
 
@@ -70,7 +71,7 @@ bool WebFrontEnd::TakeKeys(Keyboard& keyboard) {
   int modifiers = 0;
   while (PageNextKey(key.data(), static_cast<int>(key.size()), &modifiers) != 0) {
     const WebKey web_key = TranslateWebKey(key.data(), static_cast<unsigned>(modifiers));
-    if (web_key.kind == WebKey::Kind::kBreak) throw BreakPressed();
+    if (web_key.kind == WebKey::Kind::kBreak) throw FrontEndEnding(kBreakStatus, "*Break*");
     if (web_key.kind == WebKey::Kind::kStroke) {
       keyboard.Push(web_key.stroke);
       any = true;

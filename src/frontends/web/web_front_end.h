@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,9 @@
 
 namespace giudizio {
 
-// Thrown out of a wait when the teacher presses Ctrl+Pause: the run ends as
-// a break.
-struct BreakPressed : std::runtime_error {
-  BreakPressed() : std::runtime_error("*Break*") {}
-};
+// The exit status of a run ended by Ctrl+Pause, as SIGINT ends it in the
+// terminal.
+inline constexpr int kBreakStatus = 130;
 
 class WebFrontEnd : public FrontEnd {
  public:

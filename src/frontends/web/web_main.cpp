@@ -2,12 +2,12 @@
 // ends, and the page is told how it ended.
 #include <emscripten.h>
 
-#include <exception>
 #include <memory>
 #include <string>
 
 #include "app/print/print_mode.h"
 #include "app/program.h"
+#include "console/run.h"
 #include "frontends/web/web_front_end.h"
 
 namespace {
@@ -42,21 +42,8 @@ int main() {
     }
   });
 
-  int status = 0;
-  std::string message;
-  try {
-    Console console(front_end);
-    status = RunUntilEnd(console, *state, random_state);
-  } catch (const FatalError& error) {
-    status = 1;
-    message = error.Report();
-  } catch (const BreakPressed& error) {
-    status = 130;
-    message = error.what();
-  } catch (const std::exception& error) {
-    status = 70;
-    message = std::string("Errore interno: ") + error.what();
-  }
-  PageEnded(status, message.c_str());
-  return status;
+  const RunEnding ending = RunOnFrontEnd(
+      front_end, [&](Console& console) { return RunUntilEnd(console, *state, random_state); });
+  PageEnded(ending.status, ending.message.c_str());
+  return ending.status;
 }
