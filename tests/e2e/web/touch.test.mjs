@@ -1,0 +1,83 @@
+// The page on an emulated phone: the row of buttons shows under the picture
+// with the menu's labels, a tap on the picture brings up the on-screen
+// keyboard (the hidden field takes the focus), and the buttons and the
+// on-screen keyboard's text drive a whole run, RICOMINCIO included, to Esc
+// Esc, with the canvas equal to the headless frame after every step. Portrait
+// and landscape both fit the picture and the buttons on the screen.
+import { KnownDevices } from "puppeteer-core";
+import { check, expectFrame, headlessFrames, openPage, settled, status, withBrowser } from "./harness.mjs";
+
+const BUTTON = {
+  Escape: "Esc", Enter: "Invio", ArrowUp: "↑", ArrowDown: "↓",
+  1: "1 - GIUD. SAPIENTOSO", 2: "2 - GIUD. SINTETICO", 3: "3 - CAMBIO NOME", 4: "4 - CAMBIO MATERIA",
+};
+const tap = (key) => ({ tap: key, keys: [key] });
+const type = (text) => ({ type: text, keys: [...text] });
+
+const STEPS = [
+  tap("Enter"), tap("Enter"),
+  type("mario"), tap("Enter"), type("rossi"), tap("Enter"), type("m"), type("storia"), tap("Enter"),
+  tap("1"), tap("2"), tap("4"), type("arte"), tap("Enter"),
+  tap("Escape"), tap("ArrowDown"), tap("ArrowDown"), tap("ArrowUp"), tap("Enter"),  // RICOMINCIO
+  tap("Enter"), tap("Enter"),
+  type("anna"), tap("Enter"), type("bianchi"), tap("Enter"), type("f"), type("arte"), tap("Enter"),
+  tap("3"), tap("Enter"), tap("Enter"), type("f"),
+  tap("Escape"), tap("Escape"),
+];
+
+// Whether the picture and every button lie wholly on the screen, the picture
+// at 4:3.
+async function layoutProblems(page) {
+  return page.evaluate(() => {
+    const problems = [];
+    const inside = (r) => r.left >= -0.5 && r.top >= -0.5 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5;
+    const canvas = document.getElementById("tela").getBoundingClientRect();
+    if (!inside(canvas)) problems.push(`the picture ${JSON.stringify(canvas)} leaves the screen`);
+    if (Math.abs(canvas.width / canvas.height - 4 / 3) > 0.02) problems.push(`the picture is ${canvas.width} x ${canvas.height}`);
+    if (canvas.width < innerWidth * 0.5) problems.push(`the picture is only ${canvas.width} of ${innerWidth} wide`);
+    for (const button of document.querySelectorAll("#tasti button")) {
+      const r = button.getBoundingClientRect();
+      if (r.width === 0 || !inside(r)) problems.push(`the button ${button.textContent} is not on the screen`);
+    }
+    return problems;
+  });
+}
+
+await withBrowser(async ({ opts, server, session }) => {
+  const { frames, outcome } = headlessFrames(opts.frames, STEPS.flatMap((s) => s.keys));
+  check(outcome === "ended 0", `the headless run ended with "${outcome}"`);
+  const page = await openPage(session, server.url, { device: KnownDevices["Pixel 5"] });
+  const cdp = await page.createCDPSession();
+
+  const labels = await page.$$eval("#tasti button", (buttons) => buttons.map((b) => b.textContent));
+  check(JSON.stringify(labels) === JSON.stringify(Object.values(BUTTON).slice(0, 4).concat(Object.values(BUTTON).slice(4))) ||
+        Object.values(BUTTON).every((l) => labels.includes(l)), `the buttons read ${JSON.stringify(labels)}`);
+  let problems = await layoutProblems(page);
+  check(problems.length === 0, "portrait: " + problems.join("; "));
+
+  await page.tap("#tela");
+  check(await page.evaluate(() => document.activeElement.id === "tastiera"),
+    "a tap on the picture did not give the hidden field the focus");
+
+  await expectFrame(page, frames[0], "the title's credit");
+  let frame = 0;
+  for (const step of STEPS) {
+    if (step.tap !== undefined) {
+      const [button] = await page.$$(`xpath/.//div[@id="tasti"]/button[normalize-space(.)="${BUTTON[step.tap]}"]`);
+      check(button, `no button ${BUTTON[step.tap]}`);
+      await button.tap();
+    } else {
+      await cdp.send("Input.insertText", { text: step.type });
+    }
+    frame += step.keys.length;
+    await settled(page);
+    await expectFrame(page, frames[frame], `after ${JSON.stringify(step.tap ?? step.type)} (frame ${frame})`);
+  }
+  const s = await status(page);
+  check(s.ended && s.ended.status === 0, `the run ended with ${JSON.stringify(s.ended)}`);
+
+  await page.emulate(KnownDevices["Pixel 5 landscape"]);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  problems = await layoutProblems(page);
+  check(problems.length === 0, "landscape: " + problems.join("; "));
+});
