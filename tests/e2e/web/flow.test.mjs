@@ -1,7 +1,7 @@
 // A new user's whole run in the page, from the title to Esc Esc with a
 // RICOMINCIO on the way: after every key the canvas holds exactly the
 // headless program's frame for the same keys and clock. No request leaves
-// this machine.
+// this machine. The bells ring one after the other.
 import { check, expectFrame, foreignRequests, headlessFrames, openPage, sendKey, settled, status, withBrowser }
   from "./harness.mjs";
 
@@ -35,6 +35,12 @@ await withBrowser(async ({ opts, server, session }) => {
     await expectFrame(page, frames[i + 1], `after key ${i + 1} (${KEYS[i]})`);
   }
   const s = await status(page);
+  // The bells: a quarter of a second each, the sex box's two back to back.
+  check(s.bells.length >= 4, `${s.bells.length} bells rang`);
+  check(s.bells.every(([start, end]) => Math.abs(end - start - 0.25) < 1e-6), "a bell is not 0.25 s long");
+  check(s.bells.every(([start], i) => i === 0 || start >= s.bells[i - 1][1] - 1e-9), "two bells overlap");
+  check(s.bells.some(([start], i) => i > 0 && Math.abs(start - s.bells[i - 1][1]) < 1e-9),
+    "no bell waited for the one before it");
   check(s.ended && s.ended.status === 0, `the run ended with ${JSON.stringify(s.ended)}`);
   const endText = await page.$eval("#fine", (e) => (e.hidden ? "" : e.innerText));
   check(/terminato/.test(endText) && /Ricomincia/.test(endText), `the end notice reads "${endText}"`);
