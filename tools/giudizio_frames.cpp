@@ -1,14 +1,15 @@
 // giudizio_frames: the screens of a run on the headless console as 640 x 350
 // RGBA frames, for comparing a front-end's pixels with the program's own.
 //
-//   giudizio_frames [--clock HH:MM:SS.hh] OUT_DIR KEY...
+//   giudizio_frames [--clock HH:MM:SS.hh] [--text FILE] OUT_DIR KEY...
 //
 // Each KEY is what arrives at one wait, named as the browser page gets it:
 // the key value (one character such as "a" or "è", or a name: Enter, Escape,
 // Backspace, Tab, ArrowUp, F1...), after "Ctrl+" or "Alt+" for those. OUT_DIR/frame-N.rgba
 // is the screen the program showed when it waited for key N (N from 0);
-// the frame after the last key is written too. The last line of standard
-// output says how the run stopped: "ended STATUS" or "waiting".
+// the frame after the last key is written too. --text writes the last text
+// screen shown as 25 lines of UTF-8. The last line of standard output says
+// how the run stopped: "ended STATUS" or "waiting".
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -95,6 +96,11 @@ int main(int argc, char** argv) {
     clock = *parsed;
     args.erase(args.begin(), args.begin() + 2);
   }
+  std::string text_file;
+  if (args.size() >= 2 && args[0] == "--text") {
+    text_file = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
   if (args.empty()) {
     std::cerr << "usage: giudizio_frames [--clock HH:MM:SS.hh] OUT_DIR KEY...\n";
     return 2;
@@ -110,15 +116,25 @@ int main(int argc, char** argv) {
     front_end.Type({*key});
   }
   RandomState random_state;
+  std::string outcome;
   try {
     const int status = RunHeadlessProgram(front_end, random_state);
     front_end.WriteFrame();
-    std::cout << "ended " << status << "\n";
+    outcome = "ended " + std::to_string(status);
   } catch (const ScriptExhausted&) {
-    std::cout << "waiting\n";
+    outcome = "waiting";
   } catch (const std::exception& e) {
     std::cerr << "giudizio_frames: " << e.what() << "\n";
     return 1;
   }
+  if (!text_file.empty() && front_end.last_shown() != nullptr) {
+    std::ofstream out(text_file);
+    out << front_end.last_shown()->text.ToUtf8();
+    if (!out) {
+      std::cerr << "giudizio_frames: cannot write " << text_file << "\n";
+      return 1;
+    }
+  }
+  std::cout << outcome << "\n";
   return 0;
 }

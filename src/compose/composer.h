@@ -23,6 +23,9 @@ struct Composer {
   std::array<std::array<std::string, kPanelLines + 1>, 3> panel_lines;
   std::int16_t panel_no = 0;  // PanelNo
   std::int16_t line_no = 0;   // LineNo: 1 to 20, or 21 once the text has run past the panel
+  // LineNo at the end of the last narrative, which the synthetic judgment
+  // moves on: the narrative is written out whole down to this line.
+  std::int16_t narrative_last_line = 0;
   std::string current_word;   // CurrentWord
   std::int16_t list_no = 0;   // ListNo
   std::int16_t draw_index = 0;  // DrawIndex

@@ -112,6 +112,7 @@ void ComposeNarrativeText(Composer& composer, const WordLists& lists, const Stud
   WrapWide(composer);
   Append(composer, ".");
   WrapWide(composer);
+  composer.narrative_last_line = composer.line_no;
 }
 
 std::string NarrativeDisplayLine(const Composer& composer, int i) {

@@ -60,9 +60,9 @@ void AppendJudgment(std::string& text, const std::string* lines, int count) {
 
 void AppendNarrative(std::string& text, const Composer& composer) {
   // Every line the text fills, not only the 16 the panel shows: long names
-  // and subjects can take the narrative past line 16. The lines after the
-  // current one are left over from an older, longer judgment.
-  const int last = std::min<int>(composer.line_no, kPanelLines);
+  // and subjects can take the narrative past line 16. The lines after its
+  // last are left over from an older, longer judgment.
+  const int last = std::min<int>(composer.narrative_last_line, kPanelLines);
   std::array<std::string, kPanelLines> shown;
   for (int i = 1; i <= last; ++i) {
     std::string& line = shown[static_cast<std::size_t>(i - 1)];

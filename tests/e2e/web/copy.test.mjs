@@ -1,22 +1,30 @@
 // The copy button and Ctrl+Shift+C put both judgments on the clipboard as
-// text, exactly as `giudizio --print` writes them for the same pupil and the
-// same draws (the page's clock and the program's frozen at the same time).
-// Before there are judgments the page says so and copies nothing.
-import { execFileSync } from "node:child_process";
-import { check, openPage, sendKey, settled, status, withBrowser } from "./harness.mjs";
+// text in --print's form: the narrative's lines and the synthetic's as the
+// screen shows them (the headless program's screen for the same keys and
+// clock), without trailing blanks, one empty line between the two. Before
+// there are judgments the page says so and copies nothing.
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { check, headlessFrames, openPage, sendKey, settled, status, withBrowser } from "./harness.mjs";
 
-const FROZEN_CLOCK = {
-  LD_PRELOAD: "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-  FAKETIME: "2026-12-30 12:00:00",
-  FAKETIME_DONT_FAKE_MONOTONIC: "1",
-  TZ: "UTC",
-};
+const KEYS = ["x", "x", ..."mario", "Enter", ..."rossi", "Enter", "m", ..."storia", "Enter"];
+
+// A panel's text area on the 25 lines of a text screen, as --print writes it.
+function panelText(screen, firstRow, lastRow, firstColumn, lastColumn) {
+  const lines = screen.split("\n").slice(firstRow - 1, lastRow)
+    .map((line) => [...line].slice(firstColumn - 1, lastColumn).join("").trimEnd());
+  while (lines.length > 0 && lines[lines.length - 1] === "") lines.pop();
+  return lines.map((line) => line + "\n").join("");
+}
 
 await withBrowser(async ({ opts, server, session }) => {
-  const printed = execFileSync(opts.program,
-    ["--print", "--first-name", "Mario", "--surname", "Rossi", "--sex", "m", "--subject", "storia"],
-    { encoding: "utf8", env: { ...process.env, ...FROZEN_CLOCK } });
-  check(printed.length > 100, `--print wrote "${printed}"`);
+  const textFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "giudizio-copy-")), "screen.txt");
+  headlessFrames(opts.frames, KEYS, "12:00:00.00", textFile);
+  const screen = fs.readFileSync(textFile, "utf8");
+  fs.rmSync(path.dirname(textFile), { recursive: true, force: true });
+  const printed = panelText(screen, 4, 19, 3, 48) + "\n" + panelText(screen, 6, 19, 55, 76);
+  check(/Ah, Rossi, Rossi!/.test(printed) && /Come dice/.test(printed), `the headless screen reads\n${screen}`);
 
   await session.browser.defaultBrowserContext().overridePermissions(new URL(server.url).origin,
     ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
@@ -29,14 +37,14 @@ await withBrowser(async ({ opts, server, session }) => {
   check(/Non ci sono ancora giudizi/.test(await notice()), `before the judgments the notice reads "${await notice()}"`);
   check((await clipboard()) === "prima", "the clipboard changed before there were judgments");
 
-  for (const key of ["x", "x", ..."mario", "Enter", ..."rossi", "Enter", "m", ..."storia", "Enter"]) {
+  for (const key of KEYS) {
     await sendKey(page, key);
     await settled(page);
   }
   await page.click("#copia");
   await page.waitForFunction(() => giudizioPage.status.copies === 1);
   const copied = await clipboard();
-  check(copied === printed, `the button copied\n${copied}\ninstead of --print's\n${printed}`);
+  check(copied === printed, `the button copied\n${copied}\ninstead of the screen's\n${printed}`);
   check(/copiati/.test(await notice()), `after the copy the notice reads "${await notice()}"`);
 
   await page.evaluate(() => navigator.clipboard.writeText(""));

@@ -153,9 +153,11 @@ export async function canvasPixels(page) {
 
 // The headless program's frames for the same keys and clock: frame i is the
 // screen it waited on before key i.
-export function headlessFrames(tool, keys, clock = "12:00:00.00") {
+// With textFile, the last text screen is written there too.
+export function headlessFrames(tool, keys, clock = "12:00:00.00", textFile = null) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "giudizio-frames-"));
-  const outcome = execFileSync(tool, ["--clock", clock, dir, ...keys], { encoding: "utf8" }).trim();
+  const text = textFile ? ["--text", textFile] : [];
+  const outcome = execFileSync(tool, ["--clock", clock, ...text, dir, ...keys], { encoding: "utf8" }).trim();
   const frames = [];
   for (let i = 0; fs.existsSync(path.join(dir, `frame-${i}.rgba`)); ++i) {
     frames.push(fs.readFileSync(path.join(dir, `frame-${i}.rgba`)));
