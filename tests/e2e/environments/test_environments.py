@@ -44,7 +44,10 @@ def wait_for_cell(t, row, column, char, timeout=10):
 def reach(t, wait):
     """Brings a fresh session to the given wait, step by step."""
     steps = [
-        ("title animation", lambda: t.wait_until(lambda: t.screen_text().strip() != "", 10, "the first frame")),
+        # In a shell the pane already shows the command line: the first frame
+        # is the first thing drawn on the alternate screen the program takes.
+        ("title animation", lambda: t.wait_until(
+            lambda: t.display("#{alternate_on}") == "1" and t.screen_text().strip() != "", 10, "the first frame")),
         ("title key wait", lambda: t.wait_for_text("presenta:", timeout=10)),
         ("wait after the bell", lambda: (t.send_keys("Space"), t.wait_for_text("imparziali.", timeout=10),
                                          t.wait_until(lambda: t.bell_count() >= 1, 5, "the bell"))),
