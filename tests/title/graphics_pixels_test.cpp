@@ -147,6 +147,14 @@ class FakeTerminal {
   std::thread terminal_;
 };
 
+TEST(GraphicsPixels, TheTerminalsNameIsRead) {
+  EXPECT_EQ(ParseTerminalReplies("\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;4c").version, "XTerm(379)");
+  EXPECT_EQ(ParseTerminalReplies("\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c").version, "kitty(0.26.5)");
+  EXPECT_EQ(ParseTerminalReplies("\x1b[?1;2c").version, "");
+  EXPECT_EQ(ParseTerminalReplies("\x1bP>|no end yet").version, "");
+  EXPECT_NE(std::string(kPixelQueries).find("\x1b[>0q"), std::string::npos);
+}
+
 TEST(GraphicsPixels, QueryAsksTheTerminalAndReadsItsAnswer) {
   FakeTerminal terminal("\x1b[6;16;8t\x1b[?62;4;22c");
   const TerminalReplies r = QueryTerminal(terminal.slave(), terminal.slave(), 2000);

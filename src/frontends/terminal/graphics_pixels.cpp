@@ -151,6 +151,18 @@ TerminalReplies ParseTerminalReplies(std::string_view bytes) {
       i = end + 2;
       continue;
     }
+    if (bytes[i + 1] == 'P') {  // DCS: XTVERSION's ">|name(version)"
+      const std::size_t end = bytes.find("\x1b\\", i + 2);
+      if (end == std::string_view::npos) break;  // not all here yet
+      const std::string_view body = bytes.substr(i + 2, end - i - 2);
+      if (body.starts_with(">|")) {
+        replies.version.clear();
+        for (char c : body.substr(2, 64))
+          if (c >= 0x20 && c < 0x7F) replies.version += c;
+      }
+      i = end + 2;
+      continue;
+    }
     if (bytes[i + 1] == '[') {  // CSI: parameters up to the final byte
       std::size_t j = i + 2;
       while (j < bytes.size() && (static_cast<unsigned char>(bytes[j]) < 0x40 || bytes[j] > 0x7E)) ++j;
@@ -194,12 +206,14 @@ const char* GraphicsSetting(const char* graphics, const char* grafica) {
   const std::string_view setting = value;
   if (setting == "simboli") return "symbols";
   if (setting == "blocchi") return "blocks";
+  if (setting == "sestanti") return "sextants";
   return value;
 }
 
 PixelDecision DecideFromSettings(const PixelSettings& settings) {
   const std::string_view graphics = settings.graphics != nullptr ? settings.graphics : "";
-  if (settings.symbols_option || graphics == "symbols" || graphics == "blocks") return PixelDecision::kSymbols;
+  if (settings.symbols_option || graphics == "symbols" || graphics == "blocks" || graphics == "sextants")
+    return PixelDecision::kSymbols;
   if (graphics == "sixel") return PixelDecision::kSixel;
   if (graphics == "kitty") return PixelDecision::kKitty;
   if (InsideMultiplexer(settings)) return PixelDecision::kSymbols;
@@ -245,7 +259,8 @@ PixelChoice ChoosePixelProtocol(const PixelSettings& settings, int timeout_ms) {
   PixelChoice choice;
   if (decision == PixelDecision::kAsk || !InsideMultiplexer(settings)) {
     const TerminalReplies replies = QueryTerminal(STDIN_FILENO, STDOUT_FILENO, timeout_ms);
-    choice = {ProtocolFromReplies(replies), replies.cell_width_px, replies.cell_height_px, replies.key_reports};
+    choice = {ProtocolFromReplies(replies), replies.cell_width_px, replies.cell_height_px, replies.key_reports,
+              replies.version};
   }
   if (decision == PixelDecision::kSymbols) choice.protocol = PixelProtocol::kSymbols;
   if (decision == PixelDecision::kSixel) choice.protocol = PixelProtocol::kSixel;

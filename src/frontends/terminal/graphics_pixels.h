@@ -20,13 +20,15 @@ namespace giudizio {
 enum class PixelProtocol { kSymbols, kSixel, kKitty };
 
 // The queries sent at start: a kitty graphics query, the size of a cell in
-// pixels (CSI 16 t), kitty's keyboard protocol (CSI ? u), and the primary
+// pixels (CSI 16 t), kitty's keyboard protocol (CSI ? u), the terminal's name
+// and version (XTVERSION, CSI > 0 q), and the primary
 // device attributes, which every terminal answers last, so that their answer
 // ends the wait.
 inline constexpr std::string_view kPixelQueries =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
     "\x1b[16t"
     "\x1b[?u"
+    "\x1b[>0q"
     "\x1b[c";
 
 struct TerminalReplies {
@@ -36,19 +38,21 @@ struct TerminalReplies {
   int cell_height_px = 0;
   bool attributes_seen = false;  // the device attributes arrived: nothing more will
   bool key_reports = false;      // kitty's keyboard protocol answered (CSI ? flags u)
+  std::string version = {};      // XTVERSION's answer (DCS > | name ST), empty without one
 };
 
 // Reads the answers out of what the terminal sent (other bytes are skipped).
 TerminalReplies ParseTerminalReplies(std::string_view bytes);
 
 // The graphics setting from the environment: GIUDIZIO_GRAPHICS, or where it
-// is unset the older GIUDIZIO_GRAFICA, with the Italian values "simboli" and
-// "blocchi" read as "symbols" and "blocks"; any other value as it is, and
+// is unset the older GIUDIZIO_GRAFICA, with the Italian values "simboli",
+// "blocchi" and "sestanti" read as "symbols", "blocks" and "sextants"; any
+// other value as it is, and
 // nullptr when neither is set.
 const char* GraphicsSetting(const char* graphics, const char* grafica);
 
 // What the settings alone decide: symbols when the option --symbols is given,
-// when the graphics setting is "symbols" or "blocks", or inside tmux or screen
+// when the graphics setting is "symbols", "blocks" or "sextants", or inside tmux or screen
 // (their redraws wipe passed-through images); a protocol when the setting
 // names it ("sixel", "kitty"); otherwise nothing yet (the terminal is asked).
 // Any other value, "auto" included, asks the terminal.
@@ -81,6 +85,7 @@ struct PixelChoice {
   int cell_width_px = 0;
   int cell_height_px = 0;
   bool key_reports = false;
+  std::string version = {};  // XTVERSION's answer, where the terminal was asked
 };
 PixelChoice ChoosePixelProtocol(const PixelSettings& settings, int timeout_ms = 1000);
 

@@ -9,6 +9,10 @@
 #include "frontends/terminal/graphics_symbols.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -367,8 +371,34 @@ struct SymbolConverter::Cache {
   std::unordered_map<CellPatch, SymbolCell, PatchHash> cells;
 };
 
-SymbolSet SymbolSetFromSetting(const char* graphics) {
-  return graphics != nullptr && std::string_view(graphics) == "blocks" ? SymbolSet::kBlocks : SymbolSet::kFull;
+bool DrawsLegacySymbols(const TerminalIdentity& identity) {
+  const auto lower = [](std::string_view text) {
+    std::string out;
+    for (char c : text) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  const auto set = [](const char* value) { return value != nullptr && value[0] != '\0'; };
+  const std::string name = lower(identity.version_reply);
+  const std::string term = lower(identity.term != nullptr ? identity.term : "");
+  const std::string program = lower(identity.term_program != nullptr ? identity.term_program : "");
+  if (!identity.inside_multiplexer) {
+    for (const char* known : {"kitty", "foot", "wezterm", "vte"})
+      if (name.starts_with(known)) return true;
+    if (!name.empty()) return false;  // the terminal named itself: none of those
+    if (term == "xterm-kitty" || term.starts_with("foot") || term == "wezterm" || program == "wezterm") return true;
+  }
+  // What the environment says of the terminal (inside tmux or screen, of the
+  // terminal they were started in).
+  if (set(identity.kitty_window_id) || set(identity.wt_session)) return true;
+  if (set(identity.vte_version) && std::atoi(identity.vte_version) >= 6500) return true;
+  return false;
+}
+
+SymbolSet ChooseSymbolSet(const char* graphics, const TerminalIdentity& identity) {
+  const std::string_view setting = graphics != nullptr ? graphics : "";
+  if (setting == "blocks") return SymbolSet::kBlocks;
+  if (setting == "sextants") return SymbolSet::kFull;
+  return DrawsLegacySymbols(identity) ? SymbolSet::kFull : SymbolSet::kBlocks;
 }
 
 SymbolConverter::SymbolConverter(SymbolSet set, std::function<bool(char32_t)> shown)

@@ -29,7 +29,17 @@ int RunWithTerminal(const std::function<int(Console&)>& program, TerminalOptions
   const char* graphics = GraphicsSetting(std::getenv("GIUDIZIO_GRAPHICS"), std::getenv("GIUDIZIO_GRAFICA"));
   const PixelChoice pixels =
       ChoosePixelProtocol(PixelSettings{options.symbols, graphics, std::getenv("TMUX"), std::getenv("TERM")});
-  options.symbol_set = SymbolSetFromSetting(graphics);
+  TerminalIdentity identity;
+  identity.version_reply = pixels.version;
+  identity.term = std::getenv("TERM");
+  identity.term_program = std::getenv("TERM_PROGRAM");
+  identity.vte_version = std::getenv("VTE_VERSION");
+  identity.wt_session = std::getenv("WT_SESSION");
+  identity.kitty_window_id = std::getenv("KITTY_WINDOW_ID");
+  const char* tmux = std::getenv("TMUX");
+  const std::string term = identity.term != nullptr ? identity.term : "";
+  identity.inside_multiplexer = (tmux != nullptr && tmux[0] != '\0') || term.starts_with("tmux") || term.starts_with("screen");
+  options.symbol_set = ChooseSymbolSet(graphics, identity);
   options.charset = CharsetFromSetting(std::getenv("GIUDIZIO_CHARSET"));
   options.key_reports = pixels.key_reports;
   std::unique_ptr<TerminalFrontEnd> front_end;

@@ -215,6 +215,14 @@ class XtermCharsets(unittest.TestCase):
         data = self.written(["-u8", "-xrm", "*locale: false"], {"LANG": "C", "GIUDIZIO_CHARSET": "ascii"})
         self.assertEqual([b for b in data if b >= 0x80], [])
 
+    def test_xterm_gets_the_block_symbols_and_sextants_when_asked(self):
+        # xterm leaves the sextants to its font, which mostly lacks them.
+        text = self.written([], {"LANG": "C.UTF-8"}).decode("utf-8")
+        self.assertTrue(any("\u2580" <= ch <= "\u259f" for ch in text), "no block symbols")
+        self.assertEqual([ch for ch in text if ch >= "\U0001fb00"], [], "sextants in xterm")
+        text = self.written([], {"LANG": "C.UTF-8", "GIUDIZIO_GRAPHICS": "sextants"}).decode("utf-8")
+        self.assertTrue(any(ch >= "\U0001fb00" for ch in text), "no sextants although asked for")
+
     def test_latin1_locale_writes_latin1_and_only_pieces_the_terminal_has(self):
         if not shutil.which("localedef"):
             self.skipTest("needs localedef")
