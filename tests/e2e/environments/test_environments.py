@@ -250,6 +250,9 @@ class SignalKeys(unittest.TestCase):
 
     def start(self, t, wait, stty=""):
         t.run((stty + "; " if stty else "") + GIUDIZIO)
+        # The shell's own text is on the screen: the program has started once
+        # it has taken the terminal.
+        t.wait_until(lambda: t.display("#{alternate_on}") == "1", 10, "the program to take the terminal")
         reach(t, wait)
 
     def test_interrupt_key_is_the_break_in_each_wait(self):
