@@ -2,7 +2,8 @@
 Xvfb: term_probe logs its keys. Where the terminal reports keys
 unambiguously, Esc acts at once and Esc followed at once by a letter is two
 keys, not Alt+letter; Ctrl+letter keys keep their codes; the interrupt key
-still ends the run with 130; and the terminal's keyboard is back in its
+still ends the run with 130; the suspend key gives the keyboard back and
+`fg` takes it again; and the terminal's keyboard is back in its
 legacy mode afterwards (its flags read 0). Skipped where kitty, Xvfb or
 xdotool is missing.
 Environment: TERM_PROBE (the probe).
@@ -71,6 +72,34 @@ class KittyKeyReports(unittest.TestCase):
                                       stderr=subprocess.STDOUT)
         self.addCleanup(self.stop_kitty)
 
+    def start_shell(self):
+        """kitty with an interactive shell (job control on) instead of the
+        probe; statuses() reads the status of each command."""
+        self.dir = tempfile.mkdtemp(prefix="giudizio-kitty-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        self.log = os.path.join(self.dir, "keys")
+        self.flags = os.path.join(self.dir, "flags")
+        self.statuses_file = os.path.join(self.dir, "statuses")
+        self.query = os.path.join(self.dir, "query.py")
+        with open(self.query, "w") as f:
+            f.write(FLAGS_QUERY)
+        self.x = XServer(env={"LIBGL_ALWAYS_SOFTWARE": "1"})
+        self.x.__enter__()
+        self.addCleanup(self.x.__exit__)
+        shell = ["env", "PS1=$ ", f"PROMPT_COMMAND=echo $? >>{shlex.quote(self.statuses_file)}", "HISTFILE=/dev/null",
+                 "bash", "--norc", "--noprofile", "-i"]
+        self.kitty = subprocess.Popen([*KITTY, "-e", *shell], env=self.x.env, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.STDOUT)
+        self.addCleanup(self.stop_kitty)
+        self.wait_for("the shell", lambda: self.read(self.statuses_file) is not None)
+
+    def statuses(self):
+        return [int(v) for v in (self.read(self.statuses_file) or "").split()][1:]
+
+    def type_line(self, line):
+        self.x.focus("kitty")
+        subprocess.run(["xdotool", "type", "--delay", "5", line + "\n"], env=self.x.env, check=True, timeout=30)
+
     def stop_kitty(self):
         self.kitty.terminate()
         try:
@@ -124,6 +153,25 @@ class KittyKeyReports(unittest.TestCase):
                 self.assertEqual(self.read(self.status).strip(), status)
                 self.assertEqual(self.read(self.flags), "0 0", f"{how}: the keyboard's flags after the run")
                 self.doCleanups()
+
+    def test_suspend_gives_the_keyboard_back_and_continue_takes_it_again(self):
+        self.start_shell()
+        self.type_line(f"{shlex.quote(PROBE)} --log={shlex.quote(self.log)}")
+        self.wait_ready()
+        self.x.type_keys("kitty", "ctrl+z")
+        self.wait_for("the job stopped", lambda: self.statuses() == [148])
+        self.type_line(f"{shlex.quote(sys.executable)} {shlex.quote(self.query)} {shlex.quote(self.flags)}")
+        self.wait_for("the flags", lambda: self.read(self.flags) is not None)
+        self.assertEqual(self.read(self.flags), "0 0", "the keyboard's flags while the program is stopped")
+        self.type_line("fg")
+        time.sleep(1)  # for the program to take the terminal again
+        self.x.type_keys("kitty", "Escape", "x", delay_ms=0)
+        self.wait_for("two keys", lambda: len(self.keys()) >= 2)
+        self.assertEqual(self.keys(), ["poll 27", "poll 120"], "key reports on again after fg")
+        self.x.type_keys("kitty", "ctrl+c")
+        self.wait_for("the end", lambda: len(self.statuses()) >= 3)
+        self.assertEqual(self.statuses(), [148, 0, 130])
+
 
 
 if __name__ == "__main__":
