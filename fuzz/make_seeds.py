@@ -3,7 +3,8 @@
 
 The byte formats are the ones fuzz/harness/fuzz_cases.cpp reads: for the
 program a header (clock readings, the generator's start) and key operations;
-for the key decoder a header (8-bit input, extra sequences) and timed chunks.
+for the key decoder a header (8-bit input, extra sequences) and timed chunks;
+for the roster a byte of needs and the file.
 """
 import os
 
@@ -59,6 +60,16 @@ DECODER_SEEDS = {
     "eight-bit": b"\x03" + bytes([2]) + b"[Z" + bytes([1, 15]) + bytes([0, 4]) + b"\x8a\x85\x1b[Z",
 }
 
+# A roster: a byte of needs (1 the narrative, 2 a --subject), then the file.
+ROSTER_SEEDS = {
+    "header": b"\x01" + "\ufeffnome;cognome;sesso;materia\r\nMario;ROSSI;m;storia\r\nAnna-Maria;D'Amico;F;storia dell'arte\r\n"
+                         .encode("utf-8"),
+    "plain": b"\x03" + "Luca,Dell'Acqua,maschio,\n\n\"Anna Maria\",\"De Luca\",femmina,\"lingua e letteratura\"\n"
+                        .encode("utf-8"),
+    "english": b"\x00" + b"Class\tSurname\tFirst Name\n3B\tRossi\tMario\n3B\tNicol\xf2\tD\x92Amico\n",
+    "bad": b"\x01" + b"nome;cognome;sesso;materia\nMario;Ro$$i;x;st0ria;extra\n\"Anna;Bianchi\n",
+}
+
 
 def write(folder, seeds):
     os.makedirs(folder, exist_ok=True)
@@ -69,3 +80,4 @@ def write(folder, seeds):
 
 write(os.path.join(HERE, "corpus", "program"), PROGRAM_SEEDS)
 write(os.path.join(HERE, "corpus", "key_decoder"), DECODER_SEEDS)
+write(os.path.join(HERE, "corpus", "roster"), ROSTER_SEEDS)

@@ -1,4 +1,4 @@
-// The two fuzz cases and how each reads its bytes.
+// The fuzz cases and how each reads its bytes.
 #include "fuzz/harness/fuzz_cases.h"
 
 #include <array>
@@ -6,7 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/print/class_output.h"
+#include "app/print/print_mode.h"
+#include "app/print/pupil_values.h"
+#include "app/print/roster.h"
 #include "console/cp437.h"
+#include "console/utf8.h"
 #include "fuzz/harness/checked_run.h"
 #include "frontends/terminal/key_decoder.h"
 
@@ -238,6 +243,80 @@ std::string FuzzKeyDecoderCase(const std::uint8_t* data, std::size_t size) {
   if (whole_keys != single_keys) {
     return "the keys depend on how the bytes were read: in chunks " + DescribeKeys(whole_keys) +
            "; byte by byte " + DescribeKeys(single_keys);
+  }
+  return "";
+}
+
+namespace {
+
+bool IsBatchLetter(char c) {
+  const auto code = static_cast<std::uint8_t>(c);
+  return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || (code >= 128 && code <= 154) ||
+         (code >= 160 && code <= 165) || code == 225;
+}
+
+// What is wrong with a batch value, or "".
+std::string ValueFault(const std::string& what, const std::string& cp437, std::size_t length) {
+  if (cp437.empty() || cp437.size() > length) return what + " has " + std::to_string(cp437.size()) + " characters";
+  if (!IsBatchLetter(cp437.front())) return what + " does not start with a letter";
+  if (cp437.back() == ' ' || cp437.find("  ") != std::string::npos) return what + " keeps extra blanks";
+  for (const char c : cp437)
+    if (!IsBatchLetter(c) && c != ' ' && c != '\'' && c != '-') return what + " holds code " + std::to_string(static_cast<std::uint8_t>(c));
+  return "";
+}
+
+}  // namespace
+
+std::string FuzzRosterCase(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return "";
+  RosterNeeds needs;
+  needs.sex_and_subject = (data[0] & 1) != 0;
+  if ((data[0] & 2) != 0) needs.default_subject = "storia";
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  const Roster roster = ReadRoster(bytes, "f.csv", needs);
+  if (roster.errors.empty() && roster.pupils.empty()) return "a roster gave neither pupils nor an error";
+  for (const std::string& error : roster.errors) {
+    if (!error.starts_with("f.csv:")) return "an error does not name the file: " + error;
+    if (error.find_first_of("\r\n") != std::string::npos) return "an error spans lines: " + error;
+    if (!DecodeUtf8Text(error)) return "an error is not UTF-8";
+  }
+  std::size_t last_line = 0;
+  for (const RosterPupil& pupil : roster.pupils) {
+    if (pupil.line <= last_line) return "the pupils' lines are out of order";
+    last_line = pupil.line;
+    const StudentRecord& s = pupil.student;
+    for (const std::string& fault : {ValueFault("a first name", s.first_name, kBatchNameLength),
+                                     ValueFault("a surname", s.surname, kBatchNameLength),
+                                     s.subject.empty() && !needs.sex_and_subject
+                                         ? std::string()
+                                         : ValueFault("a subject", s.subject, kBatchSubjectLength)})
+      if (!fault.empty()) return fault;
+    if (s.sex != "m" && s.sex != "f" && !(s.sex.empty() && !needs.sex_and_subject)) return "a sex is " + s.sex;
+  }
+  // The first pupils' judgments, in the text form, within the panels.
+  static const WordLists lists = [] {
+    WordLists loaded;
+    ReadPosition position;
+    LoadWordLists(loaded, position);
+    return loaded;
+  }();
+  std::vector<StudentRecord> pupils;
+  for (std::size_t k = 0; k < roster.pupils.size() && k < 3; ++k) pupils.push_back(roster.pupils[k].student);
+  if (pupils.empty()) return "";
+  PrintOptions options;
+  options.narrative = needs.sex_and_subject;
+  RunningRandom random(size);
+  std::string text;
+  WriteJudgments(options, pupils, false, "", lists, random, [&text](std::string_view piece) {
+    text += piece;
+    return true;
+  });
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const std::optional<std::string> line = Utf8ToCp437(text.substr(start, end - start));
+    if (!line || line->size() > static_cast<std::size_t>(kWideLimit)) return "a judgment's line is too wide";
+    start = end + 1;
   }
   return "";
 }

@@ -1,5 +1,5 @@
-// One fuzz case: the fuzzer's bytes read as a run of the program or as what a
-// terminal sends to the key decoder. Each returns the first fault it finds, or
+// One fuzz case: the fuzzer's bytes read as a run of the program, as what a
+// terminal sends to the key decoder, or as a class roster. Each returns the first fault it finds, or
 // "" when the case holds; the libFuzzer targets crash on a fault, and the
 // regression test replays the saved cases through the same functions.
 #pragma once
@@ -20,5 +20,12 @@ std::string FuzzProgramCase(const std::uint8_t* data, std::size_t size);
 // that no input waits for ever, and that the keys do not depend on how the
 // same bytes were split into reads.
 std::string FuzzKeyDecoderCase(const std::uint8_t* data, std::size_t size);
+
+// The bytes as a roster file (the first byte says whether the narrative is
+// asked for and whether --subject is given), read as --print --class reads
+// it: pupils or errors, never neither; every error one line "f.csv:..." of UTF-8;
+// every pupil's values in the batch form; the pupils' judgments within their
+// panels' widths.
+std::string FuzzRosterCase(const std::uint8_t* data, std::size_t size);
 
 }  // namespace giudizio::hardening

@@ -1,4 +1,4 @@
-# The checked run of the program and the two fuzz cases, shared by the
+# The checked run of the program and the fuzz cases, shared by the
 # libFuzzer targets (fuzz/), their regression test (tests/fuzz_regressions/)
 # and the soak (tests/soak/). Included from each of them; defined once.
 if(NOT TARGET giudizio_fuzz_harness)
@@ -6,5 +6,5 @@ if(NOT TARGET giudizio_fuzz_harness)
     ${PROJECT_SOURCE_DIR}/fuzz/harness/checked_run.cpp
     ${PROJECT_SOURCE_DIR}/fuzz/harness/fuzz_cases.cpp)
   target_include_directories(giudizio_fuzz_harness PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(giudizio_fuzz_harness PUBLIC giudizio_program giudizio_headless giudizio_terminal)
+  target_link_libraries(giudizio_fuzz_harness PUBLIC giudizio_program giudizio_print giudizio_headless giudizio_terminal)
 endif()

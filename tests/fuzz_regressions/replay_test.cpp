@@ -47,6 +47,8 @@ TEST(FuzzRegressions, EverySavedProgramInputHolds) { ReplayAll("program", FuzzPr
 
 TEST(FuzzRegressions, EverySavedKeyDecoderInputHolds) { ReplayAll("key_decoder", FuzzKeyDecoderCase); }
 
+TEST(FuzzRegressions, EverySavedRosterInputHolds) { ReplayAll("roster", FuzzRosterCase); }
+
 // The checks must see each broken rule; a sound state passes.
 TEST(FuzzRegressions, TheChecksCatchEachBrokenRule) {
   struct Case {

@@ -4,6 +4,7 @@
 #include "app/print/print_mode.h"
 
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -123,6 +124,15 @@ bool Pupils(const PrintOptions& options, std::istream& in, std::ostream& err, st
   return true;
 }
 
+// Whether --output names the roster itself, which the run would replace by
+// its judgments.
+bool OutputIsTheRoster(const PrintOptions& options) {
+  if (!options.output || !options.class_file || *options.class_file == "-") return false;
+  struct stat roster {}, output {};
+  return ::stat(options.class_file->c_str(), &roster) == 0 && ::stat(options.output->c_str(), &output) == 0 &&
+         roster.st_dev == output.st_dev && roster.st_ino == output.st_ino;
+}
+
 std::string Title(const PrintOptions& options, const std::vector<StudentRecord>& pupils) {
   if (!options.class_file) return "Giudizi di " + Cp437ToUtf8(pupils.front().first_name + " " + pupils.front().surname);
   if (*options.class_file == "-") return "Giudizi della classe";
@@ -142,6 +152,11 @@ int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err, co
     return 2;
   }
   const PrintOptions& options = read.options;
+  if (OutputIsTheRoster(options)) {
+    err << "giudizio: --output: " << *options.output
+        << " è l'elenco della classe stesso: scegli un altro file per i giudizi.\n" << std::flush;
+    return 2;
+  }
   try {
     WordLists lists;
     ReadPosition position;

@@ -1,6 +1,7 @@
 // The batch runs' rules for names, subjects and the sex.
 #include "app/print/pupil_values.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "console/cp437.h"
@@ -51,6 +52,19 @@ Character Classify(char32_t ch) {
 
 std::string Quoted(std::string_view utf8) { return "«" + std::string(utf8) + "»"; }
 
+// A refused character as a message shows it: «x», or U+000A for a control
+// character, which would break the message's line or show nothing.
+std::string Shown(std::optional<char32_t> ch, std::string_view bytes) {
+  if (ch && (*ch < 0x20 || *ch == 0x7F || (*ch >= 0x80 && *ch < 0xA0))) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string code = "U+00";
+    code += kHex[(*ch >> 4) & 0xF];
+    code += kHex[*ch & 0xF];
+    return code;
+  }
+  return Quoted(bytes);
+}
+
 // The value's characters with the blanks trimmed and made single, each letter
 // passed through `letter_case` (the code and whether a word starts there).
 template <typename LetterCase>
@@ -71,7 +85,7 @@ ValueResult Normalise(std::string_view utf8, int length, LetterCase letter_case)
     const Character c = step.code_point ? Classify(*step.code_point) : Character{Kind::kOther, 0};
     if (c.kind == Kind::kOther) {
       result.cp437.clear();
-      result.error = "il carattere " + Quoted(rest.substr(0, step.used)) +
+      result.error = "il carattere " + Shown(step.code_point, rest.substr(0, step.used)) +
                      " non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e trattini).";
       return result;
     }
@@ -127,6 +141,8 @@ ValueResult BatchSex(std::string_view utf8) {
     result.cp437 = "f";
   } else if (word.empty()) {
     result.error = "il valore è vuoto (m oppure f).";
+  } else if (std::any_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+    result.error = "il valore dev'essere m oppure f.";
   } else {
     result.error = "il valore dev'essere m oppure f, non " + Quoted(trimmed) + ".";
   }

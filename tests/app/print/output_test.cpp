@@ -193,6 +193,19 @@ TEST_F(OutputFolder, TheFileIsReplacedOnlyByACommit) {
   EXPECT_EQ(Files(), 1u);
 }
 
+TEST_F(OutputFolder, TheRosterItselfIsNeverTheOutput) {
+  std::ofstream(path_) << "nome;cognome;sesso;materia\nMario;Rossi;m;storia\n";
+  const std::string roster = Content();
+  std::string arguments[] = {"giudizio", "--print", "--class", path_, "--output", (folder_ / "." / "giudizi.csv").string()};
+  char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(),
+                  arguments[3].data(), arguments[4].data(), arguments[5].data(), nullptr};
+  std::ostringstream out, err;
+  EXPECT_EQ(RunPrintMode(6, argv, out, err, PrintEnvironment{}), 2);
+  EXPECT_THAT(err.str(), HasSubstr("è l'elenco della classe stesso: scegli un altro file per i giudizi."));
+  EXPECT_EQ(Content(), roster);
+  EXPECT_EQ(Files(), 1u);
+}
+
 TEST_F(OutputFolder, ASignalDuringTheWritingRemovesTheTemporaryFile) {
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     const pid_t child = ::fork();

@@ -67,6 +67,10 @@ TEST(PupilValues, NamesAndSubjectsTakeTheFormTheFieldsGive) {
        "!il carattere «Ł» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
        "trattini)."},
       {"Mario\xFF", "!il testo non è in UTF-8 valido.", "!il testo non è in UTF-8 valido."},
+      {"Ma\nrio", "!il carattere U+000A non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
+                  "trattini).",
+       "!il carattere U+000A non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
+       "trattini)."},
   };
   auto shown = [](const ValueResult& result) { return result.error.empty() ? Cp437ToUtf8(result.cp437) : "!" + result.error; };
   for (const Case& c : cases) {
@@ -80,6 +84,7 @@ TEST(PupilValues, TheSexInEverySpellingARegisterUses) {
   for (const char* f : {"f", "F", "femmina", "FEMMINA", "female", "Female"}) EXPECT_EQ(BatchSex(f).cp437, "f") << f;
   EXPECT_EQ(BatchSex("x").error, "il valore dev'essere m oppure f, non «x».");
   EXPECT_EQ(BatchSex("mf").error, "il valore dev'essere m oppure f, non «mf».");
+  EXPECT_EQ(BatchSex("m\r\nf").error, "il valore dev'essere m oppure f.");  // a line end never enters a message
 }
 
 // A roster's pupils as "Nome|Cognome|sex|subject" (UTF-8), or its errors.
