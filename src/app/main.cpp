@@ -1,5 +1,9 @@
 // The entry point: the options pick what runs; without options the program
-// runs in the terminal until FINISCO.
+// runs in the terminal until FINISCO, or in a window when it was started
+// with no terminal but with a display.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -7,6 +11,7 @@
 #include "app/print/print_mode.h"
 #include "app/program.h"
 #include "frontends/terminal/run_with_terminal.h"
+#include "frontends/window/run_with_window.h"
 
 int main(int argc, char** argv) {
   using namespace giudizio;
@@ -14,15 +19,20 @@ int main(int argc, char** argv) {
   if (options.action == Options::Action::kPrint) return RunPrintMode(argc, argv, std::cout, std::cerr);
   if (options.action != Options::Action::kRun) return AnswerOptions(options, std::cout, std::cerr);
 
-  TerminalOptions terminal;
-  terminal.symbols = options.symbols;
   // The random generator's state lives for the whole process: a restart from
   // the title clears the program's state, not this.
   RandomState random_state;
-  return RunWithTerminal(
-      [&random_state](Console& console) {
-        auto state = std::make_unique<ProgramState>();
-        return RunUntilEnd(console, *state, random_state);
-      },
-      terminal);
+  const auto program = [&random_state](Console& console) {
+    auto state = std::make_unique<ProgramState>();
+    return RunUntilEnd(console, *state, random_state);
+  };
+  if (options.window ||
+      WindowWanted(isatty(STDIN_FILENO) != 0, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {
+    WindowOptions window;
+    window.aspect = options.square_pixels ? PixelAspect::kSquare : PixelAspect::kPc43;
+    return RunWithWindow(program, window);
+  }
+  TerminalOptions terminal;
+  terminal.symbols = options.symbols;
+  return RunWithTerminal(program, terminal);
 }

@@ -27,6 +27,14 @@ Options ParseOptions(const std::vector<std::string_view>& arguments) {
       options.symbols = true;
       continue;
     }
+    if (argument == "--window") {
+      options.window = true;
+      continue;
+    }
+    if (argument == "--square-pixels") {
+      options.square_pixels = true;
+      continue;
+    }
     options.action = Options::Action::kError;
     options.wrong_argument = std::string(argument);
     return options;
@@ -41,11 +49,12 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 std::string HelpText() {
-  return "Uso: giudizio [--simboli]\n"
+  return "Uso: giudizio [--simboli] [--window [--square-pixels]]\n"
          "     giudizio --print [OPZIONI...]\n"
          "Compone per caso giudizi scolastici umoristici su un alunno.\n"
          "\n"
-         "Senza opzioni il programma si apre nel terminale: dopo il titolo chiede\n"
+         "Senza opzioni il programma si apre nel terminale (in una finestra se non\n"
+         "c'è un terminale ma c'è uno schermo grafico): dopo il titolo chiede\n"
          "nome, cognome e sesso dell'alunno e la materia, poi scrive il giudizio\n"
          "sapientoso e il giudizio sintetico. I tasti:\n"
          "  1 o F1   un nuovo giudizio sapientoso\n"
@@ -65,6 +74,11 @@ std::string HelpText() {
          "               le sue opzioni: giudizio --print --help\n"
          "  --simboli    mostra il titolo grafico con simboli di testo anche dove\n"
          "               il terminale saprebbe mostrarne i pixel\n"
+         "  --window     apre il programma in una finestra, con i pixel esatti del\n"
+         "               PC; F11 o Alt+Invio: a tutto schermo e ritorno;\n"
+         "               Ctrl+Pausa interrompe il programma\n"
+         "  --square-pixels  nella finestra, pixel quadrati invece della forma\n"
+         "               del monitor 4:3 del PC\n"
          "  --help       mostra questo aiuto ed esce\n"
          "  --version    mostra la versione ed esce\n"
          "\n"
@@ -78,10 +92,12 @@ std::string HelpText() {
          "\n"
          "Il terminale deve avere almeno 80 colonne e 25 righe.\n"
          "\n"
-         "Stato di uscita: 0 quando il programma finisce con FINISCO, 1 dopo un\n"
-         "errore, 2 se la riga di comando è sbagliata o il terminale non è adatto,\n"
-         "130 se il programma è interrotto con Ctrl+C o da SIGINT; dopo gli altri\n"
-         "segnali che terminano un processo, 128 più il numero del segnale.\n";
+         "Stato di uscita: 0 quando il programma finisce con FINISCO o si chiude\n"
+         "la finestra, 1 dopo un errore, 2 se la riga di comando è sbagliata o il\n"
+         "terminale non è adatto (o la finestra non si apre),\n"
+         "130 se il programma è interrotto con Ctrl+C o da SIGINT (nella finestra\n"
+         "con Ctrl+Pausa); dopo gli altri segnali che terminano un processo, 128\n"
+         "più il numero del segnale.\n";
 }
 
 std::string VersionText() { return std::string("giudizio ") + GIUDIZIO_VERSION + "\n"; }

@@ -20,6 +20,8 @@ struct Options {
   };
   Action action = Action::kRun;
   bool symbols = false;  // --simboli: the title's graphics as text symbols
+  bool window = false;   // --window: the program in a desktop window
+  bool square_pixels = false;  // --square-pixels: the window's picture with square pixels
   std::string wrong_argument;  // for kError
 };
 

@@ -1,0 +1,338 @@
+// The window front-end on SDL2. Each shown screen becomes the core's
+// picture, scaled on the CPU into a streaming texture of exactly the size it
+// takes in the window and copied pixel for pixel, so that what the window
+// shows is what the scaler made, with no filtering anywhere. Waiting is SDL's
+// event wait: no busy loop, no redraw unless the screen changed or the
+// system asks for one (exposure, resize).
+#include "frontends/window/window_front_end.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "console/clock.h"
+#include "frontends/window/window_bell.h"
+#include "frontends/window/window_icon.h"
+#include "frontends/window/window_keys.h"
+#include "frontends/window/window_size.h"
+
+#ifdef GIUDIZIO_WINDOW_X11
+#include <X11/Xlib.h>
+#include <unistd.h>
+#endif
+
+namespace giudizio {
+namespace {
+
+constexpr const char* kTitle = "Giudizio Sapientoso";
+constexpr const char* kLostDisplay = "giudizio: il collegamento con lo schermo grafico si è interrotto.";
+
+#ifdef GIUDIZIO_WINDOW_X11
+// Xlib calls this when the connection to the display breaks, and ends the
+// process if it returns: the run ends here as after a lost terminal, with
+// nothing to give back (the display took the window with it).
+int LostDisplay(Display*) {
+  static constexpr char kMessage[] = "giudizio: il collegamento con lo schermo grafico si è interrotto.\n";
+  ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  (void)ignored;
+  _exit(1);
+}
+#endif
+
+}  // namespace
+
+bool WindowWanted(bool stdin_is_terminal, const char* display, const char* wayland_display) {
+  if (stdin_is_terminal) return false;
+  const auto set = [](const char* value) { return value != nullptr && value[0] != '\0'; };
+  return set(display) || set(wayland_display);
+}
+
+struct WindowFrontEnd::Impl {
+  WindowOptions options;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int texture_width = 0;
+  int texture_height = 0;
+  bool texture_current = false;  // the texture holds the picture at its size
+  bool video = false;
+  bool closed = false;
+
+  Picture picture;
+  bool have_picture = false;
+  bool repaint = false;  // the system asked for the window to be drawn again
+  bool fullscreen = false;
+
+  WindowKeys keys;
+  std::vector<KeyStroke> pending;  // arrived, not yet delivered
+  WindowBell bell;
+
+  // When the last pause ended, for the pace of an animation's frames.
+  static constexpr std::uint64_t kPaceWindowMs = 250;
+  std::uint64_t pause_end_ms = 0;
+  bool paused_before = false;
+
+  void Open();
+  void Close();
+  void SetIcon();
+  void Present();
+  void Handle(const SDL_Event& event);
+  void HandleKeyDown(const SDL_KeyboardEvent& key);
+  // Handles events until the deadline (SDL ticks; none: no end), or, when
+  // stop_at_key, until a key has arrived.
+  void Pump(std::optional<std::uint64_t> deadline, bool stop_at_key);
+  void TakeArrived();
+  bool Deliver(Keyboard& keyboard);
+};
+
+void WindowFrontEnd::Impl::Open() {
+  // The program answers its signals itself; the screen saver may run while
+  // the program waits for a key; a compositor keeps the window free of tears.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kTitle);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw WindowUnusable(std::string("giudizio: non riesco ad aprire la finestra (") + SDL_GetError() + ").");
+  video = true;
+
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const WindowSize size = ChooseWindowSize(usable.w, usable.h, options.aspect);
+  window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window == nullptr)
+    throw WindowUnusable(std::string("giudizio: non riesco ad aprire la finestra (") + SDL_GetError() + ").");
+  const WindowSize least = MinimumWindowSize(options.aspect);
+  SDL_SetWindowMinimumSize(window, least.width, least.height);
+  SetIcon();
+#ifdef GIUDIZIO_WINDOW_X11
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && std::strcmp(driver, "x11") == 0)
+    XSetIOErrorHandler(LostDisplay);
+#endif
+
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr)
+    throw WindowUnusable(std::string("giudizio: non riesco a disegnare nella finestra (") + SDL_GetError() + ").");
+  // Black until the first frame.
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+}
+
+void WindowFrontEnd::Impl::SetIcon() {
+  const WindowIcon icon = TitleIcon();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.pixels), icon.size,
+                                                            icon.size, 32, icon.size * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+void WindowFrontEnd::Impl::Close() {
+  if (closed) return;
+  closed = true;
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  texture = nullptr;
+  renderer = nullptr;
+  window = nullptr;
+  bell.Shutdown();
+  if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  video = false;
+  SDL_Quit();
+}
+
+void WindowFrontEnd::Impl::Present() {
+  repaint = false;
+  if (renderer == nullptr) return;
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return;
+  const PicturePlacement at = FitPicture(width, height, options.aspect);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  if (have_picture && at.width > 0 && at.height > 0) {
+    if (texture == nullptr || texture_width != at.width || texture_height != at.height) {
+      if (texture != nullptr) SDL_DestroyTexture(texture);
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, at.width, at.height);
+      texture_width = at.width;
+      texture_height = at.height;
+      texture_current = false;
+    }
+    if (texture != nullptr && !texture_current) {
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        ScalePicture(picture, PicturePlacement{0, 0, at.width, at.height}, PixelOrder::kArgb,
+                     static_cast<std::uint32_t*>(pixels), at.width, at.height, pitch / 4);
+        SDL_UnlockTexture(texture);
+        texture_current = true;
+      }
+    }
+    if (texture != nullptr) {
+      const SDL_Rect where{at.x, at.y, at.width, at.height};
+      SDL_RenderCopy(renderer, texture, nullptr, &where);
+    }
+  }
+  SDL_RenderPresent(renderer);
+}
+
+void WindowFrontEnd::Impl::HandleKeyDown(const SDL_KeyboardEvent& key) {
+  switch (CommandOfKey(key.keysym.sym, key.keysym.mod)) {
+    case WindowCommand::kToggleFullscreen:
+      keys.KeyUp();
+      if (key.repeat != 0) return;
+      fullscreen = !fullscreen;
+      SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      repaint = true;
+      return;
+    case WindowCommand::kBreak:
+      throw WindowEnd{130, "*Break*"};
+    case WindowCommand::kNone:
+      break;
+  }
+  if (const std::optional<KeyStroke> stroke = keys.KeyDown(key.keysym.sym, key.keysym.mod)) pending.push_back(*stroke);
+}
+
+void WindowFrontEnd::Impl::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw WindowEnd{0, ""};
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          throw WindowEnd{0, ""};
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          repaint = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      texture_current = false;
+      repaint = true;
+      break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      keys.KeyUp();
+      break;
+    case SDL_TEXTINPUT:
+      for (const KeyStroke& stroke : keys.Text(event.text.text)) pending.push_back(stroke);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowFrontEnd::Impl::TakeArrived() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) Handle(event);
+  bell.Tick(SDL_GetTicks64());
+  if (repaint) Present();
+}
+
+void WindowFrontEnd::Impl::Pump(std::optional<std::uint64_t> deadline, bool stop_at_key) {
+  for (;;) {
+    if (stop_at_key && !pending.empty()) return;
+    const std::uint64_t now = SDL_GetTicks64();
+    if (deadline && now >= *deadline) return;
+    std::optional<std::uint64_t> wake = deadline;
+    if (const auto bell_wake = bell.WakeAt(); bell_wake && (!wake || *bell_wake < *wake)) wake = bell_wake;
+    SDL_Event event;
+    int got = 0;
+    if (!wake) {
+      got = SDL_WaitEvent(&event);
+    } else {
+      const std::uint64_t wait = *wake > now ? *wake - now : 0;
+      got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(wait, 1u << 30)));
+    }
+    if (got != 0) Handle(event);
+    TakeArrived();
+  }
+}
+
+bool WindowFrontEnd::Impl::Deliver(Keyboard& keyboard) {
+  if (pending.empty()) return false;
+  for (const KeyStroke& key : pending) keyboard.Push(key);
+  pending.clear();
+  return true;
+}
+
+WindowFrontEnd::WindowFrontEnd(WindowOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = options;
+  try {
+    impl_->Open();
+  } catch (...) {
+    impl_->Close();
+    throw;
+  }
+}
+
+WindowFrontEnd::~WindowFrontEnd() { impl_->Close(); }
+
+void WindowFrontEnd::Show(const Screens& screens) {
+  Impl& w = *impl_;
+  if (w.closed) return;
+  DrawPicture(screens, w.picture);
+  w.have_picture = true;
+  w.texture_current = false;
+  w.Present();
+}
+
+void WindowFrontEnd::WaitForKeys(Keyboard& keyboard, int timeout_ms) {
+  Impl& w = *impl_;
+  if (w.closed) throw WindowEnd{1, kLostDisplay};
+  if (w.Deliver(keyboard)) return;
+  if (timeout_ms == 0) {
+    w.TakeArrived();
+  } else {
+    std::optional<std::uint64_t> deadline;
+    if (timeout_ms > 0) deadline = SDL_GetTicks64() + static_cast<std::uint64_t>(timeout_ms);
+    w.Pump(deadline, true);
+  }
+  w.Deliver(keyboard);
+}
+
+void WindowFrontEnd::Bell() {
+  if (!impl_->closed) impl_->bell.Ring();
+}
+
+TimeOfDay WindowFrontEnd::Now() { return LocalTimeOfDay(); }
+
+void WindowFrontEnd::Pause(int delay_ms) {
+  Impl& w = *impl_;
+  if (w.closed) return;
+  const std::uint64_t start = SDL_GetTicks64();
+  std::uint64_t wait = static_cast<std::uint64_t>(std::max(delay_ms, 0));
+  // Frames of an animation keep their pace: the time spent drawing since the
+  // previous pause, if it ended just now, counts towards this one.
+  if (w.paused_before) {
+    const std::uint64_t since = start - w.pause_end_ms;
+    if (since < Impl::kPaceWindowMs) wait = wait > since ? wait - since : 0;
+  }
+  w.Pump(start + wait, false);
+  w.pause_end_ms = SDL_GetTicks64();
+  w.paused_before = true;
+}
+
+void WindowFrontEnd::Restore() { impl_->Close(); }
+
+}  // namespace giudizio
