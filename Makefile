@@ -10,7 +10,7 @@ DESTDIR    ?=
 WEB_BUILD  ?= build-web
 WEB_PORT   ?= 8000
 
-.PHONY: all build deps run install deb test test-normal test-asan test-deb test-fuzz bench fuzz clean web serve
+.PHONY: all build deps run run-window install deb test test-normal test-asan test-deb test-fuzz bench fuzz clean web serve
 
 all: build
 
@@ -23,6 +23,9 @@ build:
 
 run: deps build
 	./$(BUILD)/giudizio
+
+run-window: deps build
+	./$(BUILD)/giudizio --window
 
 # The program, its manual, launcher, icons, completion and documents under
 # $(PREFIX) (inside $(DESTDIR) when given).

@@ -8,11 +8,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev
   libsixel-dev zlib1g-dev libspng-dev
+  libsdl2-dev libx11-dev
   console-setup-linux
   libutf8proc-dev
   libclang-rt-14-dev
   tmux faketime valgrind python3
-  xvfb xterm kitty xdotool x11-apps
+  xvfb xterm kitty xdotool x11-apps x11-utils openbox
   dpkg-dev fakeroot lintian desktop-file-utils man-db
   emscripten chromium nodejs
   nlohmann-json3-dev poppler-utils

@@ -1,5 +1,5 @@
-// The way main runs the program in a window: the front-end, and every way
-// the run can end, each with the window closed first.
+// The way main runs the program in a window: the window opened, the run and
+// its endings (console/run.h), SIGINT answered as Ctrl+Break.
 #pragma once
 
 #include <functional>
@@ -10,11 +10,10 @@
 namespace giudizio {
 
 // Opens the window, runs program on a console shown there and returns the
-// exit status: what program returns or its ProgramEnd's; 2 with the message
-// on stderr when the window cannot be opened; WindowEnd's status (0 when the
-// window is closed, 130 after Ctrl+Break, with its message); 1 after a
-// FatalError (its report on stderr once the window is closed); 70 after any
-// other exception.
+// exit status as RunOnFrontEnd gives it, its message on stderr once the
+// window is closed: 0 when the window is closed, 130 and "*Break*" after
+// Ctrl+Break or SIGINT. When the window cannot be opened:
+// kWindowUnusableStatus, with the one-line message on stderr.
 int RunWithWindow(const std::function<int(Console&)>& program, WindowOptions options = {});
 
 }  // namespace giudizio

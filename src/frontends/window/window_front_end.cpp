@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -29,26 +30,33 @@ namespace giudizio {
 namespace {
 
 constexpr const char* kTitle = "Giudizio Sapientoso";
-constexpr const char* kLostDisplay = "giudizio: il collegamento con lo schermo grafico si è interrotto.";
+constexpr char kLostDisplay[] = "giudizio: il collegamento con lo schermo grafico si è interrotto.";
 
 #ifdef GIUDIZIO_WINDOW_X11
 // Xlib calls this when the connection to the display breaks, and ends the
 // process if it returns: the run ends here as after a lost terminal, with
 // nothing to give back (the display took the window with it).
 int LostDisplay(Display*) {
-  static constexpr char kMessage[] = "giudizio: il collegamento con lo schermo grafico si è interrotto.\n";
-  ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-  (void)ignored;
-  _exit(1);
+  ssize_t written = write(STDERR_FILENO, kLostDisplay, sizeof kLostDisplay - 1);
+  written = write(STDERR_FILENO, "\n", 1);
+  (void)written;
+  _exit(kFatalErrorStatus);
 }
 #endif
 
 }  // namespace
 
 bool WindowWanted(bool stdin_is_terminal, const char* display, const char* wayland_display) {
-  if (stdin_is_terminal) return false;
+  return !stdin_is_terminal && !VideoDrivers(display, wayland_display).empty();
+}
+
+std::string VideoDrivers(const char* display, const char* wayland_display) {
   const auto set = [](const char* value) { return value != nullptr && value[0] != '\0'; };
-  return set(display) || set(wayland_display);
+  std::string drivers;
+  // X first, as SDL itself prefers it (Wayland desktops run X programs too).
+  if (set(display)) drivers = "x11";
+  if (set(wayland_display)) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
 }
 
 struct WindowFrontEnd::Impl {
@@ -98,6 +106,16 @@ void WindowFrontEnd::Impl::Open() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kTitle);
+  // Only the drivers of a display a teacher can see, and only those the
+  // environment names a display for: left to itself, SDL would fall back to
+  // drawing off the screen. SDL_VIDEODRIVER, when set, decides.
+  if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked == nullptr || asked[0] == '\0') {
+    const std::string drivers = VideoDrivers(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    if (drivers.empty())
+      throw WindowUnusable("giudizio: non c'è uno schermo grafico su cui aprire la finestra "
+                           "(né DISPLAY né WAYLAND_DISPLAY sono impostate).");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw WindowUnusable(std::string("giudizio: non riesco ad aprire la finestra (") + SDL_GetError() + ").");
   video = true;
@@ -196,7 +214,7 @@ void WindowFrontEnd::Impl::HandleKeyDown(const SDL_KeyboardEvent& key) {
       repaint = true;
       return;
     case WindowCommand::kBreak:
-      throw WindowEnd{130, "*Break*"};
+      throw WindowEnd(kBreakStatus, "*Break*");
     case WindowCommand::kNone:
       break;
   }
@@ -206,11 +224,11 @@ void WindowFrontEnd::Impl::HandleKeyDown(const SDL_KeyboardEvent& key) {
 void WindowFrontEnd::Impl::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      throw WindowEnd{0, ""};
+      throw WindowEnd(kWindowClosedStatus, "");
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          throw WindowEnd{0, ""};
+          throw WindowEnd(kWindowClosedStatus, "");
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -299,7 +317,7 @@ void WindowFrontEnd::Show(const Screens& screens) {
 
 void WindowFrontEnd::WaitForKeys(Keyboard& keyboard, int timeout_ms) {
   Impl& w = *impl_;
-  if (w.closed) throw WindowEnd{1, kLostDisplay};
+  if (w.closed) throw WindowEnd(kFatalErrorStatus, kLostDisplay);
   if (w.Deliver(keyboard)) return;
   if (timeout_ms == 0) {
     w.TakeArrived();

@@ -10,24 +10,26 @@
 #include <string>
 
 #include "console/front_end.h"
+#include "console/run.h"
 #include "present/picture.h"
 
 namespace giudizio {
 
 // The window cannot be opened (no display, no video driver...): what() is
-// the one-line Italian message; the run ends with the status of an unusable
-// terminal.
+// the one-line Italian message; the run ends with kWindowUnusableStatus.
 struct WindowUnusable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// The status of an unusable terminal: no window is no screen at all.
+inline constexpr int kWindowUnusableStatus = 2;
 
 // The window ended the run: closed by the teacher (status 0, no message) or
-// Ctrl+Break (130, "*Break*"). message goes to standard error once the window
-// is closed.
-struct WindowEnd {
-  int status = 0;
-  std::string message;
+// Ctrl+Break (130, "*Break*", as SIGINT ends a run in the terminal).
+struct WindowEnd : FrontEndEnding {
+  using FrontEndEnding::FrontEndEnding;
 };
+inline constexpr int kWindowClosedStatus = 0;
+inline constexpr int kBreakStatus = 130;
 
 struct WindowOptions {
   PixelAspect aspect = PixelAspect::kPc43;  // --square-pixels: kSquare
@@ -37,6 +39,9 @@ struct WindowOptions {
 // window: when standard input is not a terminal (a launcher or a file manager
 // started the program) and a display is there to open it on.
 bool WindowWanted(bool stdin_is_terminal, const char* display, const char* wayland_display);
+// SDL's video drivers for the displays the environment names (DISPLAY: x11,
+// WAYLAND_DISPLAY: wayland), in SDL's list form; empty when it names none.
+std::string VideoDrivers(const char* display, const char* wayland_display);
 
 class WindowFrontEnd : public FrontEnd {
  public:

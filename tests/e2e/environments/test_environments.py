@@ -81,7 +81,9 @@ class NoUsableTerminal(unittest.TestCase):
         out.close()
         self.addCleanup(os.unlink, out.name)
         cases = [
-            ("stdin not a terminal", {"stdin_path": "/dev/null"}, "l'ingresso standard non è un terminale"),
+            # With a display the program would open its window instead.
+            ("stdin not a terminal", {"stdin_path": "/dev/null", "unset_env": ("DISPLAY", "WAYLAND_DISPLAY")},
+             "l'ingresso standard non è un terminale"),
             ("stdout not a terminal", {"stdout_path": out.name}, "l'uscita standard non è un terminale"),
             ("TERM unset", {"term": None}, "la variabile d'ambiente TERM non è impostata"),
             ("TERM dumb", {"term": "dumb"}, 'il terminale "dumb" non sa spostare il cursore'),
@@ -99,7 +101,9 @@ class NoUsableTerminal(unittest.TestCase):
         self.assertEqual(os.path.getsize(out.name), 0, "nothing written into the file")
 
     def test_no_terminal_at_all(self):
-        done = subprocess.run([GIUDIZIO], stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+        # No terminal and no display: with a display the window would open.
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        done = subprocess.run([GIUDIZIO], stdin=subprocess.DEVNULL, capture_output=True, timeout=10, env=env)
         self.assertEqual(done.returncode, 2)
         self.assertEqual(done.stdout, b"")
         self.assertIn("non è un terminale", done.stderr.decode())

@@ -1,0 +1,315 @@
+"""The desktop window end to end: the real program in an X server of the
+test's own (Xvfb), keys typed through XTEST (xdotool), the window photographed
+(xwd) and compared pixel for pixel with the picture the headless console
+makes with the same keys and the same frozen clock, scaled into a window of
+the same size (window_frames). Then the ways the window ends a run: closed,
+Ctrl+Break, SIGINT, a lost display; and the bell, measured in the samples of
+SDL's disk audio driver.
+
+Environment: GIUDIZIO (the binary), WINDOW_FRAMES (the frames tool),
+SEND_WM_DELETE (the close request tool).
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
+
+from harness import FAKETIME_LIB, FROZEN_CLOCK  # noqa: E402
+from harness.xserver import XServer, read_ppm, tools_missing, write_ppm  # noqa: E402
+
+HERE = os.path.dirname(__file__)
+GIUDIZIO = os.environ.get("GIUDIZIO", os.path.join(HERE, "../../../build/giudizio"))
+WINDOW_FRAMES = os.environ.get("WINDOW_FRAMES", os.path.join(HERE, "../../../build/tests/e2e/window/window_frames"))
+SEND_WM_DELETE = os.environ.get("SEND_WM_DELETE", os.path.join(HERE, "../../../build/tests/e2e/window/send_wm_delete"))
+TITLE = "Giudizio Sapientoso"
+# In a sanitizer build, no leak check at the end of the window's runs: SDL,
+# Xlib, Mesa and D-Bus keep memory to the end and unload their modules before
+# LeakSanitizer looks (it then cannot even name them), and its check at exit
+# aborts under faketime. The program's own code is leak-checked by the unit
+# tests and the headless runs, which share every line but the window's.
+NO_LEAK_CHECK = {"ASAN_OPTIONS": "verify_asan_link_order=0:detect_leaks=0"}
+
+
+class WindowCase(unittest.TestCase):
+    """Each test: its own X server, the program in it, its window found."""
+
+    SCREEN = (1280, 800)
+    WINDOW_MANAGER = False
+    ARGS = ("--window",)
+    ENV = {}
+
+    def setUp(self):
+        missing = tools_missing()
+        if missing:
+            self.skipTest(f"needs {missing}")
+        if not os.path.exists(FAKETIME_LIB):
+            self.skipTest("needs faketime")
+        if self.WINDOW_MANAGER and shutil.which("openbox") is None:
+            self.skipTest("needs openbox")
+        self.dir = tempfile.mkdtemp(prefix="giudizio-window-")
+        self.keep_dir = False  # a failure leaves its pictures there
+        self.addCleanup(lambda: self.keep_dir or shutil.rmtree(self.dir, ignore_errors=True))
+        self.x = XServer(*self.SCREEN, window_manager=self.WINDOW_MANAGER).start()
+        self.addCleanup(self.x.stop)
+        self.stderr_path = os.path.join(self.dir, "stderr")
+        self.stderr = open(self.stderr_path, "wb")
+        self.addCleanup(self.stderr.close)
+        env = self.x.env({**FROZEN_CLOCK, **NO_LEAK_CHECK, "SDL_AUDIODRIVER": "dummy", **self.ENV})
+        self.program = subprocess.Popen(
+            [GIUDIZIO, *self.ARGS], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=self.stderr
+        )
+        self.addCleanup(self.end_program)
+        self.window = self.x.find_window(TITLE)
+        self.x.focus(self.window)
+        self.keys = []  # every key sent, in the window_frames form
+
+    def end_program(self):
+        if self.program.poll() is None:
+            self.program.kill()
+        self.program.wait()
+
+    def wait_exit(self, timeout=10):
+        status = self.program.wait(timeout)
+        with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
+            return status, f.read()
+
+    # -- keys: sent to the window and kept for the expected pictures ----------
+
+    def type_text(self, text):
+        self.x.xdotool("type", "--delay", "30", text)
+        self.keys.append("text:" + text)
+
+    def press(self, *names):
+        for name in names:
+            self.x.xdotool("key", name)
+            self.keys.append("key:" + name)
+
+    # -- pictures ---------------------------------------------------------
+
+    def expected(self, width, height, aspect="pc43"):
+        path = os.path.join(self.dir, f"expected-{len(self.keys)}-{width}x{height}.ppm")
+        subprocess.run([WINDOW_FRAMES, f"{width}x{height}", aspect, path, *self.keys], check=True, timeout=30)
+        return read_ppm(path)
+
+    def expect_picture(self, what, aspect="pc43", timeout=10):
+        """Waits until the window shows exactly the headless picture of the
+        keys sent so far, scaled to the window's size."""
+        deadline = time.time() + timeout
+        wanted = None
+        while True:
+            width, height, shot = self.x.screenshot(self.window)
+            if wanted is None or wanted[:2] != (width, height):
+                wanted = self.expected(width, height, aspect)
+            if shot == wanted[2]:
+                return width, height
+            if time.time() > deadline:
+                break
+            time.sleep(0.1)
+        differing = sum(1 for i in range(0, len(shot), 3) if shot[i : i + 3] != wanted[2][i : i + 3])
+        self.keep_dir = True
+        write_ppm(os.path.join(self.dir, "shown.ppm"), width, height, shot)
+        write_ppm(os.path.join(self.dir, "wanted.ppm"), *wanted)
+        self.fail(f"{what}: {differing} of {width * height} pixels differ (pictures in {self.dir})")
+
+    def wait_for_size(self, width, height, timeout=10):
+        deadline = time.time() + timeout
+        while self.x.geometry(self.window) != (width, height):
+            self.assertLess(time.time(), deadline, f"the window did not become {width} x {height}")
+            time.sleep(0.05)
+
+
+class NewUserRun(WindowCase):
+    """A new user's whole run, each step's picture exact, in a window with a
+    window manager's frame (which goes fullscreen)."""
+
+    WINDOW_MANAGER = True
+
+    def test_title_to_esc_esc(self):
+        # 1280 x 800: twice the 4:3 shape (1280 x 960) does not fit, once does.
+        self.assertEqual(self.x.geometry(self.window), (640, 480))
+        self.expect_picture("the credit")
+        self.press("space")
+        self.expect_picture("the presentation")
+        self.type_text("q")
+        self.expect_picture("the first name's field")
+        # Accented letters arrive as text, not as keys.
+        self.type_text("nicolò")
+        self.press("Return")
+        self.expect_picture("the surname's field")
+        self.type_text("rossi")
+        self.press("Return")
+        self.expect_picture("the sex box")
+        self.type_text("m")
+        self.expect_picture("the subject's field")
+        self.type_text("storia")
+        self.press("Return")
+        self.expect_picture("both judgments")
+        self.type_text("1")
+        self.expect_picture("a new narrative judgment")
+        self.type_text("2")
+        self.expect_picture("a new synthetic judgment")
+        self.press("F1")
+        self.expect_picture("F1")
+
+        # F11: the whole screen, the picture at the largest whole multiple
+        # that fits (here once, 640 x 480 in 1280 x 800), black around it.
+        self.x.xdotool("key", "F11")
+        self.wait_for_size(*self.SCREEN)
+        self.expect_picture("fullscreen")
+        self.x.xdotool("key", "F11")
+        self.wait_for_size(640, 480)
+        self.expect_picture("back from fullscreen")
+        self.x.xdotool("key", "alt+Return")
+        self.wait_for_size(*self.SCREEN)
+        self.expect_picture("fullscreen by Alt+Enter")
+        self.x.xdotool("key", "alt+Return")
+        self.wait_for_size(640, 480)
+
+        # A resize keeps the picture sharp and whole: scaled down where the
+        # window is smaller than the picture, black borders where larger.
+        for width, height in ((500, 300), (1000, 700)):
+            self.x.xdotool("windowsize", str(self.window), str(width), str(height))
+            self.wait_for_size(width, height)
+            self.expect_picture(f"resized to {width} x {height}")
+
+        self.press("Escape")
+        self.expect_picture("the exit dialog")
+        self.type_text("c")
+        self.expect_picture("CONTINUO")
+        self.press("Escape")
+        self.expect_picture("the exit dialog again")
+        self.press("Escape")
+        status, stderr = self.wait_exit()
+        self.assertEqual(status, 0, stderr)
+        self.assertEqual(stderr, "")
+
+
+class SquarePixels(WindowCase):
+    """Started with no terminal (standard input /dev/null) and a display, the
+    program opens its window by itself; --square-pixels shows 640 x 350, here
+    twice (1280 x 700 fits 1280 x 800)."""
+
+    ARGS = ("--square-pixels",)
+
+    def test_twice_the_picture_with_square_pixels(self):
+        self.assertEqual(self.x.geometry(self.window), (1280, 700))
+        self.expect_picture("the credit", aspect="square")
+        self.press("space")
+        self.expect_picture("the presentation", aspect="square")
+
+
+class Endings(WindowCase):
+    """Each way the window ends the run, with its status and message."""
+
+    def close_request(self):
+        subprocess.run([SEND_WM_DELETE, str(self.window)], env=self.x.env(), check=True, timeout=10)
+
+    def test_closing_during_the_title(self):
+        self.close_request()
+        status, stderr = self.wait_exit(5)
+        self.assertEqual((status, stderr), (0, ""))
+
+    def test_closing_at_a_key_wait(self):
+        self.expect_picture("the credit")
+        self.close_request()
+        status, stderr = self.wait_exit(5)
+        self.assertEqual((status, stderr), (0, ""))
+
+    def test_ctrl_break(self):
+        self.expect_picture("the credit")
+        # Ctrl+C is a key (code 3) in the window; Ctrl+Pause is Break.
+        self.x.xdotool("key", "ctrl+c")
+        time.sleep(0.3)
+        self.assertIsNone(self.program.poll(), "Ctrl+C ended the run")
+        self.x.xdotool("key", "ctrl+Pause")
+        status, stderr = self.wait_exit(5)
+        self.assertEqual(status, 130)
+        self.assertEqual(stderr, "*Break*\n")
+
+    def test_sigint(self):
+        self.expect_picture("the credit")
+        self.program.send_signal(signal.SIGINT)
+        status, stderr = self.wait_exit(5)
+        self.assertEqual(status, 130)
+        self.assertEqual(stderr, "*Break*\n")
+
+    def test_lost_display(self):
+        self.expect_picture("the credit")
+        self.x.stop()
+        status, stderr = self.wait_exit(10)
+        self.assertEqual(status, 1)
+        self.assertEqual(stderr, "giudizio: il collegamento con lo schermo grafico si è interrotto.\n")
+
+
+class Bell(WindowCase):
+    """The bell through SDL's disk audio driver: the presentation's bell is a
+    square wave near 800 Hz lasting about a quarter of a second."""
+
+    RATE = 48000
+
+    def setUp(self):
+        samples_dir = tempfile.mkdtemp(prefix="giudizio-bell-")
+        self.addCleanup(shutil.rmtree, samples_dir, ignore_errors=True)
+        self.samples_path = os.path.join(samples_dir, "samples")
+        self.ENV = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": self.samples_path}
+        super().setUp()
+
+    def test_presentation_bell(self):
+        self.expect_picture("the credit")
+        self.press("space")
+        self.expect_picture("the presentation")
+        # The bell rang as the presentation stood; its samples reach the file
+        # in real time.
+        time.sleep(0.6)
+        with open(self.samples_path, "rb") as f:
+            data = f.read()
+        samples = [int.from_bytes(data[i : i + 2], "little", signed=True) for i in range(0, len(data) - 1, 2)]
+        sounding = [i for i, s in enumerate(samples) if s != 0]
+        self.assertTrue(sounding, "no sound in the samples")
+        first, last = sounding[0], sounding[-1]
+        length_s = (last - first + 1) / self.RATE
+        self.assertGreater(length_s, 0.2)
+        self.assertLess(length_s, 0.3)
+        tone = samples[first : last + 1]
+        # A square wave: two levels only; its pitch from the sign changes.
+        self.assertEqual(len({abs(s) for s in tone}), 1, "not a square wave")
+        changes = sum(1 for a, b in zip(tone, tone[1:]) if (a < 0) != (b < 0))
+        pitch_hz = changes / 2 / length_s
+        self.assertGreater(pitch_hz, 700)
+        self.assertLess(pitch_hz, 900)
+
+
+class NoWindowToOpen(unittest.TestCase):
+    """Asked for a window where none can open: one line, status 2."""
+
+    def run_without_display(self, args, display):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env.update(NO_LEAK_CHECK)
+        if display:
+            env["DISPLAY"] = display
+        return subprocess.run([GIUDIZIO, *args], env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                              timeout=30)
+
+    def test_refusals(self):
+        cases = [
+            ("--window without a display", ["--window"], None, "giudizio: non c'è uno schermo grafico"),
+            ("no terminal, a display that does not answer", [], ":9999", "giudizio: non riesco ad aprire la finestra"),
+        ]
+        for name, args, display, message in cases:
+            with self.subTest(name):
+                done = self.run_without_display(args, display)
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertTrue(done.stderr.startswith(message), done.stderr)
+                self.assertEqual(len(done.stderr.strip().split("\n")), 1, done.stderr)
+                self.assertEqual(done.stdout, "")
+
+
+if __name__ == "__main__":
+    unittest.main()
