@@ -124,7 +124,7 @@ void WindowFrontEnd::Impl::Open() {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   const WindowSize size = ChooseWindowSize(usable.w, usable.h, options.aspect);
   window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window == nullptr)
     throw WindowUnusable(std::string("giudizio: non riesco ad aprire la finestra (") + SDL_GetError() + ").");
   const WindowSize least = MinimumWindowSize(options.aspect);
@@ -140,7 +140,9 @@ void WindowFrontEnd::Impl::Open() {
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr)
     throw WindowUnusable(std::string("giudizio: non riesco a disegnare nella finestra (") + SDL_GetError() + ").");
-  // Black until the first frame.
+  // Shown once the renderer is there: an OpenGL renderer makes SDL create the
+  // window anew, which should not flash by. Black until the first frame.
+  SDL_ShowWindow(window);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);

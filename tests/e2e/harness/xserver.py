@@ -13,7 +13,8 @@ Typical use::
         width, height, rgb = x.screenshot(window)
 
 Everything here uses the Python 3 standard library and the Xvfb, xdotool,
-xwininfo and xwd commands (Debian's xvfb, xdotool, x11-utils, x11-apps).
+xwininfo, xprop, xwd and setxkbmap commands (Debian's xvfb, xdotool,
+x11-utils, x11-apps, x11-xkb-utils).
 """
 
 import os
@@ -24,7 +25,7 @@ import subprocess
 import time
 from typing import Dict, Optional, Tuple
 
-TOOLS = ("Xvfb", "xdotool", "xwd", "xwininfo", "xprop")
+TOOLS = ("Xvfb", "xdotool", "xwd", "xwininfo", "xprop", "setxkbmap")
 
 
 def tools_missing() -> Optional[str]:
@@ -186,6 +187,14 @@ class XServer:
             if time.time() > deadline:
                 raise AssertionError(f"no window named {name!r} appeared")
             time.sleep(0.05)
+
+    def keyboard_layout(self, layout: str, variant: str = "") -> None:
+        """Sets the keyboard's layout (setxkbmap). Characters of the layout
+        are typed with their own keys; xdotool types any other character by
+        binding a spare key to it for a moment, which a busy program may read
+        after the binding is gone."""
+        subprocess.run(["setxkbmap", layout, *(["-variant", variant] if variant else [])], env=self.env(),
+                       check=True, timeout=10)
 
     def focus(self, window: int) -> None:
         self.xdotool("windowfocus", "--sync", str(window))

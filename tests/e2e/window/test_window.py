@@ -58,6 +58,8 @@ class WindowCase(unittest.TestCase):
         self.addCleanup(lambda: self.keep_dir or shutil.rmtree(self.dir, ignore_errors=True))
         self.x = XServer(*self.SCREEN, window_manager=self.WINDOW_MANAGER).start()
         self.addCleanup(self.x.stop)
+        # An Italian keyboard: è, ò, à, ù and ì have keys of their own.
+        self.x.keyboard_layout("it")
         self.stderr_path = os.path.join(self.dir, "stderr")
         self.stderr = open(self.stderr_path, "wb")
         self.addCleanup(self.stderr.close)
@@ -139,7 +141,7 @@ class NewUserRun(WindowCase):
         self.expect_picture("the presentation")
         self.type_text("q")
         self.expect_picture("the first name's field")
-        # Accented letters arrive as text, not as keys.
+        # Accented letters arrive as text, through the keyboard layout.
         self.type_text("nicolò")
         self.press("Return")
         self.expect_picture("the surname's field")
@@ -189,6 +191,21 @@ class NewUserRun(WindowCase):
         status, stderr = self.wait_exit()
         self.assertEqual(status, 0, stderr)
         self.assertEqual(stderr, "")
+
+
+class DeadKeys(WindowCase):
+    """A dead key composes its letter (US international layout: ` then e)."""
+
+    def test_dead_grave_then_e(self):
+        self.x.keyboard_layout("us", "intl")
+        self.expect_picture("the credit")
+        self.press("space")
+        self.expect_picture("the presentation")
+        self.type_text("q")
+        self.expect_picture("the first name's field")
+        self.x.xdotool("key", "dead_grave", "e", "a")
+        self.keys.append("text:èa")
+        self.expect_picture("the composed letter")
 
 
 class SquarePixels(WindowCase):
