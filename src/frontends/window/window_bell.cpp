@@ -1,7 +1,6 @@
 // The window's bell on SDL's audio.
 #include "frontends/window/window_bell.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -50,17 +49,17 @@ WindowBell::~WindowBell() { Shutdown(); }
 
 void WindowBell::Shutdown() {
   Close();
-  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (subsystem_ && sdl_ != nullptr) sdl_->SDL_QuitSubSystem(SDL_INIT_AUDIO);
   subsystem_ = false;
   unavailable_ = true;
 }
 
 bool WindowBell::Open() {
   if (device_ != 0) return true;
-  if (unavailable_) return false;
+  if (unavailable_ || sdl_ == nullptr) return false;
   const QuietStandardError quiet;
   if (!subsystem_) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (sdl_->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       unavailable_ = true;
       return false;
     }
@@ -72,30 +71,30 @@ bool WindowBell::Open() {
   want.channels = 1;
   want.samples = 1024;
   want.callback = nullptr;  // the samples are queued
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  device_ = sdl_->SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device_ == 0) {
     unavailable_ = true;
     return false;
   }
   if (samples_.empty()) samples_ = BellSamples();
-  SDL_PauseAudioDevice(device_, 0);
+  sdl_->SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 void WindowBell::Close() {
   if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
+  sdl_->SDL_CloseAudioDevice(device_);
   device_ = 0;
 }
 
 void WindowBell::Ring() {
   if (!Open()) return;
-  if (SDL_GetQueuedAudioSize(device_) > kMaxQueuedBytes) return;
+  if (sdl_->SDL_GetQueuedAudioSize(device_) > kMaxQueuedBytes) return;
   const auto bytes = static_cast<Uint32>(samples_.size() * sizeof(std::int16_t));
-  if (SDL_QueueAudio(device_, samples_.data(), bytes) != 0) return;
-  const std::uint64_t queued_ms = std::uint64_t{SDL_GetQueuedAudioSize(device_)} * 1000 /
+  if (sdl_->SDL_QueueAudio(device_, samples_.data(), bytes) != 0) return;
+  const std::uint64_t queued_ms = std::uint64_t{sdl_->SDL_GetQueuedAudioSize(device_)} * 1000 /
                                   (BellSound::kSampleRate * sizeof(std::int16_t));
-  quiet_since_ms_ = SDL_GetTicks64() + queued_ms;
+  quiet_since_ms_ = sdl_->SDL_GetTicks64() + queued_ms;
 }
 
 std::optional<std::uint64_t> WindowBell::WakeAt() const {
@@ -105,7 +104,7 @@ std::optional<std::uint64_t> WindowBell::WakeAt() const {
 
 void WindowBell::Tick(std::uint64_t now_ms) {
   if (device_ == 0 || now_ms < quiet_since_ms_ + kCloseAfterMs) return;
-  if (SDL_GetQueuedAudioSize(device_) > 0) {
+  if (sdl_->SDL_GetQueuedAudioSize(device_) > 0) {
     quiet_since_ms_ = now_ms;  // still playing: look again later
     return;
   }

@@ -6,6 +6,8 @@
 
 #include <SDL_audio.h>
 
+#include "frontends/window/sdl_library.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -31,6 +33,8 @@ class WindowBell {
   WindowBell(const WindowBell&) = delete;
   WindowBell& operator=(const WindowBell&) = delete;
 
+  // The SDL the bell plays through; until it is given the bell is silent.
+  void Use(const SdlLibrary* sdl) { sdl_ = sdl; }
   // Queues one bell after those still playing. Bells beyond about a second
   // of waiting sound are dropped, as a flood of bells would only drone.
   void Ring();
@@ -45,6 +49,7 @@ class WindowBell {
   bool Open();
   void Close();
 
+  const SdlLibrary* sdl_ = nullptr;
   SDL_AudioDeviceID device_ = 0;
   bool unavailable_ = false;  // opening failed once: no sound device
   bool subsystem_ = false;

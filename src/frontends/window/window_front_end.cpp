@@ -6,8 +6,6 @@
 // system asks for one (exposure, resize).
 #include "frontends/window/window_front_end.h"
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,15 +14,13 @@
 #include <vector>
 
 #include "console/clock.h"
+#include "frontends/window/sdl_library.h"
 #include "frontends/window/window_bell.h"
 #include "frontends/window/window_icon.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_size.h"
 
-#ifdef GIUDIZIO_WINDOW_X11
-#include <X11/Xlib.h>
 #include <unistd.h>
-#endif
 
 namespace giudizio {
 namespace {
@@ -32,17 +28,15 @@ namespace {
 constexpr const char* kTitle = "Giudizio Sapientoso";
 constexpr char kLostDisplay[] = "giudizio: il collegamento con lo schermo grafico si è interrotto.";
 
-#ifdef GIUDIZIO_WINDOW_X11
 // Xlib calls this when the connection to the display breaks, and ends the
 // process if it returns: the run ends here as after a lost terminal, with
 // nothing to give back (the display took the window with it).
-int LostDisplay(Display*) {
+int LostDisplay(void*) {
   ssize_t written = write(STDERR_FILENO, kLostDisplay, sizeof kLostDisplay - 1);
   written = write(STDERR_FILENO, "\n", 1);
   (void)written;
   _exit(kFatalErrorStatus);
 }
-#endif
 
 }  // namespace
 
@@ -61,6 +55,7 @@ std::string VideoDrivers(const char* display, const char* wayland_display) {
 
 struct WindowFrontEnd::Impl {
   WindowOptions options;
+  const SdlLibrary* sdl = nullptr;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
@@ -98,14 +93,18 @@ struct WindowFrontEnd::Impl {
 };
 
 void WindowFrontEnd::Impl::Open() {
+  std::string missing;
+  sdl = LoadSdl(missing);
+  if (sdl == nullptr) throw WindowUnusable("giudizio: non riesco ad aprire la finestra (" + missing + ").");
+  bell.Use(sdl);
   // The program answers its signals itself; the screen saver may run while
   // the program waits for a key; a compositor keeps the window free of tears.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kTitle);
+  sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl->SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  sdl->SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  sdl->SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+  sdl->SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kTitle);
   // Only the drivers of a display a teacher can see, and only those the
   // environment names a display for: left to itself, SDL would fall back to
   // drawing off the screen. SDL_VIDEODRIVER, when set, decides.
@@ -114,76 +113,75 @@ void WindowFrontEnd::Impl::Open() {
     if (drivers.empty())
       throw WindowUnusable("giudizio: non c'è uno schermo grafico su cui aprire la finestra "
                            "(né DISPLAY né WAYLAND_DISPLAY sono impostate).");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    sdl->SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw WindowUnusable(std::string("giudizio: non riesco ad aprire la finestra (") + SDL_GetError() + ").");
+  if (sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw WindowUnusable(std::string("giudizio: non riesco ad aprire la finestra (") + sdl->SDL_GetError() + ").");
   video = true;
 
   SDL_Rect usable{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  if (sdl->SDL_GetDisplayUsableBounds(0, &usable) != 0) sdl->SDL_GetDisplayBounds(0, &usable);
   const WindowSize size = ChooseWindowSize(usable.w, usable.h, options.aspect);
-  window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+  window = sdl->SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window == nullptr)
-    throw WindowUnusable(std::string("giudizio: non riesco ad aprire la finestra (") + SDL_GetError() + ").");
+    throw WindowUnusable(std::string("giudizio: non riesco ad aprire la finestra (") + sdl->SDL_GetError() + ").");
   const WindowSize least = MinimumWindowSize(options.aspect);
-  SDL_SetWindowMinimumSize(window, least.width, least.height);
+  sdl->SDL_SetWindowMinimumSize(window, least.width, least.height);
   SetIcon();
-#ifdef GIUDIZIO_WINDOW_X11
-  if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && std::strcmp(driver, "x11") == 0)
-    XSetIOErrorHandler(LostDisplay);
-#endif
+  if (const char* driver = sdl->SDL_GetCurrentVideoDriver(); driver != nullptr && std::strcmp(driver, "x11") == 0)
+    if (const SetXIoErrorHandler set_handler = LoadXSetIOErrorHandler()) set_handler(LostDisplay);
 
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  renderer = sdl->SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) renderer = sdl->SDL_CreateRenderer(window, -1, 0);
+  if (renderer == nullptr) renderer = sdl->SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr)
-    throw WindowUnusable(std::string("giudizio: non riesco a disegnare nella finestra (") + SDL_GetError() + ").");
+    throw WindowUnusable(std::string("giudizio: non riesco a disegnare nella finestra (") + sdl->SDL_GetError() + ").");
   // Shown once the renderer is there: an OpenGL renderer makes SDL create the
   // window anew, which should not flash by. Black until the first frame.
-  SDL_ShowWindow(window);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
+  sdl->SDL_ShowWindow(window);
+  sdl->SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  sdl->SDL_RenderClear(renderer);
+  sdl->SDL_RenderPresent(renderer);
 }
 
 void WindowFrontEnd::Impl::SetIcon() {
   const WindowIcon icon = TitleIcon();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.pixels), icon.size,
+  SDL_Surface* surface = sdl->SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.pixels), icon.size,
                                                             icon.size, 32, icon.size * 4, SDL_PIXELFORMAT_ARGB8888);
   if (surface == nullptr) return;
-  SDL_SetWindowIcon(window, surface);
-  SDL_FreeSurface(surface);
+  sdl->SDL_SetWindowIcon(window, surface);
+  sdl->SDL_FreeSurface(surface);
 }
 
 void WindowFrontEnd::Impl::Close() {
   if (closed) return;
   closed = true;
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-  if (window != nullptr) SDL_DestroyWindow(window);
+  if (sdl == nullptr) return;
+  if (texture != nullptr) sdl->SDL_DestroyTexture(texture);
+  if (renderer != nullptr) sdl->SDL_DestroyRenderer(renderer);
+  if (window != nullptr) sdl->SDL_DestroyWindow(window);
   texture = nullptr;
   renderer = nullptr;
   window = nullptr;
   bell.Shutdown();
-  if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (video) sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
   video = false;
-  SDL_Quit();
+  sdl->SDL_Quit();
 }
 
 void WindowFrontEnd::Impl::Present() {
   repaint = false;
   if (renderer == nullptr) return;
   int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return;
+  if (sdl->SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return;
   const PicturePlacement at = FitPicture(width, height, options.aspect);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  sdl->SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  sdl->SDL_RenderClear(renderer);
   if (have_picture && at.width > 0 && at.height > 0) {
     if (texture == nullptr || texture_width != at.width || texture_height != at.height) {
-      if (texture != nullptr) SDL_DestroyTexture(texture);
-      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, at.width, at.height);
+      if (texture != nullptr) sdl->SDL_DestroyTexture(texture);
+      texture = sdl->SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, at.width, at.height);
       texture_width = at.width;
       texture_height = at.height;
       texture_current = false;
@@ -191,19 +189,19 @@ void WindowFrontEnd::Impl::Present() {
     if (texture != nullptr && !texture_current) {
       void* pixels = nullptr;
       int pitch = 0;
-      if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+      if (sdl->SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
         ScalePicture(picture, PicturePlacement{0, 0, at.width, at.height}, PixelOrder::kArgb,
                      static_cast<std::uint32_t*>(pixels), at.width, at.height, pitch / 4);
-        SDL_UnlockTexture(texture);
+        sdl->SDL_UnlockTexture(texture);
         texture_current = true;
       }
     }
     if (texture != nullptr) {
       const SDL_Rect where{at.x, at.y, at.width, at.height};
-      SDL_RenderCopy(renderer, texture, nullptr, &where);
+      sdl->SDL_RenderCopy(renderer, texture, nullptr, &where);
     }
   }
-  SDL_RenderPresent(renderer);
+  sdl->SDL_RenderPresent(renderer);
 }
 
 void WindowFrontEnd::Impl::HandleKeyDown(const SDL_KeyboardEvent& key) {
@@ -212,7 +210,7 @@ void WindowFrontEnd::Impl::HandleKeyDown(const SDL_KeyboardEvent& key) {
       keys.KeyUp();
       if (key.repeat != 0) return;
       fullscreen = !fullscreen;
-      SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      sdl->SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
       repaint = true;
       return;
     case WindowCommand::kBreak:
@@ -264,25 +262,25 @@ void WindowFrontEnd::Impl::Handle(const SDL_Event& event) {
 
 void WindowFrontEnd::Impl::TakeArrived() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) Handle(event);
-  bell.Tick(SDL_GetTicks64());
+  while (sdl->SDL_PollEvent(&event) != 0) Handle(event);
+  bell.Tick(sdl->SDL_GetTicks64());
   if (repaint) Present();
 }
 
 void WindowFrontEnd::Impl::Pump(std::optional<std::uint64_t> deadline, bool stop_at_key) {
   for (;;) {
     if (stop_at_key && !pending.empty()) return;
-    const std::uint64_t now = SDL_GetTicks64();
+    const std::uint64_t now = sdl->SDL_GetTicks64();
     if (deadline && now >= *deadline) return;
     std::optional<std::uint64_t> wake = deadline;
     if (const auto bell_wake = bell.WakeAt(); bell_wake && (!wake || *bell_wake < *wake)) wake = bell_wake;
     SDL_Event event;
     int got = 0;
     if (!wake) {
-      got = SDL_WaitEvent(&event);
+      got = sdl->SDL_WaitEvent(&event);
     } else {
       const std::uint64_t wait = *wake > now ? *wake - now : 0;
-      got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(wait, 1u << 30)));
+      got = sdl->SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(wait, 1u << 30)));
     }
     if (got != 0) Handle(event);
     TakeArrived();
@@ -325,7 +323,7 @@ void WindowFrontEnd::WaitForKeys(Keyboard& keyboard, int timeout_ms) {
     w.TakeArrived();
   } else {
     std::optional<std::uint64_t> deadline;
-    if (timeout_ms > 0) deadline = SDL_GetTicks64() + static_cast<std::uint64_t>(timeout_ms);
+    if (timeout_ms > 0) deadline = w.sdl->SDL_GetTicks64() + static_cast<std::uint64_t>(timeout_ms);
     w.Pump(deadline, true);
   }
   w.Deliver(keyboard);
@@ -340,7 +338,7 @@ TimeOfDay WindowFrontEnd::Now() { return LocalTimeOfDay(); }
 void WindowFrontEnd::Pause(int delay_ms) {
   Impl& w = *impl_;
   if (w.closed) return;
-  const std::uint64_t start = SDL_GetTicks64();
+  const std::uint64_t start = w.sdl->SDL_GetTicks64();
   std::uint64_t wait = static_cast<std::uint64_t>(std::max(delay_ms, 0));
   // Frames of an animation keep their pace: the time spent drawing since the
   // previous pause, if it ended just now, counts towards this one.
@@ -349,7 +347,7 @@ void WindowFrontEnd::Pause(int delay_ms) {
     if (since < Impl::kPaceWindowMs) wait = wait > since ? wait - since : 0;
   }
   w.Pump(start + wait, false);
-  w.pause_end_ms = SDL_GetTicks64();
+  w.pause_end_ms = w.sdl->SDL_GetTicks64();
   w.paused_before = true;
 }
 

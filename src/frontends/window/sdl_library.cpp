@@ -1,0 +1,40 @@
+// SDL2 and Xlib through dlopen.
+#include "frontends/window/sdl_library.h"
+
+#include <dlfcn.h>
+
+namespace giudizio {
+
+const SdlLibrary* LoadSdl(std::string& error) {
+  static SdlLibrary library;
+  static bool loaded = false;
+  static std::string failure;
+  if (!loaded && failure.empty()) {
+    void* handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      const char* why = dlerror();
+      failure = std::string("manca la libreria SDL2: ") + (why != nullptr ? why : "libSDL2-2.0.so.0");
+    } else {
+#define GIUDIZIO_SDL_LOAD(name)                                                              \
+  library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                  \
+  if (library.name == nullptr && failure.empty()) failure = "la libreria SDL2 non ha " #name;
+      GIUDIZIO_SDL_FUNCTIONS(GIUDIZIO_SDL_LOAD)
+#undef GIUDIZIO_SDL_LOAD
+      loaded = failure.empty();
+    }
+  }
+  if (!loaded) {
+    error = failure;
+    return nullptr;
+  }
+  return &library;
+}
+
+SetXIoErrorHandler LoadXSetIOErrorHandler() {
+  // Already loaded by SDL's X11 driver; RTLD_NOLOAD takes that one, never another.
+  void* handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr) return nullptr;
+  return reinterpret_cast<SetXIoErrorHandler>(dlsym(handle, "XSetIOErrorHandler"));
+}
+
+}  // namespace giudizio
