@@ -311,9 +311,11 @@ RosterBytes LoadRosterBytes(const std::string& path, std::istream& in) {
       result.error = too_big;
       return result;
     }
-    line_ends += static_cast<std::size_t>(std::count(piece.data(), piece.data() + got, '\n'));
+    // LF and CRLF end lines, and so does a CR alone (old Mac files).
+    line_ends += static_cast<std::size_t>(std::max(std::count(piece.data(), piece.data() + got, '\n'),
+                                                   std::count(piece.data(), piece.data() + got, '\r')));
     result.bytes.append(piece.data(), got);
-    const bool unfinished = !result.bytes.empty() && result.bytes.back() != '\n';
+    const bool unfinished = !result.bytes.empty() && result.bytes.back() != '\n' && result.bytes.back() != '\r';
     if (line_ends + (unfinished ? 1 : 0) > kRosterMaxLines) {
       result.bytes.clear();
       result.error = too_long;

@@ -279,6 +279,12 @@ TEST(Roster, ARosterLargerThanAnyClassIsRefusedWithoutReadingItAll) {
     EXPECT_LT(bytes.handed, std::size_t{3} << 20);
   }
   {
+    std::string lines;
+    for (int k = 0; k < 100001; ++k) lines += "Mario;Rossi;m;storia\r";  // CR alone ends lines too
+    std::istringstream in(lines);
+    EXPECT_EQ(LoadRosterBytes("-", in).error, "stdin: il file ha più di 100000 righe: non è un elenco di classe.");
+  }
+  {
     // Long lines: the size limit comes first.
     std::string line(1 << 20, 'a');
     line.back() = '\n';
