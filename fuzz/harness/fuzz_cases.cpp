@@ -220,13 +220,13 @@ std::string FuzzKeyDecoderCase(const std::uint8_t* data, std::size_t size) {
   auto take = [](KeyDecoder& decoder, std::vector<KeyStroke>& into) {
     for (const KeyStroke& key : decoder.TakeKeys()) into.push_back(key);
   };
+  // The keys are taken at the same moments from both: a key taken before a
+  // combining mark arrives can no longer be composed with it.
   for (const Chunk& chunk : chunks) {
     whole.Feed(chunk.bytes, chunk.at_ms);
     take(whole, whole_keys);
-    for (char byte : chunk.bytes) {
-      single.Feed(std::string_view(&byte, 1), chunk.at_ms);
-      take(single, single_keys);
-    }
+    for (char byte : chunk.bytes) single.Feed(std::string_view(&byte, 1), chunk.at_ms);
+    take(single, single_keys);
   }
   for (KeyDecoder* decoder : {&whole, &single}) {
     if (std::string fault = Settle(*decoder); !fault.empty()) return fault;

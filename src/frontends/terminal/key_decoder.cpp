@@ -282,15 +282,19 @@ std::optional<std::int64_t> KeyDecoder::Deadline() const {
 std::vector<KeyStroke> KeyDecoder::TakeKeys() {
   std::vector<KeyStroke> out;
   out.swap(keys_);
-  last_text_.reset();  // what is taken can no longer be composed with
+  tail_.clear();  // what is taken can no longer be composed with
   return out;
 }
 
-bool KeyDecoder::Emit(KeyStroke key) {
-  last_text_.reset();
+bool KeyDecoder::Push(KeyStroke key) {
   if (keys_.size() >= kMaxWaitingKeys) return false;
   keys_.push_back(key);
   return true;
+}
+
+void KeyDecoder::Emit(KeyStroke key) {
+  tail_.clear();
+  Push(key);
 }
 
 void KeyDecoder::EmitPress(const Press& press) {
@@ -312,26 +316,35 @@ void KeyDecoder::EmitPress(const Press& press) {
   Emit(key);
 }
 
-void KeyDecoder::FlushText() {
-  if (text_.empty()) return;
-  // In composed form: e and a combining grave are è. A mark that comes
-  // after its letter's key, before the program took that key, joins it.
+void KeyDecoder::Type(char32_t ch) {
+  // In composed form: e and a combining grave are è. A character is composed
+  // with the characters typed before it that are still waiting, back to the
+  // last one below U+0300 (no character there composes with what precedes
+  // it), at most kLongestComposition of them. Each character is taken in
+  // turn, so the keys do not depend on how the bytes were read.
+  if (ch < 0x300 || tail_.empty()) {
+    tail_.clear();
+    if (!Push(TextKeyStroke(ch))) return;
+    if (ch < 0x300 || tail_.size() < kLongestComposition) tail_.push_back(ch);
+    return;
+  }
   std::string utf8;
-  const bool joins = last_text_.has_value() && !keys_.empty();
-  if (joins) AppendUtf8(utf8, *last_text_);
-  for (char32_t ch : text_) AppendUtf8(utf8, ch);
-  text_.clear();
-  if (joins) keys_.pop_back();
+  for (char32_t c : tail_) AppendUtf8(utf8, c);
+  AppendUtf8(utf8, ch);
+  keys_.resize(keys_.size() - tail_.size());
+  tail_.clear();
   const std::string composed = NormaliseNfc(utf8);
-  std::string_view rest = composed;
-  std::optional<char32_t> last;
-  while (!rest.empty()) {
+  std::u32string tail;
+  for (std::string_view rest = composed; !rest.empty();) {
     const Utf8Step step = DecodeUtf8(rest);
     rest.remove_prefix(std::max<std::size_t>(step.used, 1));
     if (!step.code_point) continue;
-    last = Emit(TextKeyStroke(*step.code_point)) ? step.code_point : std::nullopt;
+    if (!Push(TextKeyStroke(*step.code_point))) return;
+    if (*step.code_point < 0x300) tail.clear();
+    tail.push_back(*step.code_point);
   }
-  last_text_ = last;
+  // Past the longest composition, nothing joins what came before.
+  if (tail.size() <= kLongestComposition) tail_ = tail;
 }
 
 void KeyDecoder::Parse(bool settle) {
@@ -351,9 +364,8 @@ void KeyDecoder::Parse(bool settle) {
     const Step step = DecodeOne(std::string_view(pending_).substr(pos), settle);
     if (step.status == Status::kIncomplete) break;
     if (step.text) {
-      text_.push_back(*step.text);
+      Type(*step.text);
     } else if (step.press || step.key) {
-      FlushText();
       if (step.press) {
         EmitPress(*step.press);
       } else {
@@ -364,7 +376,6 @@ void KeyDecoder::Parse(bool settle) {
     pos += std::max<std::size_t>(step.used, 1);
   }
   pending_.erase(0, pos);
-  FlushText();
 }
 
 KeyDecoder::Step KeyDecoder::DecodeOne(std::string_view s, bool settle) const {

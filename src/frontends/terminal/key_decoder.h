@@ -41,6 +41,9 @@ class KeyDecoder {
   static constexpr std::size_t kLongestSequence = 32;
   // Keys decoded but not yet taken beyond this many are dropped.
   static constexpr std::size_t kMaxWaitingKeys = 1024;
+  // The most characters composed together (a letter and its marks; Unicode's
+  // stream-safe text has at most 30 marks in a row).
+  static constexpr std::size_t kLongestComposition = 32;
 
   // Adds a sequence that starts with Esc, as a terminal description names it
   // for a key; it wins over the built-in reading of the same bytes.
@@ -101,10 +104,11 @@ class KeyDecoder {
   Step DecodeCsi(std::string_view s, bool settle) const;
   Step DecodeSs3(std::string_view s, bool settle) const;
   Step DecodeCharacter(std::string_view s, bool settle) const;
-  bool Emit(KeyStroke key);  // false when the waiting keys are full
+  bool Push(KeyStroke key);  // false when the waiting keys are full
+  void Emit(KeyStroke key);  // a key that ends any composition
   void EmitPress(const Press& press);
-  // The characters typed since the last key, in composed form (NFC).
-  void FlushText();
+  // A typed character, in composed form (NFC) with those before it.
+  void Type(char32_t ch);
 
   struct Sequence {
     std::string bytes;
@@ -119,10 +123,9 @@ class KeyDecoder {
   bool key_reports_ = false;
   SignalKeys signal_keys_;
   std::vector<SignalKey> signals_;
-  std::u32string text_;  // characters decoded, not yet composed
-  // The last key emitted, while it is a character not yet taken: a
-  // combining mark arriving after it is composed with it.
-  std::optional<char32_t> last_text_;
+  // The characters typed last, composed, whose keys are the last waiting
+  // ones: a combining mark that follows is composed with them.
+  std::u32string tail_;
 };
 
 }  // namespace giudizio

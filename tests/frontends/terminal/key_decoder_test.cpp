@@ -78,6 +78,7 @@ const Case kCases[] = {
     {"e, combining grave", {{"e\xCC\x80", 0}}, {Char(138)}},
     {"a, combining grave, then a letter", {{"a\xCC\x80x", 0}}, {Char(133), Char('x')}},
     {"u, combining diaeresis", {{"u\xCC\x88", 0}}, {Char(129)}},
+    {"e, horn, acute: the acute still reaches the e", {{"e\xCC\x9B\xCC\x81", 0}}, {Char(130), Scan(0)}},
     {"a mark with no letter to join", {{"\x1b[A\xCC\x80", 0}}, {Scan(72), Scan(0)}},
     // Enter, Backspace, Tab.
     {"Enter as CR", {{"\r", 0}}, {Char(13)}},
