@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 
+#include "console/colours.h"
 #include "frontends/terminal/frame_writer.h"
 #include "frontends/terminal/terminal_style.h"
 
@@ -19,7 +20,7 @@ class TerminalColours {
   // The glyph in PC colours foreground on background.
   PaintCell Paint(const PaintCell& glyph, int foreground, int background) const;
   // What the terminal's clear leaves in every cell: light grey on black.
-  PaintCell Cleared() const { return Paint(PaintCell{}, 7, 0); }
+  PaintCell Cleared() const { return Paint(PaintCell{}, colour::kLightGrey, colour::kBlack); }
 
  private:
   std::array<PaintCell, 256> looks_{};       // the colours and attributes of fg × 16 + bg

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "console/colours.h"
 #include "console/cp437.h"
 #include "frontends/terminal/frame_writer.h"
 #include "frontends/terminal/input_pump.h"
@@ -203,7 +204,7 @@ void TerminalFrontEnd::Impl::Open() {
   input.SetWakeFd(signals->WakeFd(), [this] { HandleEvents(); });
 
   // The whole terminal black, the screen blank until the first frame.
-  const CellStyle blank = colours.Style(7, 0);
+  const CellStyle blank = colours.Style(colour::kLightGrey, colour::kBlack);
   cchar_t background;
   const wchar_t space[] = {L' ', L'\0'};
   setcchar(&background, space, blank.bold ? A_BOLD : A_NORMAL, blank.pair, nullptr);
@@ -320,7 +321,7 @@ void TerminalFrontEnd::Impl::DrawNotice() {
     } else {
       glyph = GlyphCell(ch == U'\u00D7' ? "x" : "?");  // the multiplication sign
     }
-    return looks->Paint(glyph, 15, 0);
+    return looks->Paint(glyph, colour::kWhite, colour::kBlack);
   };
   Send(NoticeBytes(whole, LINES, COLS, cleared, NoticeLines(notice, COLS, LINES), paint));
   writer->Cleared(cleared);
