@@ -188,7 +188,7 @@ class XTerminalCase(unittest.TestCase):
                 bottom = self.mismatch(shot, expected, left, top, first_row=height - 14)
                 best = min(best, max(whole, bottom))
                 if best < 0.01:
-                    return best
+                    return box
             time.sleep(0.3)
         self.fail(f"the {name} frame never matched: {best:.1%} of the pixels differ at best")
 
@@ -240,8 +240,7 @@ class XtermSixelCentredTest(XTerminalCase):
     WINDOW_CLASS = "xterm"
 
     def test_title_shows_over_the_centred_cells(self):
-        self.wait_for_match("credit")
-        left, top, _ = self.image_box(self.screenshot())
+        left, top, _ = self.wait_for_match("credit")
         self.assertEqual((left, top), (XTERM_BORDER + 10 * 6, XTERM_BORDER + 2 * 13))
         self.key("space")
         self.wait_for_match("title")
