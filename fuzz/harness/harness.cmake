@@ -5,6 +5,6 @@ if(NOT TARGET giudizio_fuzz_harness)
   add_library(giudizio_fuzz_harness
     ${PROJECT_SOURCE_DIR}/fuzz/harness/checked_run.cpp
     ${PROJECT_SOURCE_DIR}/fuzz/harness/fuzz_cases.cpp)
-  target_include_directories(giudizio_fuzz_harness PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(giudizio_fuzz_harness PUBLIC giudizio_program giudizio_print giudizio_headless giudizio_terminal)
+  giudizio_headers(giudizio_fuzz_harness ${PROJECT_SOURCE_DIR}/fuzz/harness)
+  target_link_libraries(giudizio_fuzz_harness PUBLIC giudizio_headless_program giudizio_print giudizio_terminal)
 endif()
