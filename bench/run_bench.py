@@ -20,9 +20,12 @@ Runs the release build of giudizio as a user does, under a pseudo-terminal of
 - judgments per second of `giudizio --print --count N`, pinned to one core;
 - a class of 10,000 pupils (`giudizio --print --class`, a generated roster) in
   each output form, pinned to one core: the run's time, pupils per second and
-  peak resident memory.
+  peak resident memory;
+- with --web, the browser page in headless Chromium (bench/web_bench.mjs):
+  load to the first frame, key to canvas drawn, the renderer's CPU waiting
+  at a key and in the exit dialog, the page's size.
 
-Usage: run_bench.py --build DIR [--rounds N] [--json FILE]
+Usage: run_bench.py --build DIR [--rounds N] [--json FILE] [--web PAGE]
 Only the Python standard library is used; faketime (libfaketime) must be
 installed for the byte counts (scripts/install-deps.sh installs it).
 """
@@ -371,7 +374,28 @@ def verdict(ok):
     return "ok" if ok else "MISSED"
 
 
-def print_table(real, frozen, budgets, print_rate, class_figures, rounds):
+def measure_web(page):
+    """The browser page's figures, from bench/web_bench.mjs in headless Chromium."""
+    out = subprocess.run(["node", os.path.join(os.path.dirname(__file__), "web_bench.mjs"), "--page", page],
+                         stdout=subprocess.PIPE, check=True).stdout.decode("utf-8")
+    return json.loads(out.strip().splitlines()[-1])
+
+
+def web_rows(row, web):
+    row("page: load to the first frame (median of 5)", "%.0f ms" % web["first_frame_ms"], "< 300 ms",
+        web["first_frame_ms"] < 300)
+    row("page: key to canvas drawn, median of %d" % web["key_to_draw_samples"], "%.1f ms" % web["key_to_draw_ms"],
+        "< 5 ms", web["key_to_draw_ms"] < 5)
+    row("page: renderer CPU waiting at a key", "%.3f ms/s" % web["key_wait_cpu_ms_per_s"], "< 1 ms/s",
+        web["key_wait_cpu_ms_per_s"] < 1)
+    row("page: renderer CPU in the exit dialog", "%.3f ms/s" % web["exit_dialog_cpu_ms_per_s"], "< 5 ms/s",
+        web["exit_dialog_cpu_ms_per_s"] < 5)
+    kb, gz = web["page_bytes"] / 1000, web["page_gzip_bytes"] / 1000
+    row("page: size of giudizio.html", "%.0f KB" % kb, "< 250 KB", kb < 250)
+    row("page: size gzipped", "%.0f KB" % gz, "< 100 KB", gz < 100)
+
+
+def print_table(real, frozen, budgets, print_rate, class_figures, rounds, web=None):
     rows = []
 
     def row(what, figure, goal, ok):
@@ -412,6 +436,8 @@ def print_table(real, frozen, budgets, print_rate, class_figures, rounds):
         row("class of %d, --format %s: peak memory" % (CLASS_PUPILS, form), "%.1f MiB" % rss, "< 64 MiB", rss < 64)
     row("exit status after Esc Esc", "%d, %d" % (real["status"], frozen["status"]), "0",
         real["status"] == 0 and frozen["status"] == 0)
+    if web:
+        web_rows(row, web)
 
     widths = [max(len(r[i]) for r in rows + [("measure", "figure", "goal", "")]) for i in range(4)]
     line = "  ".join("%-*s" % (widths[i], h) for i, h in enumerate(("measure", "figure", "goal", "")))
@@ -428,6 +454,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=30, help="presses of each key (default 30)")
     parser.add_argument("--print-count", type=int, default=200000, help="rounds of --print (default 200000)")
     parser.add_argument("--json", help="also write the raw figures to this file")
+    parser.add_argument("--web", help="the browser page (giudizio.html) to measure in Chromium")
     args = parser.parse_args()
     binary = os.path.join(args.build, "giudizio")
     tool = os.path.join(args.build, "bench_headless_screens")
@@ -439,11 +466,12 @@ def main():
     budgets = budget_per_key(tool, args.rounds)
     print_rate = measure_print(binary, args.print_count)
     class_figures = measure_class(binary)
-    all_met = print_table(real, frozen, budgets, print_rate, class_figures, args.rounds)
+    web = measure_web(args.web) if args.web else None
+    all_met = print_table(real, frozen, budgets, print_rate, class_figures, args.rounds, web)
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"real": real, "frozen": frozen, "budgets": budgets, "print_rate": print_rate,
-                       "class": class_figures}, f, indent=1)
+                       "class": class_figures, "web": web}, f, indent=1)
     print("\nevery goal met" if all_met else "\nsome goals MISSED")
     return 0
 

@@ -12,4 +12,8 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGIUDIZIO_BENCH=ON -DGIUDIZIO
 # The build's output goes to a log, shown only when the build fails.
 cmake --build "$build" -j "$(nproc)" --target giudizio bench_headless_screens >"$build/build.log" 2>&1 ||
   { cat "$build/build.log"; exit 1; }
-python3 bench/run_bench.py --build "$build" "$@"
+# The browser page, measured in Chromium.
+web_build="$build/web"
+JOBS="$(nproc)" ./scripts/build-web.sh "$web_build" >"$build/web-build.log" 2>&1 ||
+  { cat "$build/web-build.log"; exit 1; }
+python3 bench/run_bench.py --build "$build" --web "$web_build/giudizio.html" "$@"
