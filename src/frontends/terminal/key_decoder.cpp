@@ -331,7 +331,7 @@ void KeyDecoder::Type(char32_t ch) {
   std::string utf8;
   for (char32_t c : tail_) AppendUtf8(utf8, c);
   AppendUtf8(utf8, ch);
-  keys_.resize(keys_.size() - tail_.size());
+  keys_.resize(keys_.size() - std::min(tail_.size(), keys_.size()));
   tail_.clear();
   const std::string composed = NormaliseNfc(utf8);
   std::u32string tail;
