@@ -10,7 +10,10 @@ const KEYS = ["x", "x", ..."mario", "Enter", ..."rossi", "Enter", "m", ..."stori
 
 await withBrowser(async ({ opts, server, session }) => {
   const out = opts.out || "docs";
-  for (const [name, device] of [["web-desktop.png", null], ["web-phone.png", KnownDevices["Pixel 5"]]]) {
+  // The phone at one pixel a CSS pixel, to keep the picture small.
+  const phone = KnownDevices["Pixel 5"];
+  const smallPhone = { ...phone, viewport: { ...phone.viewport, deviceScaleFactor: 1 } };
+  for (const [name, device] of [["web-desktop.png", null], ["web-phone.png", smallPhone]]) {
     const page = await openPage(session, server.url, { device });
     for (const key of KEYS) {
       await sendKey(page, key);
