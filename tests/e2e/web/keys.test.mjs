@@ -1,7 +1,8 @@
 // Keys in the page: accented letters from the key events, a dead key, an
 // input method's composition and the on-screen keyboard's text into the name
 // field; F1, F5, Tab and Ctrl+F reach the program and not the browser (no
-// reload, no find); Ctrl+Pause ends the run as a break. After every key the
+// reload, no find); F11 and the button fill the screen and give it back;
+// Ctrl+Pause ends the run as a break. After every key the
 // canvas equals the headless program's frame for the same keys.
 import { check, expectFrame, headlessFrames, openPage, sendKey, settled, status, withBrowser } from "./harness.mjs";
 
@@ -52,6 +53,23 @@ await withBrowser(async ({ opts, server, session }) => {
     window.addEventListener("keydown", (e) => window.prevented.push([e.key, e.defaultPrevented]));
   });
   await expectFrame(page, frames[0], "the title's credit");
+
+  // F11 and the button fill the screen with the page and give it back; the
+  // program never sees F11.
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement?.tagName ?? null);
+  const waitFullScreen = (on) => page.waitForFunction((o) => (document.fullscreenElement !== null) === o, {}, on);
+  await page.keyboard.press("F11");
+  await waitFullScreen(true);
+  check((await fullScreen()) === "BODY", `F11 made ${await fullScreen()} fill the screen`);
+  await page.keyboard.press("F11");
+  await waitFullScreen(false);
+  await page.click("#intero");
+  await waitFullScreen(true);
+  await page.click("#intero");
+  await waitFullScreen(false);
+  check((await status(page)).keysSent === 0, "F11 went to the program");
+  await page.focus("#tela");
+
   for (let i = 0; i < STEPS.length; ++i) {
     await send(page, cdp, STEPS[i][0]);
     await settled(page);
