@@ -18,6 +18,11 @@ Runs the release build of giudizio as a user does, under a pseudo-terminal of
 - the CPU time used while the program waits 2 s in each of its waits
   (/proc/PID/schedstat, in nanoseconds);
 - judgments per second of `giudizio --print --count N`, pinned to one core;
+- the window (`giudizio --window`, SDL's software renderer, the dummy audio
+  driver) on an X server of its own (Xvfb), watched by bench_window through
+  the X Damage extension, keys typed through XTest: exec to the title's first
+  frame, key to the frame shown for 1, 2, Esc and C, the CPU used in each
+  wait, peak resident memory of the whole session;
 - a class of 10,000 pupils (`giudizio --print --class`, a generated roster) in
   each output form, pinned to one core: the run's time, pupils per second and
   peak resident memory;
@@ -370,6 +375,37 @@ def measure_class(binary):
 # ---- the table --------------------------------------------------------------
 
 
+def measure_window(build, rounds):
+    """The window's figures from bench_window under an Xvfb of its own, or
+    None (with the reason) where Xvfb or the tool is missing."""
+    tool = os.path.join(build, "bench_window")
+    if not os.path.exists(tool):
+        return None, "bench_window was not built (libxdamage-dev, libxtst-dev)"
+    read_end, write_end = os.pipe()
+    try:
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+    except FileNotFoundError:
+        os.close(read_end)
+        os.close(write_end)
+        return None, "Xvfb is not installed"
+    os.close(write_end)
+    try:
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY",)}
+        env.update({"DISPLAY": ":" + number, "SDL_AUDIODRIVER": "dummy"})
+        done = subprocess.run([tool, os.path.join(build, "giudizio"), str(rounds)], env=env, capture_output=True,
+                              text=True, timeout=300)
+        if done.returncode != 0:
+            raise RuntimeError("bench_window: " + done.stderr.strip())
+        return json.loads(done.stdout), ""
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
 def verdict(ok):
     return "ok" if ok else "MISSED"
 
@@ -395,7 +431,7 @@ def web_rows(row, web):
     row("page: size gzipped", "%.0f KB" % gz, "< 100 KB", gz < 100)
 
 
-def print_table(real, frozen, budgets, print_rate, class_figures, rounds, web=None):
+def print_table(real, frozen, budgets, print_rate, class_figures, window, rounds, web=None):
     rows = []
 
     def row(what, figure, goal, ok):
@@ -439,6 +475,24 @@ def print_table(real, frozen, budgets, print_rate, class_figures, rounds, web=No
     if web:
         web_rows(row, web)
 
+    figures, why_not = window
+    if figures is None:
+        row("window: not measured", why_not, "", False)
+    else:
+        row("window: exec to the title's first frame", "%.1f ms" % figures["first_frame_ms"], "< 150 ms",
+            figures["first_frame_ms"] < 150)
+        for name in ("1", "2", "Esc", "C"):
+            times = figures["keys"][name]
+            median = statistics.median(times)
+            row("window: key %s to the frame shown, median of %d" % (name, len(times)), "%.2f ms" % median,
+                "< 5 ms", median < 5)
+        order = ["title key wait", "wait after the bell", "field editor", "sex key", "main loop", "exit dialog"]
+        for name, cpu_ms in sorted(figures["waits"].items(), key=lambda item: order.index(item[0])):
+            row("window: CPU while waiting: " + name, "%.3f ms/s" % cpu_ms, "< 1 ms/s", cpu_ms < 1)
+        rss_mib = figures["peak_rss_kib"] / 1024
+        row("window: peak resident memory (whole session)", "%.1f MiB" % rss_mib, "< 64 MiB", rss_mib < 64)
+        row("window: exit status after Esc Esc", "%d" % figures["status"], "0", figures["status"] == 0)
+
     widths = [max(len(r[i]) for r in rows + [("measure", "figure", "goal", "")]) for i in range(4)]
     line = "  ".join("%-*s" % (widths[i], h) for i, h in enumerate(("measure", "figure", "goal", "")))
     print(line)
@@ -466,12 +520,13 @@ def main():
     budgets = budget_per_key(tool, args.rounds)
     print_rate = measure_print(binary, args.print_count)
     class_figures = measure_class(binary)
+    window = measure_window(args.build, args.rounds)
     web = measure_web(args.web) if args.web else None
-    all_met = print_table(real, frozen, budgets, print_rate, class_figures, args.rounds, web)
+    all_met = print_table(real, frozen, budgets, print_rate, class_figures, window, args.rounds, web)
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"real": real, "frozen": frozen, "budgets": budgets, "print_rate": print_rate,
-                       "class": class_figures, "web": web}, f, indent=1)
+                       "class": class_figures, "window": window[0], "web": web}, f, indent=1)
     print("\nevery goal met" if all_met else "\nsome goals MISSED")
     return 0
 

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev
   libsixel-dev zlib1g-dev libspng-dev
-  libsdl2-dev libx11-dev
+  libsdl2-dev libx11-dev libxdamage-dev libxtst-dev
   console-setup-linux
   libutf8proc-dev
   libclang-rt-14-dev

@@ -103,7 +103,13 @@ void WindowFrontEnd::Impl::Open() {
   sdl->SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   sdl->SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  sdl->SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+  // The picture is scaled on the CPU: the renderer only copies its pixels
+  // into the window's own framebuffer (X's shared memory). A GPU renderer,
+  // or SDL's framebuffer through one, would load the OpenGL stack for that
+  // (about 90 MB resident with Mesa) and start slower. SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION in the environment still decide.
+  sdl->SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  sdl->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   sdl->SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kTitle);
   // Only the drivers of a display a teacher can see, and only those the
   // environment names a display for: left to itself, SDL would fall back to
@@ -132,13 +138,13 @@ void WindowFrontEnd::Impl::Open() {
   if (const char* driver = sdl->SDL_GetCurrentVideoDriver(); driver != nullptr && std::strcmp(driver, "x11") == 0)
     if (const SetXIoErrorHandler set_handler = LoadXSetIOErrorHandler()) set_handler(LostDisplay);
 
-  renderer = sdl->SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (renderer == nullptr) renderer = sdl->SDL_CreateRenderer(window, -1, 0);
+  renderer = sdl->SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) renderer = sdl->SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr)
     throw WindowUnusable(std::string("giudizio: non riesco a disegnare nella finestra (") + sdl->SDL_GetError() + ").");
-  // Shown once the renderer is there: an OpenGL renderer makes SDL create the
-  // window anew, which should not flash by. Black until the first frame.
+  // Shown once the renderer is there: an OpenGL renderer (when asked for)
+  // makes SDL create the window anew, which should not flash by. Black until
+  // the first frame.
   sdl->SDL_ShowWindow(window);
   sdl->SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   sdl->SDL_RenderClear(renderer);

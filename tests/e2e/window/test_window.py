@@ -211,9 +211,11 @@ class DeadKeys(WindowCase):
 class SquarePixels(WindowCase):
     """Started with no terminal (standard input /dev/null) and a display, the
     program opens its window by itself; --square-pixels shows 640 x 350, here
-    twice (1280 x 700 fits 1280 x 800)."""
+    twice (1280 x 700 fits 1280 x 800). Drawn this time through SDL's OpenGL
+    renderer, which must be as exact as the software one (no filtering)."""
 
     ARGS = ("--square-pixels",)
+    ENV = {"SDL_RENDER_DRIVER": "opengl", "SDL_FRAMEBUFFER_ACCELERATION": "1"}
 
     def test_twice_the_picture_with_square_pixels(self):
         self.assertEqual(self.x.geometry(self.window), (1280, 700))
@@ -263,6 +265,22 @@ class Endings(WindowCase):
         status, stderr = self.wait_exit(10)
         self.assertEqual(status, 1)
         self.assertEqual(stderr, "giudizio: il collegamento con lo schermo grafico si è interrotto.\n")
+
+
+class NoSoundDevice(WindowCase):
+    """A sound device that cannot be opened: the bells are silent, nothing is
+    said about it, and the run goes on."""
+
+    ENV = {"SDL_AUDIODRIVER": "alsa", "AUDIODEV": "giudizio-no-such-device"}
+
+    def test_silent_bells(self):
+        self.expect_picture("the credit")
+        self.press("space")
+        self.expect_picture("the presentation, after its bell")
+        self.type_text("q")
+        self.expect_picture("the first name's field")
+        subprocess.run([SEND_WM_DELETE, str(self.window)], env=self.x.env(), check=True, timeout=10)
+        self.assertEqual(self.wait_exit(5), (0, ""))
 
 
 class Bell(WindowCase):
