@@ -1,0 +1,74 @@
+// The whole terminal's bytes: the clear writes every cell itself where the
+// terminal does not erase in the background colour, the notice is cut into
+// the terminal's width, and no padding marker of a terminal description is
+// ever written.
+#include "frontends/terminal/whole_terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontends/terminal/terminfo_strings.h"
+
+namespace giudizio {
+namespace {
+
+WholeTerminalControls Controls(bool bce, bool wraps_early) {
+  WholeTerminalControls w;
+  w.move_to = [](int row, int column) { return "<" + std::to_string(row) + "," + std::to_string(column) + ">"; };
+  w.clear = "[clear]";
+  w.back_colour_erase = bce;
+  w.wraps_early = wraps_early;
+  w.looks = AnsiControls(16);
+  return w;
+}
+
+PaintCell Black() {
+  PaintCell blank;
+  blank.foreground = 7;
+  blank.background = 0;
+  return blank;
+}
+
+TEST(WholeTerminal, WithoutBackColourEraseEveryCellIsWrittenFromAKnownPlace) {
+  const std::string bytes = ClearBytes(Controls(false, false), 3, 5, Black());
+  EXPECT_NE(bytes.find("<0,0>     <1,0>     <2,0>     "), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\x1b[40m"), std::string::npos);  // in black
+}
+
+TEST(WholeTerminal, TheBottomRightCellIsLeftWhereWritingItWouldScroll) {
+  const std::string bytes = ClearBytes(Controls(false, true), 2, 4, Black());
+  EXPECT_NE(bytes.find("<1,0>   \x1b"), std::string::npos) << bytes;
+}
+
+TEST(WholeTerminal, WithBackColourEraseTheClearIsInTheColour) {
+  const std::string bytes = ClearBytes(Controls(true, false), 25, 80, Black());
+  EXPECT_NE(bytes.find("\x1b[40m[clear]"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("<"), std::string::npos);
+}
+
+TEST(WholeTerminal, TheNoticeIsCutWordByWordAndALongWordAcrossLines) {
+  using Lines = std::vector<std::u32string>;
+  EXPECT_EQ(NoticeLines(U"Il terminale è troppo piccolo", 12, 10), (Lines{U"Il terminale", U"è troppo", U"piccolo"}));
+  EXPECT_EQ(NoticeLines(U"abcdefgh ij", 3, 10), (Lines{U"abc", U"def", U"gh", U"ij"}));
+  EXPECT_EQ(NoticeLines(U"a b c d", 1, 2), (Lines{U"a", U"b"}));
+  EXPECT_EQ(NoticeLines(U"a b", 0, 2), Lines{});
+}
+
+TEST(TerminfoStrings, PaddingMarkersAreNeverWritten) {
+  struct Case {
+    const char* with;
+    const char* without;
+  };
+  const Case cases[] = {
+      {"\x1b[m\x0f$<2>", "\x1b[m\x0f"},        // vt100's sgr0
+      {"$<5*/>\x1b[H", "\x1b[H"},              // proportional and mandatory
+      {"\x1b[1m$<2.5>x", "\x1b[1mx"},          // a fraction
+      {"$<x>", "$<x>"},                        // not a delay: kept
+      {"cost $", "cost $"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithoutPadding(c.with), c.without) << c.with;
+}
+
+}  // namespace
+}  // namespace giudizio
