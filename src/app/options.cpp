@@ -23,7 +23,8 @@ Options ParseOptions(const std::vector<std::string_view>& arguments) {
       options.action = Options::Action::kVersion;
       return options;
     }
-    if (argument == "--simboli") {
+    // --simboli is the option's first, Italian name, still accepted.
+    if (argument == "--symbols" || argument == "--simboli") {
       options.symbols = true;
       continue;
     }
@@ -49,7 +50,7 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 std::string HelpText() {
-  return "Uso: giudizio [--simboli] [--window [--square-pixels]]\n"
+  return "Uso: giudizio [--symbols] [--window [--square-pixels]]\n"
          "     giudizio --print [OPZIONI...]\n"
          "Compone per caso giudizi scolastici umoristici su un alunno.\n"
          "\n"
@@ -72,8 +73,8 @@ std::string HelpText() {
          "  --print      scrive i giudizi senza schermo, per un alunno o per tutta\n"
          "               una classe (--class ELENCO, in testo, csv, json o html);\n"
          "               le sue opzioni: giudizio --print --help\n"
-         "  --simboli    mostra il titolo grafico con simboli di testo anche dove\n"
-         "               il terminale saprebbe mostrarne i pixel\n"
+         "  --symbols    mostra il titolo grafico con simboli di testo anche dove\n"
+         "               il terminale saprebbe mostrarne i pixel (anche --simboli)\n"
          "  --window     apre il programma in una finestra, con i pixel esatti del\n"
          "               PC; F11 o Alt+Invio: a tutto schermo e ritorno;\n"
          "               Ctrl+Pausa interrompe il programma\n"
@@ -84,13 +85,15 @@ std::string HelpText() {
          "\n"
          "Il titolo grafico appare in pixel nei terminali che sanno mostrarli\n"
          "(sixel o grafica kitty), altrimenti e dentro tmux in simboli di testo.\n"
-         "La variabile d'ambiente GIUDIZIO_GRAFICA=simboli fa come --simboli;\n"
-         "GIUDIZIO_GRAFICA=blocchi usa soltanto i simboli a blocchi, che ogni font\n"
-         "del terminale ha, GIUDIZIO_GRAFICA=sestanti anche i sestanti, che di\n"
+         "La variabile d'ambiente GIUDIZIO_GRAPHICS=symbols fa come --symbols;\n"
+         "GIUDIZIO_GRAPHICS=blocks usa soltanto i simboli a blocchi, che ogni font\n"
+         "del terminale ha, GIUDIZIO_GRAPHICS=sextants anche i sestanti, che di\n"
          "solito compaiono solo nei terminali che li disegnano da sé (kitty, foot,\n"
          "WezTerm, GNOME Terminal e gli altri su VTE, Windows Terminal);\n"
-         "GIUDIZIO_GRAFICA=sixel o GIUDIZIO_GRAFICA=kitty sceglie i pixel senza\n"
-         "chiederlo al terminale.\n"
+         "GIUDIZIO_GRAPHICS=sixel o GIUDIZIO_GRAPHICS=kitty sceglie i pixel senza\n"
+         "chiederlo al terminale. Valgono anche i nomi di prima: GIUDIZIO_GRAFICA\n"
+         "al posto di GIUDIZIO_GRAPHICS, simboli, blocchi e sestanti al posto di\n"
+         "symbols, blocks e sextants.\n"
          "\n"
          "Il terminale deve avere almeno 80 colonne e 25 righe; in uno più grande\n"
          "lo schermo sta al centro. Se la localizzazione non è in UTF-8, il\n"

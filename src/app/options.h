@@ -19,7 +19,7 @@ struct Options {
     kError,    // an argument that is not an option of ours
   };
   Action action = Action::kRun;
-  bool symbols = false;  // --simboli: the title's graphics as text symbols
+  bool symbols = false;  // --symbols (or --simboli): the title's graphics as text symbols
   bool window = false;   // --window: the program in a desktop window
   bool square_pixels = false;  // --square-pixels: the window's picture with square pixels
   std::string wrong_argument;  // for kError

@@ -19,16 +19,18 @@ TEST(Options, ArgumentLists) {
   };
   const Case cases[] = {
       {{}, Action::kRun, false, ""},
+      {{"--symbols"}, Action::kRun, true, ""},
       {{"--simboli"}, Action::kRun, true, ""},
       {{"--help"}, Action::kHelp, false, ""},
       {{"--version"}, Action::kVersion, false, ""},
       {{"--version", "--help"}, Action::kVersion, false, ""},
-      {{"--simboli", "--help"}, Action::kHelp, true, ""},
+      {{"--symbols", "--help"}, Action::kHelp, true, ""},
       {{"--print"}, Action::kPrint, false, ""},
       {{"--print", "--help"}, Action::kPrint, false, ""},
       {{"--nome", "Mario", "--print"}, Action::kPrint, false, ""},
       {{"--aiuto"}, Action::kError, false, "--aiuto"},
       {{"--simboli", "-x", "--help"}, Action::kError, true, "-x"},
+      {{"--symbol"}, Action::kError, false, "--symbol"},
       {{"mario"}, Action::kError, false, "mario"},
       {{"--help=1"}, Action::kError, false, "--help=1"},
       {{""}, Action::kError, false, ""},
@@ -53,7 +55,7 @@ TEST(Options, ArgcArgvSkipsTheProgramName) {
 
 TEST(Options, HelpNamesEveryOption) {
   const std::string help = HelpText();
-  for (const char* option : {"--print", "--print --help", "--simboli", "--help", "--version", "Esc", "F1"}) {
+  for (const char* option : {"--print", "--print --help", "--symbols", "--simboli", "--help", "--version", "Esc", "F1"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(help.starts_with("Uso: giudizio"));

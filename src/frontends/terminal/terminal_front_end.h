@@ -34,7 +34,7 @@ struct TerminalOptions {
   // glyph (for terminals whose font lacks them).
   bool ascii = false;
   // The graphics screen in symbols even where the terminal could show its
-  // pixels (--simboli).
+  // pixels (--symbols).
   bool symbols = false;
   // The symbols the graphics screen may be drawn with (GIUDIZIO_GRAPHICS) on
   // a UTF-8 terminal.

@@ -101,7 +101,7 @@ class TitleTest(unittest.TestCase):
         self.wait_for_texts(t, TITLE)
 
     def test_symbols_forced_by_option_and_environment(self):
-        for argv, env in ((["--simboli"], None), ([], {"GIUDIZIO_GRAPHICS": "symbols"}),
+        for argv, env in ((["--symbols"], None), (["--simboli"], None), ([], {"GIUDIZIO_GRAPHICS": "symbols"}),
                           ([], {"GIUDIZIO_GRAFICA": "simboli"})):
             with self.subTest(argv=argv, env=env):
                 t = self.run_title(argv, env)
