@@ -136,6 +136,20 @@ class Installed(unittest.TestCase):
         groff = subprocess.run(["groff", "-k", "-ww", "-z", "-man"], input=source, capture_output=True, text=True)
         self.assertEqual(groff.stderr, "", "groff reports warnings")
 
+    def test_the_manual_and_help_name_the_same_options(self):
+        main_help = self.run_installed("--help")
+        print_help = self.run_installed("--print", "--help")
+        self.assertEqual(main_help.returncode, 0)
+        self.assertEqual(print_help.returncode, 0)
+        in_help = options_in(main_help.stdout.decode() + print_help.stdout.decode())
+        in_manual = options_in(self.manual_text())
+        self.assertEqual(in_help - in_manual, set(), "options of --help the manual lacks")
+        self.assertEqual(in_manual - in_help, set(), "options of the manual --help lacks")
+        self.assertIn("--print", in_manual)
+        variable = re.compile(r"\bGIUDIZIO_[A-Z]+\b")
+        self.assertEqual(set(variable.findall(main_help.stdout.decode() + print_help.stdout.decode())),
+                         set(variable.findall(self.manual_text())), "environment variables")
+
 
 class Completion(unittest.TestCase):
     """The bash completion, sourced into a plain bash as bash-completion
@@ -175,6 +189,17 @@ class Completion(unittest.TestCase):
                              ["3B.csv", "3C classe.csv"])
             self.assertEqual(self.complete(["giudizio", "--print", "--class", "3B", "--output", "g"], cwd=folder),
                              ["giudizi.html"])
+
+    def test_every_option_of_help_is_completed(self):
+        binary = os.path.join(BUILD_DIR, "giudizio")
+        main_help = subprocess.run([binary, "--help"], capture_output=True, text=True).stdout
+        print_help = subprocess.run([binary, "--print", "--help"], capture_output=True, text=True).stdout
+        # The Italian spellings are accepted, but only the English ones are offered.
+        aliases = {"--simboli"}
+        print_options = options_in(print_help) - {"--print", "--help"}
+        self.assertEqual(set(self.complete(["giudizio", "--"])), options_in(main_help) - aliases - print_options)
+        self.assertEqual(set(self.complete(["giudizio", "--print", "--"])),
+                         options_in(print_help) - {"--print"})
 
 
 if __name__ == "__main__":
