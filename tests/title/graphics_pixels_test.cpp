@@ -67,7 +67,7 @@ TEST(GraphicsPixels, GraphicsSettingTakesTheEnglishNameFirstAndTheItalianValues)
       {nullptr, nullptr, nullptr},       {"symbols", nullptr, "symbols"}, {"simboli", nullptr, "symbols"},
       {nullptr, "simboli", "symbols"},   {nullptr, "blocchi", "blocks"},  {"blocks", nullptr, "blocks"},
       {"sixel", "blocchi", "sixel"},     {"", "blocchi", ""},             {nullptr, "kitty", "kitty"},
-      {"auto", nullptr, "auto"},         {"Simboli", nullptr, "Simboli"},
+      {"auto", nullptr, "auto"},         {"Simboli", nullptr, "Simboli"}, {nullptr, "sestanti", "sextants"},
   };
   for (const Case& k : cases) {
     const char* setting = GraphicsSetting(k.graphics, k.grafica);
