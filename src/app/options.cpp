@@ -102,10 +102,10 @@ std::string HelpText() {
          "\n"
          "Stato di uscita: 0 quando il programma finisce con FINISCO o si chiude\n"
          "la finestra, 1 dopo un errore, 2 se la riga di comando è sbagliata o il\n"
-         "terminale non è adatto (o la finestra non si apre),\n"
-         "130 se il programma è interrotto con Ctrl+C o da SIGINT (nella finestra\n"
-         "con Ctrl+Pausa); dopo gli altri segnali che terminano un processo, 128\n"
-         "più il numero del segnale.\n";
+         "terminale non è adatto (o la finestra non si apre), 70 dopo un errore\n"
+         "interno inatteso, 130 se il programma è interrotto con Ctrl+C o da\n"
+         "SIGINT (nella finestra con Ctrl+Pausa); dopo gli altri segnali che\n"
+         "terminano un processo, 128 più il numero del segnale.\n";
 }
 
 std::string VersionText() { return std::string("giudizio ") + GIUDIZIO_VERSION + "\n"; }

@@ -1,9 +1,10 @@
 """giudizio installed the way a user installs it: `cmake --install` into a
 temporary DESTDIR under /usr/local. The installed files are exactly the
-expected ones, the installed binary runs from there and carries no path of
-the build, the launcher is valid, the manual renders without a warning and
-names the same options as --help, the icons are PNGs of their sizes, and the
-bash completion completes options, values and file names.
+expected ones, the installed binary runs from there with the source and
+build trees out of sight and carries no path of them, the launcher is valid
+and opens the window, the manual renders without a warning and names the
+same options as --help, the icons are PNGs of their sizes, and the bash
+completion completes options, values and file names.
 
 Environment: CMAKE_COMMAND, BUILD_DIR, SOURCE_DIR, GIUDIZIO_VERSION, GIUDIZIO_SANITIZE.
 """
@@ -11,11 +12,17 @@ Environment: CMAKE_COMMAND, BUILD_DIR, SOURCE_DIR, GIUDIZIO_VERSION, GIUDIZIO_SA
 import gzip
 import os
 import re
+import shlex
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../e2e"))
+
+from harness.xserver import XServer, tools_missing  # noqa: E402
 
 CMAKE = os.environ.get("CMAKE_COMMAND", "cmake")
 BUILD_DIR = os.environ["BUILD_DIR"]
@@ -37,6 +44,15 @@ EXPECTED = sorted(
     + [f"share/icons/hicolor/{n}x{n}/apps/giudizio.png" for n in ICON_SIZES]
 )
 
+# Runs a command in a mount namespace of its own (private, so nothing shows
+# outside it) where the build tree and then the source tree are covered by
+# empty folders: the installed program sees the machine as one where it was
+# never built.
+TREES = [os.path.realpath(BUILD_DIR), os.path.realpath(SOURCE_DIR)]
+HIDE_TREES = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+              'for tree in "$1" "$2"; do mount -t tmpfs -o mode=755 hidden "$tree" || exit 125; done; '
+              'shift 2; exec "$@"', "hide-trees", *TREES]
+
 OPTION = re.compile(r"(?<![\w-])--[a-z][a-z-]*")
 
 
@@ -53,6 +69,12 @@ class Installed(unittest.TestCase):
                        stdout=subprocess.DEVNULL)
         cls.root = cls.destdir + PREFIX
         cls.binary = os.path.join(cls.root, "bin/giudizio")
+        # Mount namespaces need root (or user namespaces); without them the
+        # installed program runs beside the trees, and the test of the
+        # binary's strings is what shows it needs none of them.
+        gone = subprocess.run(HIDE_TREES + ["sh", "-c", 'for t; do [ ! -e "$t" ] || [ -z "$(ls -A "$t")" ] || exit 1; '
+                                            'done', "probe", *TREES], capture_output=True)
+        cls.hide = HIDE_TREES if gone.returncode == 0 else []
 
     @classmethod
     def tearDownClass(cls):
@@ -62,8 +84,10 @@ class Installed(unittest.TestCase):
         return os.path.join(self.root, relative)
 
     def run_installed(self, *args, **kwargs):
-        # From a folder that is neither the source nor the build tree.
-        return subprocess.run([self.binary, *args], cwd=self.destdir, capture_output=True, timeout=30, **kwargs)
+        # From a folder that is neither the source nor the build tree, with
+        # both hidden where that can be done.
+        return subprocess.run([*self.hide, self.binary, *args], cwd=self.destdir, capture_output=True, timeout=30,
+                              **kwargs)
 
     def test_exactly_the_expected_files_and_nothing_outside_the_prefix(self):
         found = []
@@ -72,6 +96,16 @@ class Installed(unittest.TestCase):
                 found.append(os.path.relpath(os.path.join(folder, name), self.destdir))
         self.assertEqual(sorted(found), sorted(os.path.join(PREFIX.lstrip("/"), f) for f in EXPECTED))
         self.assertTrue(os.access(self.binary, os.X_OK))
+
+    def test_the_trees_are_hidden_from_the_installed_program(self):
+        if os.geteuid() != 0:
+            self.skipTest("only root can hide the source and build trees in a mount namespace")
+        self.assertTrue(self.hide, "the source and build trees could not be hidden")
+        seen = self.run_installed("--version")
+        self.assertEqual(seen.returncode, 0, seen.stderr)
+        for tree in TREES:
+            self.assertFalse(subprocess.run([*self.hide, "sh", "-c", 'ls -A "$1" 2>/dev/null | grep -q .', "ls", tree])
+                             .returncode == 0, f"{tree} is still seen")
 
     def test_the_installed_binary_runs(self):
         version = self.run_installed("--version")
@@ -91,7 +125,7 @@ class Installed(unittest.TestCase):
             found = data[at:at + 80].split(bytes(1))[0]
             self.assertEqual(at, -1, f"{tree} is compiled into the installed binary: {found!r}")
 
-    def test_the_launcher_is_valid_and_starts_the_window(self):
+    def test_the_launcher_is_valid(self):
         launcher = self.path("share/applications/giudizio.desktop")
         check = subprocess.run(["desktop-file-validate", launcher], capture_output=True, text=True)
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
@@ -106,6 +140,32 @@ class Installed(unittest.TestCase):
             self.assertTrue(entries.get(key), key)
         self.assertNotEqual(entries["Comment"], entries["Comment[it]"])
         self.assertEqual(entries["X-Giudizio-Version"], VERSION)
+
+    def test_the_launcher_opens_the_window(self):
+        # As a desktop's menu starts it: the Exec line through PATH, no
+        # terminal, a display; then closed as a window manager closes it.
+        missing = tools_missing()
+        if missing:
+            self.skipTest(f"needs {missing}")
+        close_tool = os.path.join(BUILD_DIR, "send_wm_delete")
+        if not os.path.exists(close_tool):
+            self.skipTest("needs the send_wm_delete tool of the window tests")
+        with open(self.path("share/applications/giudizio.desktop"), encoding="utf-8") as f:
+            exec_line = re.search(r"(?m)^Exec=(.*)$", f.read()).group(1)
+        with XServer(1024, 768) as x:
+            env = x.env({"PATH": os.path.join(self.root, "bin") + os.pathsep + os.environ["PATH"],
+                         "SDL_AUDIODRIVER": "dummy", "ASAN_OPTIONS": "detect_leaks=0"})
+            program = subprocess.Popen([*self.hide, *shlex.split(exec_line)], env=env, cwd=self.destdir,
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            try:
+                window = x.find_window("Giudizio Sapientoso", timeout=30)
+                subprocess.run([close_tool, str(window)], env=x.env(), check=True, timeout=10)
+                _, stderr = program.communicate(timeout=10)
+            finally:
+                if program.poll() is None:
+                    program.kill()
+                    program.wait()
+        self.assertEqual((program.returncode, stderr.decode(errors="replace")), (0, ""))
 
     def test_the_icons_are_pngs_of_their_sizes(self):
         for n in ICON_SIZES:

@@ -104,7 +104,8 @@ def check_contents(deb):
 def check_files(unpacked, version):
     binary = os.path.join(unpacked, "usr/games/giudizio")
     sections = run("readelf", "-S", "-W", binary).stdout
-    check(".symtab" not in sections and ".debug_info" not in sections, "the binary is not stripped")
+    check(".symtab" not in sections and ".debug_info" not in sections and ".comment" not in sections,
+          "the binary is not stripped as Debian strips it")
     manual = os.path.join(unpacked, "usr/share/man/man6/giudizio.6.gz")
     shown = run("man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", manual,
                 env=dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80", MANROFFSEQ=""))
@@ -119,7 +120,7 @@ def check_files(unpacked, version):
 
 
 def check_lintian(deb):
-    lint = run("lintian", "--no-tag-display-limit", deb)
+    lint = run("lintian", "--tag-display-limit", "0", deb)
     errors = [line for line in lint.stdout.splitlines() if line.startswith("E:")]
     check(not errors, "lintian errors:\n" + "\n".join(errors))
     warnings = [line for line in lint.stdout.splitlines() if line.startswith("W:")]
