@@ -74,11 +74,6 @@ struct WindowFrontEnd::Impl {
   std::vector<KeyStroke> pending;  // arrived, not yet delivered
   WindowBell bell;
 
-  // When the last pause ended, for the pace of an animation's frames.
-  static constexpr std::uint64_t kPaceWindowMs = 250;
-  std::uint64_t pause_end_ms = 0;
-  bool paused_before = false;
-
   void Open();
   void Close();
   void SetIcon();
@@ -344,17 +339,7 @@ TimeOfDay WindowFrontEnd::Now() { return LocalTimeOfDay(); }
 void WindowFrontEnd::Pause(int delay_ms) {
   Impl& w = *impl_;
   if (w.closed) return;
-  const std::uint64_t start = w.sdl->SDL_GetTicks64();
-  std::uint64_t wait = static_cast<std::uint64_t>(std::max(delay_ms, 0));
-  // Frames of an animation keep their pace: the time spent drawing since the
-  // previous pause, if it ended just now, counts towards this one.
-  if (w.paused_before) {
-    const std::uint64_t since = start - w.pause_end_ms;
-    if (since < Impl::kPaceWindowMs) wait = wait > since ? wait - since : 0;
-  }
-  w.Pump(start + wait, false);
-  w.pause_end_ms = w.sdl->SDL_GetTicks64();
-  w.paused_before = true;
+  w.Pump(w.sdl->SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(delay_ms, 0)), false);
 }
 
 void WindowFrontEnd::Restore() { impl_->Close(); }

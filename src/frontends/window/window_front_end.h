@@ -57,8 +57,8 @@ class WindowFrontEnd : public FrontEnd {
   void WaitForKeys(Keyboard& keyboard, int timeout_ms) override;
   void Bell() override;
   TimeOfDay Now() override;
-  // Waits in SDL's event wait, keeping the keys that arrive for the next
-  // WaitForKeys.
+  // Waits delay_ms in SDL's event wait, keeping the keys that arrive for the
+  // next WaitForKeys and repainting when the system asks.
   void Pause(int delay_ms) override;
   // Closes the window; afterwards Show does nothing and WaitForKeys throws
   // WindowEnd. Idempotent.
