@@ -19,6 +19,7 @@
 #include "app/print/class_output.h"
 #include "app/print/csv_reader.h"
 #include "app/print/print_mode.h"
+#include "print_run.h"
 
 namespace giudizio {
 namespace {
@@ -31,23 +32,12 @@ const std::string kRoster =
     "ROSSI;mario;M;lingua e letteratura italiana;3B\n"
     "Dell'Acqua;Luca;maschio;;3B\n";
 
-struct Printed {
-  int status;
-  std::string out, err;
-};
+using Printed = PrintRun;
 
 Printed PrintClass(std::vector<std::string> more, const std::string& roster = kRoster) {
-  std::vector<std::string> arguments = {"giudizio", "--print", "--class", "-", "--subject", "latino", "--seed", "99"};
+  std::vector<std::string> arguments = {"--print", "--class", "-", "--subject", "latino", "--seed", "99"};
   arguments.insert(arguments.end(), more.begin(), more.end());
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::istringstream in(roster);
-  std::ostringstream out, err;
-  PrintEnvironment environment;
-  environment.in = &in;
-  const int status = RunPrintMode(static_cast<int>(arguments.size()), argv.data(), out, err, environment);
-  return {status, out.str(), err.str()};
+  return RunPrint(std::move(arguments), roster);
 }
 
 // The text form's judgments of each pupil, keyed by its heading: what stands

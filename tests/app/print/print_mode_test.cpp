@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "frontends/headless/headless_front_end.h"
+#include "print_run.h"
 
 namespace giudizio {
 namespace {
@@ -24,23 +25,12 @@ using ::testing::HasSubstr;
 // The generator's start every run of these tests takes unless it says otherwise.
 constexpr std::uint32_t kStart = 0x123456;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
+using Outcome = PrintRun;
 
 Outcome Print(std::vector<std::string> arguments, const std::string& input = "", std::uint32_t start = kStart) {
-  arguments.insert(arguments.begin(), "giudizio");
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::ostringstream out, err;
-  std::istringstream in(input);
   PrintEnvironment environment;
-  environment.in = &in;
   environment.random_start = [start] { return start; };
-  const int status = RunPrintMode(static_cast<int>(arguments.size()), argv.data(), out, err, environment);
-  return {status, out.str(), err.str()};
+  return RunPrint(std::move(arguments), input, std::move(environment));
 }
 
 const std::vector<std::string> kPupil = {"--print", "--first-name", "tizia", "--surname", "CAIO", "--sex", "F",

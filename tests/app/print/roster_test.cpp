@@ -18,6 +18,7 @@
 #include "app/print/print_mode.h"
 #include "app/print/pupil_values.h"
 #include "console/cp437.h"
+#include "print_run.h"
 
 namespace giudizio {
 namespace {
@@ -169,22 +170,15 @@ ClassRun RunClass(const std::string& roster, std::vector<std::string> more = {})
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "giudizi.txt").string();
   std::ofstream(path) << "old";
-  std::vector<std::string> arguments = {"giudizio", "--print", "--class", "-", "--output", path, "--seed", "1"};
+  std::vector<std::string> arguments = {"--print", "--class", "-", "--output", path, "--seed", "1"};
   arguments.insert(arguments.end(), more.begin(), more.end());
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::istringstream in(roster);
-  std::ostringstream out, err;
-  PrintEnvironment environment;
-  environment.in = &in;
-  const int status = RunPrintMode(static_cast<int>(arguments.size()), argv.data(), out, err, environment);
+  const PrintRun run = RunPrint(std::move(arguments), roster);
   std::stringstream file;
   file << std::ifstream(path).rdbuf();
   const auto left = std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
   std::filesystem::remove_all(folder);
   EXPECT_EQ(left, 1) << "a temporary file was left beside the output";
-  return {status, out.str(), err.str(), file.str()};
+  return {run.status, run.out, run.err, file.str()};
 }
 
 TEST(Roster, EveryBadLineIsReportedAndNothingIsWritten) {
