@@ -50,8 +50,8 @@ await withBrowser(async ({ opts, server, session }) => {
   const cdp = await page.createCDPSession();
 
   const labels = await page.$$eval("#tasti button", (buttons) => buttons.map((b) => b.textContent));
-  check(JSON.stringify(labels) === JSON.stringify(Object.values(BUTTON).slice(0, 4).concat(Object.values(BUTTON).slice(4))) ||
-        Object.values(BUTTON).every((l) => labels.includes(l)), `the buttons read ${JSON.stringify(labels)}`);
+  const expected = ["Escape", "Enter", "ArrowUp", "ArrowDown", "1", "2", "3", "4"].map((key) => BUTTON[key]);
+  check(JSON.stringify(labels) === JSON.stringify(expected), `the buttons read ${JSON.stringify(labels)}`);
   let problems = await layoutProblems(page);
   check(problems.length === 0, "portrait: " + problems.join("; "));
 
