@@ -206,6 +206,11 @@ class Installed(unittest.TestCase):
         self.assertEqual(in_help - in_manual, set(), "options of --help the manual lacks")
         self.assertEqual(in_manual - in_help, set(), "options of the manual --help lacks")
         self.assertIn("--print", in_manual)
+        # Every option is shown at work in an example (the Italian alias
+        # only beside its English name).
+        with gzip.open(self.path("share/man/man6/giudizio.6.gz"), "rt", encoding="utf-8") as f:
+            examples = "\n".join(re.findall(r"(?ms)^\.EX$(.*?)^\.EE$", f.read())).replace("\\-", "-")
+        self.assertEqual(in_manual - {"--simboli"} - options_in(examples), set(), "options without an example")
         variable = re.compile(r"\bGIUDIZIO_[A-Z]+\b")
         self.assertEqual(set(variable.findall(main_help.stdout.decode() + print_help.stdout.decode())),
                          set(variable.findall(self.manual_text())), "environment variables")
