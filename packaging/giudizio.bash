@@ -1,5 +1,5 @@
-# Bash completion for giudizio: its options, the values of --sex and
-# --format, and file names after --class and --output.
+# Bash completion for giudizio: its options, the values of --sex, --format
+# and --separator, and file names after --class and --output.
 
 _giudizio() {
     local cur prev
@@ -14,13 +14,17 @@ _giudizio() {
         --format)
             COMPREPLY=($(compgen -W "testo csv json html" -- "$cur"))
             return ;;
+        --separator)
+            # ; is the default, and would need quoting on the command line.
+            COMPREPLY=($(compgen -W "tab ," -- "$cur"))
+            return ;;
         --class|--output)
             # One name a line, so that names with blanks stay whole.
             compopt -o filenames 2>/dev/null
             local IFS=$'\n'
             COMPREPLY=($(compgen -f -- "$cur"))
             return ;;
-        --first-name|--surname|--subject|--count|--seed|--separator)
+        --first-name|--surname|--subject|--count|--seed)
             COMPREPLY=()
             return ;;
     esac

@@ -241,10 +241,16 @@ class Completion(unittest.TestCase):
         self.assertEqual(self.complete(["giudizio", "--print", "--first-name", "Mario", "--su"]),
                          ["--subject", "--surname"])
 
-    def test_values_of_sex_and_format(self):
-        self.assertEqual(self.complete(["giudizio", "--print", "--sex", ""]), ["f", "m"])
-        self.assertEqual(self.complete(["giudizio", "--print", "--format", ""]), ["csv", "html", "json", "testo"])
-        self.assertEqual(self.complete(["giudizio", "--print", "--format", "j"]), ["json"])
+    def test_values_of_sex_format_and_separator(self):
+        for words, offered in [
+            (["--sex", ""], ["f", "m"]),
+            (["--format", ""], ["csv", "html", "json", "testo"]),
+            (["--format", "j"], ["json"]),
+            (["--separator", ""], [",", "tab"]),
+            (["--first-name", ""], []),
+            (["--seed", ""], []),
+        ]:
+            self.assertEqual(self.complete(["giudizio", "--print", *words]), offered, words)
 
     def test_file_names_after_class_and_output(self):
         with tempfile.TemporaryDirectory() as folder:
