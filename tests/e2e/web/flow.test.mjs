@@ -1,16 +1,17 @@
 // A new user's whole run in the page, from the title to Esc Esc with a
 // RICOMINCIO on the way: after every key the canvas holds exactly the
 // headless program's frame for the same keys and clock. No request leaves
-// this machine. The bells ring one after the other.
-import { check, expectFrame, foreignRequests, headlessFrames, openPage, sendKey, settled, status, withBrowser }
-  from "./harness.mjs";
+// this machine. The bells ring one after the other. The page with both
+// judgments is the README's picture of it on a desktop.
+import { check, expectFrame, foreignRequests, headlessFrames, openPage, savePicture, sendKey, settled, status,
+  withBrowser } from "./harness.mjs";
 
 const pupil = (first, last, sex, subject) =>
   [...first, "Enter", ...last, "Enter", sex, ...subject, "Enter"];
 
+const FIRST_PUPIL = ["x", "x", ...pupil("mario", "rossi", "m", "storia")];  // both judgments appear
 const KEYS = [
-  "x", "x",                                  // the credit, the presentation
-  ...pupil("mario", "rossi", "m", "storia"),  // both judgments appear
+  ...FIRST_PUPIL,  // the credit, the presentation, the pupil
   "1", "2", "q", "q",                        // new judgments, the menu shown and hidden
   "F1", "F2", "F5",                          // F1 and F2 type 1 and 2; F5 shows the menu
   "3", "Enter", "f", "4", "Backspace", "Backspace", "Enter",
@@ -33,6 +34,7 @@ await withBrowser(async ({ opts, server, session }) => {
     await sendKey(page, KEYS[i]);
     await settled(page);
     await expectFrame(page, frames[i + 1], `after key ${i + 1} (${KEYS[i]})`);
+    if (i + 1 === FIRST_PUPIL.length) await savePicture(page, opts, "web-desktop.png");
   }
   const s = await status(page);
   // The bells: a quarter of a second each, the sex box's two back to back.

@@ -11,8 +11,9 @@ import puppeteer from "puppeteer-core";
 export const WIDTH = 640;
 export const HEIGHT = 350;
 
-// Command-line options: --page FILE (giudizio.html) and --frames TOOL
-// (giudizio_frames), as ctest passes them.
+// Command-line options: --page FILE (giudizio.html), --frames TOOL
+// (giudizio_frames) and --pictures DIR (where the README's pictures go), as
+// ctest passes them.
 export function options() {
   const args = process.argv.slice(2);
   const result = {};
@@ -164,6 +165,18 @@ export function headlessFrames(tool, keys, clock = "12:00:00.00", textFile = nul
   }
   fs.rmSync(dir, { recursive: true, force: true });
   return { frames, outcome };
+}
+
+// A picture of the page as it looks, one image pixel a CSS pixel, into the
+// --pictures folder when there is one.
+export async function savePicture(page, opts, name) {
+  if (!opts.pictures) return;
+  const size = await page.evaluate(() => ({ width: innerWidth, height: innerHeight, ratio: devicePixelRatio }));
+  fs.mkdirSync(opts.pictures, { recursive: true });
+  await page.screenshot({
+    path: path.join(opts.pictures, name),
+    clip: { x: 0, y: 0, width: size.width, height: size.height, scale: 1 / size.ratio },
+  });
 }
 
 // The number of pixels that differ between two RGBA frames.

@@ -2,10 +2,13 @@
 // with the menu's labels, a tap on the picture brings up the on-screen
 // keyboard (the hidden field takes the focus), and the buttons and the
 // on-screen keyboard's text drive a whole run, RICOMINCIO included, to Esc
-// Esc, with the canvas equal to the headless frame after every step. Portrait
-// and landscape both fit the picture and the buttons on the screen.
+// Esc, with the canvas equal to the headless frame after every step: the
+// first pupil with the phone upright, the rest with it on its side, each
+// fitting the picture and the buttons on the screen. The page with the first
+// judgments is the README's picture of it on a phone.
 import { KnownDevices } from "puppeteer-core";
-import { check, expectFrame, headlessFrames, openPage, settled, status, withBrowser } from "./harness.mjs";
+import { check, expectFrame, headlessFrames, openPage, savePicture, settled, status, withBrowser }
+  from "./harness.mjs";
 
 const BUTTON = {
   Escape: "Esc", Enter: "Invio", ArrowUp: "↑", ArrowDown: "↓",
@@ -14,16 +17,22 @@ const BUTTON = {
 const tap = (key) => ({ tap: key, keys: [key] });
 const type = (text) => ({ type: text, keys: [...text] });
 
-const STEPS = [
+const FIRST_PUPIL = [
   tap("Enter"), tap("Enter"),
   type("mario"), tap("Enter"), type("rossi"), tap("Enter"), type("m"), type("storia"), tap("Enter"),
+];
+const PORTRAIT = [
+  ...FIRST_PUPIL,
   tap("1"), tap("2"), tap("4"), type("arte"), tap("Enter"),
   tap("Escape"), tap("ArrowDown"), tap("ArrowDown"), tap("ArrowUp"), tap("Enter"),  // RICOMINCIO
+];
+const LANDSCAPE = [
   tap("Enter"), tap("Enter"),
   type("anna"), tap("Enter"), type("bianchi"), tap("Enter"), type("f"), type("arte"), tap("Enter"),
   tap("3"), tap("Enter"), tap("Enter"), type("f"),
   tap("Escape"), tap("Escape"),
 ];
+const STEPS = [...PORTRAIT, ...LANDSCAPE];
 
 // Whether the picture and every button lie wholly on the screen, the picture
 // at 4:3.
@@ -61,7 +70,13 @@ await withBrowser(async ({ opts, server, session }) => {
 
   await expectFrame(page, frames[0], "the title's credit");
   let frame = 0;
-  for (const step of STEPS) {
+  for (const [i, step] of STEPS.entries()) {
+    if (i === PORTRAIT.length) {
+      await page.emulate(KnownDevices["Pixel 5 landscape"]);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      problems = await layoutProblems(page);
+      check(problems.length === 0, "landscape: " + problems.join("; "));
+    }
     if (step.tap !== undefined) {
       const [button] = await page.$$(`xpath/.//div[@id="tasti"]/button[normalize-space(.)="${BUTTON[step.tap]}"]`);
       check(button, `no button ${BUTTON[step.tap]}`);
@@ -72,12 +87,8 @@ await withBrowser(async ({ opts, server, session }) => {
     frame += step.keys.length;
     await settled(page);
     await expectFrame(page, frames[frame], `after ${JSON.stringify(step.tap ?? step.type)} (frame ${frame})`);
+    if (i + 1 === FIRST_PUPIL.length) await savePicture(page, opts, "web-phone.png");
   }
   const s = await status(page);
   check(s.ended && s.ended.status === 0, `the run ended with ${JSON.stringify(s.ended)}`);
-
-  await page.emulate(KnownDevices["Pixel 5 landscape"]);
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-  problems = await layoutProblems(page);
-  check(problems.length === 0, "landscape: " + problems.join("; "));
 });
