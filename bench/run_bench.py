@@ -21,8 +21,10 @@ Runs the release build of giudizio as a user does, under a pseudo-terminal of
 - the window (`giudizio --window`, SDL's software renderer, the dummy audio
   driver) on an X server of its own (Xvfb), watched by bench_window through
   the X Damage extension, keys typed through XTest: exec to the title's first
-  frame, key to the frame shown for 1, 2, Esc and C, the CPU used in each
-  wait, peak resident memory of the whole session;
+  frame, the title's frames to the credit and their length against the
+  core's own (the headless front-end, whose time is only its pauses), key to
+  the frame shown for 1, 2, Esc and C, the CPU used in each wait, peak
+  resident memory of the whole session;
 - a class of 10,000 pupils (`giudizio --print --class`, a generated roster) in
   each output form, pinned to one core: the run's time, pupils per second and
   peak resident memory;
@@ -481,6 +483,11 @@ def print_table(real, frozen, budgets, print_rate, class_figures, window, rounds
     else:
         row("window: exec to the title's first frame", "%.1f ms" % figures["first_frame_ms"], "< 150 ms",
             figures["first_frame_ms"] < 150)
+        title = figures["title"]
+        row("window: the title's frames up to the credit, shown / the core's",
+            "%d / %d" % (title["frames"], title["core_frames"]), "none skipped", title["frames"] >= title["core_frames"])
+        row("window: the title's first frame to the credit", "%.0f ms" % title["ms"],
+            "the core's %.0f ms +- 2%%" % title["core_ms"], abs(title["ms"] - title["core_ms"]) <= 0.02 * title["core_ms"])
         for name in ("1", "2", "Esc", "C"):
             times = figures["keys"][name]
             median = statistics.median(times)

@@ -6,7 +6,10 @@
 //   window_bench PROGRAM ROUNDS
 //
 // Writes one JSON object: first_frame_ms (exec to the first frame that is
-// not all black: the title's first), waits (ms of CPU per second while the
+// not all black: the title's first), title (the frames the window showed
+// from that one to the credit, where the title waits for a key, and the ms
+// between them, beside the same for the core on the headless front-end,
+// whose time is only its pauses: the pace every front-end should keep), waits (ms of CPU per second while the
 // program waits 2 s in each of its waits, from /proc/PID/schedstat), keys
 // (for 1, 2, Esc and C in the main loop and exit dialog, ms from the key
 // sent to the first damage after it, ROUNDS each), status and peak_rss_kib
@@ -30,6 +33,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "app/headless_program.h"
+#include "present/picture.h"
 
 namespace {
 
@@ -66,8 +72,25 @@ class Watch {
     for (;;) {
       const double at = Next(10000);
       if (at < 0) throw std::runtime_error("no window appeared");
-      if (window_ != 0 && last_was_damage_ && !AllBlack()) return at - started_ms_;
+      if (window_ != 0 && last_was_damage_ && !AllBlack()) {
+        first_frame_at_ = at;
+        return at - started_ms_;
+      }
     }
+  }
+
+  // The rest of the title up to its key wait (no frame for quiet_ms): the
+  // frames shown since the first, that one included, and the ms from the
+  // first to the last.
+  std::pair<int, double> TitleFrames(double quiet_ms) {
+    int frames = 1;
+    double last = first_frame_at_;
+    for (double at; (at = Next(quiet_ms)) >= 0;) {
+      if (!last_was_damage_) continue;
+      ++frames;
+      last = at;
+    }
+    return {frames, last - first_frame_at_};
   }
 
   // Handles events until none came for quiet_ms.
@@ -168,8 +191,8 @@ class Watch {
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (image == nullptr) return true;
     bool black = true;
-    for (int y = 0; y < attributes.height && black; y += 7)
-      for (int x = 0; x < attributes.width && black; x += 7) black = (XGetPixel(image, x, y) & 0xFFFFFF) == 0;
+    for (int y = 0; y < attributes.height && black; ++y)
+      for (int x = 0; x < attributes.width && black; ++x) black = (XGetPixel(image, x, y) & 0xFFFFFF) == 0;
     XDestroyImage(image);
     return black;
   }
@@ -187,8 +210,38 @@ class Watch {
   Damage damage_ = 0;
   bool last_was_damage_ = false;
   double started_ms_ = 0;
+  double first_frame_at_ = 0;
   pid_t pid_ = -1;
 };
+
+// The same on the headless front-end: the frames the core shows from the
+// first that is not all black to the credit, and its pauses between the first
+// and the last of them.
+std::pair<int, double> CoreTitleFrames() {
+  giudizio::HeadlessFrontEnd front_end;
+  int frames = 0;
+  int first_ms = 0, last_ms = 0;
+  front_end.OnShow([&](const giudizio::Screens& screens) {
+    const giudizio::Picture picture = giudizio::DrawPicture(screens);
+    if (frames == 0) {
+      bool black = true;
+      for (std::size_t i = 0; i < picture.indexes.size() && black; ++i) {
+        const giudizio::Rgb c = picture.colours[picture.indexes[i] & 15];
+        black = c.r == 0 && c.g == 0 && c.b == 0;
+      }
+      if (black) return;
+      first_ms = front_end.paused_ms();
+    }
+    ++frames;
+    last_ms = front_end.paused_ms();
+  });
+  giudizio::RandomState random;
+  try {
+    giudizio::RunHeadlessProgram(front_end, random);
+  } catch (const giudizio::ScriptExhausted&) {
+  }
+  return {frames, last_ms - first_ms};
+}
 
 std::string List(const std::vector<double>& values) {
   std::string out = "[";
@@ -207,8 +260,9 @@ int main(int argc, char** argv) {
     const int rounds = std::atoi(argv[2]);
     Watch watch(argv[1]);
     const double first_frame_ms = watch.FirstFrame();
+    const auto [title_frames, title_ms] = watch.TitleFrames(300);
+    const auto [core_frames, core_ms] = CoreTitleFrames();
     std::map<std::string, double> waits;
-    watch.Settle(300);
     waits["title key wait"] = watch.IdleCpu(2);
     watch.Type({"space"});
     waits["wait after the bell"] = watch.IdleCpu(2);
@@ -230,7 +284,10 @@ int main(int argc, char** argv) {
     }
     watch.Type({"Escape", "Escape"});
     const auto [status, peak_rss_kib] = watch.End();
-    std::string json = "{\"first_frame_ms\": " + std::to_string(first_frame_ms) + ", \"waits\": {";
+    std::string json = "{\"first_frame_ms\": " + std::to_string(first_frame_ms) +
+                       ", \"title\": {\"frames\": " + std::to_string(title_frames) +
+                       ", \"ms\": " + std::to_string(title_ms) + ", \"core_frames\": " + std::to_string(core_frames) +
+                       ", \"core_ms\": " + std::to_string(core_ms) + "}, \"waits\": {";
     bool first = true;
     for (const auto& [name, cpu] : waits) {
       json += (first ? "\"" : ", \"") + name + "\": " + std::to_string(cpu);

@@ -134,8 +134,13 @@ void Console::ShowFrame(int delay_ms) {
     if (since_ns >= 0 && since_ns < kPaceWindowNs) remaining_ns -= since_ns;
   }
   const auto wait_ms = static_cast<int>((remaining_ns + 500'000) / 1'000'000);
+  // The next frame counts from when this pause was due to end, not from when
+  // it did: a pause that ends late (a wait is never shorter than asked, often
+  // a little longer) and the rounding to whole milliseconds are taken off the
+  // next frame, so that they do not add up over the title's frames.
+  const std::int64_t due_ns = front_end_.SteadyClockNs() + std::max<std::int64_t>(remaining_ns, 0);
   if (wait_ms > 0) front_end_.Pause(wait_ms);
-  pause_end_ns_ = front_end_.SteadyClockNs();
+  pause_end_ns_ = due_ns;
 }
 
 void Console::EndProgram(int status) {

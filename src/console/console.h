@@ -50,10 +50,12 @@ class Console {
     return screens_.graphics;
   }
   // Shows the current frame of an animation, then lets delay_ms pass since the
-  // previous frame's pause ended: the time spent drawing and showing since
-  // then counts towards it, so that frames keep their pace however long a
-  // front-end takes to show them. A pause that comes more than kPaceWindowNs
-  // after the previous one (after a key wait) waits its whole delay.
+  // previous frame's pause was due to end: the time spent drawing and showing
+  // since then, and the time by which that pause ended late, count towards
+  // it, so that frames keep their pace however long a front-end takes to show
+  // them and however late its waits end. A pause that comes more than
+  // kPaceWindowNs after the previous one (after a key wait) waits its whole
+  // delay.
   void ShowFrame(int delay_ms);
   static constexpr std::int64_t kPaceWindowNs = 250'000'000;
 
@@ -75,7 +77,7 @@ class Console {
   Screens screens_;
   Keyboard keyboard_;
   bool changed_ = true;
-  std::optional<std::int64_t> pause_end_ns_;  // when the last frame's pause ended
+  std::optional<std::int64_t> pause_end_ns_;  // when the last frame's pause was due to end
 };
 
 }  // namespace giudizio

@@ -128,11 +128,12 @@ class TimedFrontEnd : public HeadlessFrontEnd {
   }
   void Pause(int delay_ms) override {
     pauses.push_back(delay_ms);
-    now_ns += std::int64_t{delay_ms} * 1'000'000;
+    now_ns += std::int64_t{delay_ms} * 1'000'000 + pause_late_ns;
   }
   std::int64_t SteadyClockNs() override { return now_ns; }
   std::int64_t now_ns = 1'000'000'000;
   std::int64_t show_ns = 0;
+  std::int64_t pause_late_ns = 0;  // how much later than asked each pause ends
   std::vector<int> pauses;
 };
 
@@ -154,6 +155,24 @@ TEST(ConsolePace, TheTimeSpentShowingAFrameCountsTowardsItsPause) {
   c.Graphics().SetPixel(0, 0, 4);
   c.ShowFrame(18);
   EXPECT_EQ(fe.pauses, (std::vector<int>{18, 13, 13, 18}));
+}
+
+TEST(ConsolePace, PausesThatEndLateDoNotSlowTheAnimation) {
+  // Each frame takes 5.4 ms to show and each pause ends 0.3 ms late: counted
+  // from when each pause ended, 40 frames would take 40 x 17.7 ms.
+  TimedFrontEnd fe;
+  Console c(fe);
+  c.SetGraphicsScreen();
+  fe.show_ns = 5'400'000;
+  fe.pause_late_ns = 300'000;
+  const std::int64_t start_ns = fe.now_ns;
+  for (int i = 0; i < 40; ++i) {
+    c.Graphics().SetPixel(i, 0, 1);
+    c.ShowFrame(17);
+  }
+  const std::int64_t elapsed_ns = fe.now_ns - start_ns;
+  EXPECT_GE(elapsed_ns, 40 * 17'000'000 + 5'400'000 - 1'000'000);
+  EXPECT_LE(elapsed_ns, 40 * 17'000'000 + 5'400'000 + 1'000'000);
 }
 
 TEST(ConsolePace, HeadlessPausesAreTheWholeDelays) {
