@@ -252,6 +252,12 @@ void KeyDecoder::UseKeyReports(bool on) { key_reports_ = on; }
 
 void KeyDecoder::SetSignalKeys(const SignalKeys& keys) { signal_keys_ = keys; }
 
+std::optional<std::string> KeyDecoder::TakeTerminalName() {
+  std::optional<std::string> out;
+  out.swap(terminal_name_);
+  return out;
+}
+
 std::vector<SignalKey> KeyDecoder::TakeSignalKeys() {
   std::vector<SignalKey> out;
   out.swap(signals_);
@@ -363,7 +369,10 @@ void KeyDecoder::Parse(bool settle) {
     }
     const Step step = DecodeOne(std::string_view(pending_).substr(pos), settle);
     if (step.status == Status::kIncomplete) break;
-    if (step.text) {
+    if (step.terminal_name) {
+      terminal_name_ = step.terminal_name;
+      awaiting_name_ = false;
+    } else if (step.text) {
       Type(*step.text);
     } else if (step.press || step.key) {
       if (step.press) {
@@ -426,6 +435,10 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view s, bool settle) const
   const auto second = static_cast<std::uint8_t>(s[1]);
   if (second == '[') return DecodeCsi(s, settle);
   if (second == 'O') return DecodeSs3(s, settle);
+  if (second == 'P' && awaiting_name_) {
+    if (s.size() == 2 && !settle) return Incomplete();
+    if (s.size() > 2 && s[2] == '>') return DecodeDcs(s, settle);
+  }
   if (second == 0x1B) return Pressed(1, escape);  // Esc, then what follows
   if (second < 0x20 || second == 0x7F) {
     if (const auto press = AltControlPress(second)) return Pressed(2, *press);
@@ -490,6 +503,25 @@ KeyDecoder::Step KeyDecoder::DecodeCsi(std::string_view s, bool settle) const {
   }
   if (!settle) return Incomplete();
   return Dropped(s.size());
+}
+
+// ESC P > | name ESC \ : the terminal's name, asked with XTVERSION.
+KeyDecoder::Step KeyDecoder::DecodeDcs(std::string_view s, bool settle) const {
+  constexpr std::size_t kLongestAnswer = 128;
+  const std::size_t end = s.substr(0, kLongestAnswer).find("\x1b\\", 2);
+  if (end == std::string_view::npos) {
+    if (!settle && s.size() < kLongestAnswer) return Incomplete();
+    return Dropped(std::min(s.size(), kLongestAnswer));  // cut short, or noise
+  }
+  Step step = Dropped(end + 2);
+  const std::string_view body = s.substr(2, end - 2);
+  if (body.starts_with(">|")) {
+    std::string name;
+    for (char c : body.substr(2, 64))
+      if (c >= 0x20 && c < 0x7F) name += c;
+    step.terminal_name = name;
+  }
+  return step;
 }
 
 // ESC O final, or ESC O modifier final as some terminals send it.

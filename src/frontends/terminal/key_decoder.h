@@ -69,6 +69,14 @@ class KeyDecoder {
   // When Advance has something to settle, or nullopt when nothing waits.
   std::optional<std::int64_t> Deadline() const;
 
+  // A terminal's name is awaited: its answer to XTVERSION (DCS > | name ST)
+  // is taken out of the keys, and an Esc P waits for the rest of it as an Esc
+  // waits for a key's sequence.
+  void AwaitTerminalName() { awaiting_name_ = true; }
+  // The name the terminal gave since the last call (printable ASCII, at most
+  // 64 characters), or nullopt.
+  std::optional<std::string> TakeTerminalName();
+
   bool HasKeys() const { return !keys_.empty(); }
   // The key strokes decoded so far, oldest first; the decoder forgets them.
   std::vector<KeyStroke> TakeKeys();
@@ -89,6 +97,7 @@ class KeyDecoder {
     std::optional<char32_t> text = std::nullopt;   // a typed character
     std::optional<KeyStroke> key = std::nullopt;   // a described sequence's key, or one the PC lacks
     bool overlong = false;  // a CSI sequence too long to keep: skip to its end
+    std::optional<std::string> terminal_name = std::nullopt;  // a DCS > | name ST answer
   };
   static Step Incomplete() { return {Status::kIncomplete}; }
   static Step Dropped(std::size_t used) { return {Status::kDone, used}; }
@@ -103,6 +112,7 @@ class KeyDecoder {
   Step DecodeEscape(std::string_view s, bool settle) const;
   Step DecodeCsi(std::string_view s, bool settle) const;
   Step DecodeSs3(std::string_view s, bool settle) const;
+  Step DecodeDcs(std::string_view s, bool settle) const;
   Step DecodeCharacter(std::string_view s, bool settle) const;
   bool Push(KeyStroke key);  // false when the waiting keys are full
   void Emit(KeyStroke key);  // a key that ends any composition
@@ -122,6 +132,8 @@ class KeyDecoder {
   std::vector<KeyStroke> keys_;
   bool key_reports_ = false;
   SignalKeys signal_keys_;
+  bool awaiting_name_ = false;
+  std::optional<std::string> terminal_name_;
   std::vector<SignalKey> signals_;
   // The characters typed last, composed, whose keys are the last waiting
   // ones: a combining mark that follows is composed with them.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "frontends/terminal/graphics_pixels.h"
 #include "frontends/terminal/graphics_symbols.h"
@@ -40,6 +41,8 @@ int RunWithTerminal(const std::function<int(Console&)>& program, TerminalOptions
   const std::string term = identity.term != nullptr ? identity.term : "";
   identity.inside_multiplexer = (tmux != nullptr && tmux[0] != '\0') || term.starts_with("tmux") || term.starts_with("screen");
   options.symbol_set = ChooseSymbolSet(graphics, identity);
+  const std::string_view setting = graphics != nullptr ? graphics : "";
+  options.ask_outer_terminal = tmux != nullptr && tmux[0] != '\0' && setting != "blocks" && setting != "sextants";
   options.charset = CharsetFromSetting(std::getenv("GIUDIZIO_CHARSET"));
   options.key_reports = pixels.key_reports;
   std::unique_ptr<TerminalFrontEnd> front_end;

@@ -46,6 +46,10 @@ constexpr int kColumns = TextScreen::kColumns;
 constexpr std::string_view kKeyReportsOn = "\x1b[>1u";
 constexpr std::string_view kKeyReportsOff = "\x1b[<u";
 
+// XTVERSION for the terminal tmux runs in, inside tmux's passthrough (its
+// Esc doubled).
+constexpr std::string_view kOuterNameQuery = "\x1bPtmux;\x1b\x1b[>0q\x1b\\";
+
 // Writes all of bytes to fd, through interruptions and a full terminal;
 // false when the terminal is gone.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -127,6 +131,7 @@ struct TerminalFrontEnd::Impl {
   void DrawNotice();
   void Repaint();
   void HandleEvents();
+  void UseTerminalName();
 };
 
 void TerminalFrontEnd::Impl::Open() {
@@ -212,6 +217,23 @@ void TerminalFrontEnd::Impl::Open() {
   Repaint();
   // On the alternate screen, which keeps its own keyboard modes.
   if (options.key_reports) Send(kKeyReportsOn);
+  // The answer, if any, comes with the keys, while the title runs.
+  if (options.ask_outer_terminal && encoder.Set() == GlyphSet::kUnicode) {
+    input.Decoder().AwaitTerminalName();
+    Send(kOuterNameQuery);
+  }
+}
+
+void TerminalFrontEnd::Impl::UseTerminalName() {
+  const std::optional<std::string> name = input.Decoder().TakeTerminalName();
+  if (!name || encoder.Set() != GlyphSet::kUnicode) return;
+  TerminalIdentity identity;
+  identity.version_reply = *name;
+  const SymbolSet set = DrawsLegacySymbols(identity) ? SymbolSet::kFull : SymbolSet::kBlocks;
+  if (set != options.symbol_set) {
+    options.symbol_set = set;
+    converter = std::make_unique<SymbolConverter>(set);
+  }
 }
 
 void TerminalFrontEnd::Impl::ClearTerminal() {
@@ -376,6 +398,7 @@ void TerminalFrontEnd::Show(const Screens& screens) {
   if (screens.mode == ScreenMode::kText) {
     t.text = screens.text.Cells();
   } else {
+    t.UseTerminalName();
     t.converter->Render(screens.graphics, t.symbols);
     t.pixels.Keep(screens.graphics);
   }

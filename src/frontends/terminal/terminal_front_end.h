@@ -46,6 +46,11 @@ struct TerminalOptions {
   // The terminal answered for kitty's keyboard protocol: its unambiguous key
   // reports are switched on while the program runs (Esc without a wait).
   bool key_reports = false;
+  // Inside tmux, with the symbol set not fixed by the setting: the terminal
+  // tmux runs in is asked its name through tmux's passthrough (which passes
+  // the answer back only where allow-passthrough is on), and the name, when
+  // it comes, chooses the symbol set in place of symbol_set.
+  bool ask_outer_terminal = false;
 };
 
 // Exact pixels for the graphics screen, for terminals that can show them

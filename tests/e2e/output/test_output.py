@@ -19,6 +19,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 
 from harness import FAKETIME_LIB, FROZEN_CLOCK, TerminalSession  # noqa: E402
+from harness.x11 import XServer  # noqa: E402
 from harness.program import reach_first_judgment, read_golden, screen_differences  # noqa: E402
 
 HERE = os.path.dirname(__file__)
@@ -240,6 +241,74 @@ class XtermCharsets(unittest.TestCase):
         self.assertIn("più".encode("latin-1"), data)  # the accents as the locale's own characters
         with self.assertRaises(UnicodeDecodeError):
             data.decode("utf-8")
+
+
+class SymbolsInsideTmux(unittest.TestCase):
+    """tmux in a terminal under Xvfb, the program inside it: the terminal
+    tmux runs in is asked who it is through tmux's passthrough, and its answer
+    chooses the title's symbols; where tmux passes nothing on (its default),
+    the block set. The environment claims nothing unless a case says so."""
+
+    KITTY = ("kitty", "-o", "remember_window_size=no", "-o", "initial_window_width=80c", "-o",
+             "initial_window_height=25c")
+    XTERM = ("xterm", "-geometry", "80x25")
+    CLAIMS = ("KITTY_WINDOW_ID", "KITTY_PID", "TERM_PROGRAM", "VTE_VERSION", "WT_SESSION")
+
+    def title_symbols(self, terminal, passthrough, env=None):
+        """The symbols of the credit frame as tmux shows it: (sextants, blocks)."""
+        directory = tempfile.mkdtemp(prefix="giudizio-outer-")
+        self.addCleanup(shutil.rmtree, directory, True)
+        config = os.path.join(directory, "tmux.conf")
+        with open(config, "w") as f:
+            f.write("set -g status off\n")
+            f.write(f"set -g allow-passthrough {'on' if passthrough else 'off'}\n")
+        socket = f"giudizio-outer-{os.getpid()}-{os.path.basename(directory)}"
+        tmux = ["tmux", "-L", socket]
+        self.addCleanup(subprocess.run, [*tmux, "kill-server"], capture_output=True)
+        command = ["env", *[f"-u{name}" for name in self.CLAIMS], *[f"{k}={v}" for k, v in (env or {}).items()],
+                   *tmux, "-f", config, "new-session", "-s", "main", GIUDIZIO]
+        with XServer(env={"LIBGL_ALWAYS_SOFTWARE": "1"}) as x:
+            x.env.pop("GIUDIZIO_GRAPHICS", None)
+            x.env["LANG"] = "C.UTF-8"
+            window = subprocess.Popen([*terminal, "-e", *command], env=x.env, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL)
+            try:
+                deadline = time.time() + 30
+                text = ""
+                while "presenta:" not in text:
+                    self.assertLess(time.time(), deadline, f"the credit did not come:\n{text}")
+                    time.sleep(0.3)
+                    shown = subprocess.run([*tmux, "capture-pane", "-p", "-t", "main"], capture_output=True)
+                    text = shown.stdout.decode("utf-8", "replace")
+                time.sleep(0.3)  # the credit's frame, whole
+                text = subprocess.run([*tmux, "capture-pane", "-p", "-t", "main"], capture_output=True,
+                                      text=True).stdout
+            finally:
+                window.terminate()
+                try:
+                    window.wait(5)
+                except subprocess.TimeoutExpired:
+                    window.kill()
+        return sum(ch >= "\U0001fb00" for ch in text), sum("\u2580" <= ch <= "\u259f" for ch in text)
+
+    def test_the_outer_terminals_answer_chooses(self):
+        cases = [
+            ("kitty, passed on", self.KITTY, True, None, True),
+            ("kitty, tmux passes nothing on", self.KITTY, False, None, False),
+            # xterm leaves the sextants to its font: its answer outweighs
+            # what the environment claims.
+            ("xterm, passed on", self.XTERM, True, {"VTE_VERSION": "7000"}, False),
+        ]
+        for name, terminal, passthrough, env, sextants in cases:
+            with self.subTest(name):
+                if not XServer.available(terminal[0]):
+                    self.skipTest(f"needs Xvfb, xdotool and {terminal[0]}")
+                legacy, blocks = self.title_symbols(terminal, passthrough, env)
+                self.assertGreater(blocks, 0, "no block symbols: the title is not there")
+                if sextants:
+                    self.assertGreater(legacy, 0, "no sextants where the terminal draws them")
+                else:
+                    self.assertEqual(legacy, 0, "sextants where the terminal may not draw them")
 
 
 if __name__ == "__main__":

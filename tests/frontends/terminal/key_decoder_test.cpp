@@ -318,6 +318,34 @@ TEST(KeyDecoderDescription, ATerminalsOwnSequenceWins) {
   EXPECT_EQ(decoder.TakeKeys(), std::vector<KeyStroke>{F(7)});
 }
 
+TEST(KeyDecoderTerminalName, TheAnswerIsNoKeyAndItsPiecesWait) {
+  // The name arrives among the keys, in pieces; Alt+P (Esc P) stays a key.
+  KeyDecoder decoder;
+  decoder.AwaitTerminalName();
+  decoder.Feed("a\x1bP", 0);
+  decoder.Feed(">|kitty(0.2", 5);
+  EXPECT_EQ(decoder.TakeTerminalName(), std::nullopt);
+  decoder.Feed("6.5)\x1b\\b", 10);
+  EXPECT_EQ(decoder.TakeKeys(), (std::vector<KeyStroke>{Char('a'), Char('b')}));
+  EXPECT_EQ(decoder.TakeTerminalName(), "kitty(0.26.5)");
+  EXPECT_EQ(decoder.TakeTerminalName(), std::nullopt);
+  decoder.Feed("\x1bP", 20);
+  EXPECT_EQ(decoder.TakeKeys(), std::vector<KeyStroke>{Scan(25)});
+  // Once the name has come an Esc P is Alt+P at once; before, it waits.
+  KeyDecoder waiting;
+  waiting.AwaitTerminalName();
+  waiting.Feed("\x1bP", 0);
+  EXPECT_FALSE(waiting.HasKeys());
+  waiting.Advance(KeyDecoder::kEscapeWaitMs);
+  EXPECT_EQ(waiting.TakeKeys().size(), 1u);
+  // An answer cut short is dropped whole when its wait is over, not typed.
+  KeyDecoder cut;
+  cut.AwaitTerminalName();
+  cut.Feed("\x1bP>|XTerm(3", 0);
+  cut.Advance(KeyDecoder::kEscapeWaitMs);
+  EXPECT_FALSE(cut.HasKeys());
+}
+
 TEST(KeyDecoderEightBit, ReadsTheLocalesCodePage) {
   std::array<char32_t, 128> latin1{};
   for (int b = 128; b < 256; ++b) latin1[static_cast<std::size_t>(b - 128)] = static_cast<char32_t>(b);
