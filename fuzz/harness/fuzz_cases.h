@@ -16,7 +16,8 @@ namespace giudizio::hardening {
 std::string FuzzProgramCase(const std::uint8_t* data, std::size_t size);
 
 // The bytes as terminal input in timed chunks, fed to the key decoder (UTF-8
-// or an 8-bit code page, with extra sequences); checks every key it gives,
+// or an 8-bit code page, with extra sequences, awaiting the terminal's name
+// or not); checks every key it gives,
 // that no input waits for ever, and that the keys do not depend on how the
 // same bytes were split into reads.
 std::string FuzzKeyDecoderCase(const std::uint8_t* data, std::size_t size);
