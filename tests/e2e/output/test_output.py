@@ -196,9 +196,13 @@ class XtermCharsets(unittest.TestCase):
             self.stop(xterm)
 
     def expect_line_drawing_only_from_acsc(self, data):
-        in_acs = {chr(b) for b, acs in shown_outside_escapes(data) if acs}
+        shown = shown_outside_escapes(data)
+        in_acs = {chr(b) for b, acs in shown if acs}
         self.assertTrue(in_acs, "no line-drawing characters")
         self.assertLessEqual(in_acs, XTERM_ACSC, "characters the line-drawing set lacks")
+        # The title's texts hold no digit: a "0" is a line-drawing block
+        # written without the set switched on, shown as the digit.
+        self.assertNotIn(ord("0"), [b for b, acs in shown if not acs], "a block shown as the digit 0")
 
     def test_c_locale_in_an_8_bit_xterm_writes_ascii_and_line_pieces(self):
         data = self.written(["+u8"], {"LANG": "C"})

@@ -228,7 +228,14 @@ class XtermSixelTest(XTerminalCase):
     def test_title_shows_its_exact_pixels_and_leaves_none_behind(self):
         self.wait_for_match("credit")
         self.key("space")
-        self.wait_for_match("title")
+        left, top, right = self.wait_for_match("title")
+        # Below the cells, in the window's spare row, nothing of the image:
+        # its last band's rows beyond the picture are not drawn (colour 0,
+        # which shows red by now, would paint them).
+        _, _, pixel = self.screenshot()
+        below = [(x, y) for y in range(top + 25 * 13, top + 25 * 13 + 6) for x in range(left, right + 1, 3)
+                 if close(pixel(x, y), RED)]
+        self.assertEqual(below, [], "the image's padding rows are drawn below the cells")
         self.key("Return")
         self.wait_for_no_title()
 
