@@ -43,9 +43,17 @@ def first_judgment_on(term):
         try:
             reach_first_judgment(t)
             t.wait_until(lambda: t.capture() == expected, 10, "the golden screen")
-        except AssertionError:
-            return f"TERM={term}:\n" + screen_differences(expected, t.capture())
+        except AssertionError as e:
+            return f"TERM={term}: {e}\n{how_it_stands(t)}\n" + screen_differences(expected, t.capture())
     return None
+
+
+def how_it_stands(t):
+    """Whether the program still runs, or how it ended, for a failure's report."""
+    if t.running():
+        return "the program is still running"
+    result = t.wait_exit()
+    return f"the program ended with status {result.status}: {result.stderr.strip()!r}"
 
 
 @unittest.skipUnless(os.path.exists(FAKETIME_LIB), "faketime is not installed")
