@@ -11,6 +11,7 @@ Environment: GIUDIZIO (the binary).
 """
 
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -243,6 +244,26 @@ class Signals(unittest.TestCase):
                 expect_given_back(self, result, name)
                 # The shell's own screen is back: nothing of the program's is left.
                 self.assertNotIn("Giudizio sapientoso", "\n".join(result.screen), name)
+
+    def test_terminal_closed_under_an_ignored_sighup(self):
+        # Started with SIGHUP ignored (nohup): the terminal going away is no
+        # signal but input that has closed, a lost terminal (status 1).
+        record = tempfile.mkdtemp(prefix="giudizio-lost-")
+        self.addCleanup(shutil.rmtree, record, True)
+        status, stderr = os.path.join(record, "status"), os.path.join(record, "stderr")
+        script = f'trap "" HUP; "$0" 2>{stderr}; echo $? >{status}.tmp; mv {status}.tmp {status}'
+        t = TerminalSession(["sh", "-c", script, GIUDIZIO]).start()
+        self.addCleanup(t.close)
+        reach(t, "main loop")
+        t.close()  # the tmux server ends: the pane's terminal is gone
+        deadline = time.monotonic() + 10
+        while not os.path.exists(status):
+            self.assertLess(time.monotonic(), deadline, "the program did not end")
+            time.sleep(0.05)
+        with open(status) as f:
+            self.assertEqual(f.read().strip(), "1")
+        with open(stderr, encoding="utf-8") as f:
+            self.assertIn("il terminale è stato chiuso", f.read())
 
 
 class SignalKeys(unittest.TestCase):
