@@ -55,6 +55,8 @@ async function layoutProblems(page) {
 await withBrowser(async ({ opts, server, session }) => {
   const { frames, outcome } = headlessFrames(opts.frames, STEPS.flatMap((s) => s.keys));
   check(outcome === "ended 0", `the headless run ended with "${outcome}"`);
+  const restart = PORTRAIT.flatMap((s) => s.keys).length;
+  check(frames[restart].equals(frames[0]), "RICOMINCIO did not bring the title back");
   const page = await openPage(session, server.url, { device: KnownDevices["Pixel 5"] });
   const cdp = await page.createCDPSession();
 
