@@ -4,8 +4,9 @@
 // on-screen keyboard's text drive a whole run, RICOMINCIO included, to Esc
 // Esc, with the canvas equal to the headless frame after every step: the
 // first pupil with the phone upright, the rest with it on its side, each
-// fitting the picture and the buttons on the screen. The page with the first
-// judgments is the README's picture of it on a phone.
+// fitting the picture and the buttons on the screen. The bell sounds, the
+// taps having unlocked the audio. The page with the first judgments is the
+// README's picture of it on a phone.
 import { KnownDevices } from "puppeteer-core";
 import { check, expectFrame, headlessFrames, openPage, savePicture, settled, status, withBrowser }
   from "./harness.mjs";
@@ -19,7 +20,9 @@ const type = (text) => ({ type: text, keys: [...text] });
 
 const FIRST_PUPIL = [
   tap("Enter"), tap("Enter"),
-  type("mario"), tap("Enter"), type("rossi"), tap("Enter"), type("m"), type("storia"), tap("Enter"),
+  type("mario"), tap("Enter"), type("rossi"), tap("Enter"),
+  type("9"),  // the sex box refuses it with the bell, which the taps have let sound
+  type("m"), type("storia"), tap("Enter"),
 ];
 const PORTRAIT = [
   ...FIRST_PUPIL,
@@ -93,4 +96,5 @@ await withBrowser(async ({ opts, server, session }) => {
   }
   const s = await status(page);
   check(s.ended && s.ended.status === 0, `the run ended with ${JSON.stringify(s.ended)}`);
+  check(s.bells.length > 0, "no bell rang on the phone");
 });
