@@ -145,7 +145,10 @@ class NewUserRun(WindowCase):
         self.type_text("nicolò")
         self.press("Return")
         self.expect_picture("the surname's field")
-        self.type_text("rossi")
+        # The other accented letters. (Their capitals are not typed here:
+        # xdotool types a letter the layout lacks through a spare key, which
+        # X reads as its small letter.)
+        self.type_text("dè sàntù xìa")
         self.press("Return")
         self.expect_picture("the sex box")
         self.type_text("m")
