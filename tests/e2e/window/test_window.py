@@ -26,8 +26,8 @@ from harness.xserver import XServer, read_ppm, tools_missing, write_ppm  # noqa:
 
 HERE = os.path.dirname(__file__)
 GIUDIZIO = os.environ.get("GIUDIZIO", os.path.join(HERE, "../../../build/giudizio"))
-WINDOW_FRAMES = os.environ.get("WINDOW_FRAMES", os.path.join(HERE, "../../../build/tests/e2e/window/window_frames"))
-SEND_WM_DELETE = os.environ.get("SEND_WM_DELETE", os.path.join(HERE, "../../../build/tests/e2e/window/send_wm_delete"))
+WINDOW_FRAMES = os.environ.get("WINDOW_FRAMES", os.path.join(HERE, "../../../build/window_frames"))
+SEND_WM_DELETE = os.environ.get("SEND_WM_DELETE", os.path.join(HERE, "../../../build/send_wm_delete"))
 TITLE = "Giudizio Sapientoso"
 # In a sanitizer build, no leak check at the end of the window's runs: SDL,
 # Xlib, Mesa and D-Bus keep memory to the end and unload their modules before
@@ -225,6 +225,18 @@ class SquarePixels(WindowCase):
         self.expect_picture("the credit", aspect="square")
         self.press("space")
         self.expect_picture("the presentation", aspect="square")
+
+    def test_icon(self):
+        # _NET_WM_ICON: width, height, then a 0xAARRGGBB pixel each.
+        out = subprocess.run(["xprop", "-id", str(self.window), "-notype", "32c", "_NET_WM_ICON"],
+                             env=self.x.env(), capture_output=True, text=True, check=True, timeout=10).stdout
+        self.assertIn("=", out, out)
+        values = [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
+        width, height, pixels = values[0], values[1], values[2:]
+        self.assertEqual((width, height, len(pixels)), (64, 64, 64 * 64))
+        self.assertTrue(all(p >> 24 == 0xFF for p in pixels), "the icon is not opaque")
+        # A picture of the title, not one colour: the red field, the trails.
+        self.assertGreater(len(set(pixels)), 8)
 
 
 class Endings(WindowCase):
