@@ -1,12 +1,12 @@
 // The page on an emulated phone: the row of buttons shows under the picture
 // with the menu's labels, a tap on the picture brings up the on-screen
 // keyboard (the hidden field takes the focus), and the buttons and the
-// on-screen keyboard's text drive a whole run, RICOMINCIO included, to Esc
-// Esc, with the canvas equal to the headless frame after every step: the
-// first pupil with the phone upright, the rest with it on its side, each
-// fitting the picture and the buttons on the screen. The bell sounds, the
-// taps having unlocked the audio. The page with the first judgments is the
-// README's picture of it on a phone.
+// on-screen keyboard's text, words it composes included, drive a whole run,
+// RICOMINCIO included, to Esc Esc, with the canvas equal to the headless
+// frame after every step: the first pupil with the phone upright, the rest
+// with it on its side, each fitting the picture and the buttons on the
+// screen. The bell sounds, the taps having unlocked the audio. The page with
+// the first judgments is the README's picture of it on a phone.
 import { KnownDevices } from "puppeteer-core";
 import { check, expectFrame, headlessFrames, openPage, savePicture, settled, status, withBrowser }
   from "./harness.mjs";
@@ -17,10 +17,18 @@ const BUTTON = {
 };
 const tap = (key) => ({ tap: key, keys: [key] });
 const type = (text) => ({ type: text, keys: [...text] });
+// The phone's keyboard composing a word: the composition's text so far, and
+// the keys the program gets for the change; then the word committed.
+const compose = (text, keys) => ({ compose: text, keys });
+const commit = (text) => ({ type: text, keys: [] });
 
 const FIRST_PUPIL = [
   tap("Enter"), tap("Enter"),
-  type("mario"), tap("Enter"), type("rossi"), tap("Enter"),
+  type("mario"), tap("Enter"),
+  // A word composed, corrected on the way; Invio tapped before the keyboard
+  // commits it, so that committing adds nothing.
+  compose("ro", ["r", "o"]), compose("rox", ["x"]), compose("ro", ["Backspace"]), compose("rossi", [..."ssi"]),
+  tap("Enter"), commit("rossi"),
   type("9"),  // the sex box refuses it with the bell, which the taps have let sound
   type("m"), type("storia"), tap("Enter"),
 ];
@@ -86,12 +94,16 @@ await withBrowser(async ({ opts, server, session }) => {
       const [button] = await page.$$(`xpath/.//div[@id="tasti"]/button[normalize-space(.)="${BUTTON[step.tap]}"]`);
       check(button, `no button ${BUTTON[step.tap]}`);
       await button.tap();
+    } else if (step.compose !== undefined) {
+      const end = step.compose.length;
+      await cdp.send("Input.imeSetComposition", { text: step.compose, selectionStart: end, selectionEnd: end });
     } else {
       await cdp.send("Input.insertText", { text: step.type });
     }
     frame += step.keys.length;
     await settled(page);
-    await expectFrame(page, frames[frame], `after ${JSON.stringify(step.tap ?? step.type)} (frame ${frame})`);
+    await expectFrame(page, frames[frame],
+      `after ${JSON.stringify(step.tap ?? step.type ?? step.compose)} (frame ${frame})`);
     if (i + 1 === FIRST_PUPIL.length) await savePicture(page, opts, "web-phone.png");
   }
   const s = await status(page);
