@@ -172,7 +172,9 @@ class XtermCharsets(unittest.TestCase):
     def written(self, xterm_options, env, until=b"presenta:", then_space=False):
         """What the program wrote in that xterm until the credit stood (and,
         then_space, until the presentation after a Space)."""
-        log = os.path.join(self.dir, "xterm.log")
+        # A log of its own for each xterm: the last one's would already hold the credit.
+        self.runs = getattr(self, "runs", 0) + 1
+        log = os.path.join(self.dir, f"xterm-{self.runs}.log")
         environment = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k not in ("TMUX", "GIUDIZIO_GRAPHICS", "GIUDIZIO_GRAFICA", "GIUDIZIO_CHARSET")}
         environment.update(DISPLAY=self.display, **env)
         xterm = subprocess.Popen(["xterm", *xterm_options, "-geometry", "80x25", "-l", "-lf", log, "-e", GIUDIZIO],
