@@ -20,7 +20,7 @@ const type = (text) => ({ type: text, keys: [...text] });
 // The phone's keyboard composing a word: the composition's text so far, and
 // the keys the program gets for the change; then the word committed.
 const compose = (text, keys) => ({ compose: text, keys });
-const commit = (text) => ({ type: text, keys: [] });
+const commit = (text, keys = []) => ({ type: text, keys });
 
 const FIRST_PUPIL = [
   tap("Enter"), tap("Enter"),
@@ -39,7 +39,8 @@ const PORTRAIT = [
 ];
 const LANDSCAPE = [
   tap("Enter"), tap("Enter"),
-  type("anna"), tap("Enter"), type("bianchi"), tap("Enter"), type("f"), type("arte"), tap("Enter"),
+  type("ann"), compose("`", []), commit("à", ["à"]), tap("Enter"),  // a dead key on a tablet's keyboard
+  type("bianchi"), tap("Enter"), type("f"), type("arte"), tap("Enter"),
   tap("3"), tap("Enter"), tap("Enter"), type("f"),
   tap("Escape"), tap("Escape"),
 ];
