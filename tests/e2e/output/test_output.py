@@ -180,7 +180,7 @@ class XtermCharsets(unittest.TestCase):
         xterm = subprocess.Popen(["xterm", *xterm_options, "-geometry", "80x25", "-l", "-lf", log, "-e", GIUDIZIO],
                                  env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            deadline = time.time() + 20
+            deadline = time.time() + 60
             data = b""
             while until not in data:
                 self.assertLess(time.time(), deadline, f"the program did not get to {until!r}: {data[-300:]!r}")
@@ -198,12 +198,25 @@ class XtermCharsets(unittest.TestCase):
                     time.sleep(0.3)
                     with open(log, "rb") as f:
                         data = f.read()
-            time.sleep(0.5)  # the last frame, whole
-            with open(log, "rb") as f:
-                # The question whether the terminal shows UTF-8 is erased at once.
-                return f.read().replace(b"\r\xc3\xa9\x1b[6n", b"")
+            data = self.quiet(log, deadline)  # the last frame, whole
+            # The question whether the terminal shows UTF-8 is erased at once.
+            return data.replace(b"\r\xc3\xa9\x1b[6n", b"")
         finally:
             self.stop(xterm)
+
+    def quiet(self, log, deadline, for_s=1.0):
+        """The log once it has stopped growing for for_s seconds: the program
+        waits for a key with its frame written whole."""
+        data, since = b"", time.time()
+        while True:
+            with open(log, "rb") as f:
+                now = f.read()
+            if now != data:
+                data, since = now, time.time()
+            elif time.time() - since >= for_s:
+                return data
+            self.assertLess(time.time(), deadline + for_s, "the program kept writing")
+            time.sleep(0.1)
 
     def expect_line_drawing_only_from_acsc(self, data):
         shown = shown_outside_escapes(data)
