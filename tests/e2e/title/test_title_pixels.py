@@ -27,6 +27,9 @@ TOOLS = ("Xvfb", "xdotool", "xwd")
 GREEN = (0x00, 0xAA, 0x00)
 RED = (0xAA, 0x00, 0x00)
 BLACK = (0, 0, 0)
+# How long a frame may take to show: the terminal draws the whole animation
+# before it, slowly on a loaded machine. Only a failing test waits that long.
+FRAME_TIMEOUT_S = 90
 
 
 def read_png(path):
@@ -171,7 +174,7 @@ class XTerminalCase(unittest.TestCase):
         subprocess.run([GIUDIZIO_PNG, "--scale", f"{width}x{height}", f"--{name}", path], check=True)
         return path
 
-    def wait_for_match(self, name, timeout=15):
+    def wait_for_match(self, name, timeout=FRAME_TIMEOUT_S):
         deadline = time.time() + timeout
         best = 1.0
         while time.time() < deadline:
@@ -200,7 +203,7 @@ class XTerminalCase(unittest.TestCase):
         subprocess.run(["xdotool", "key", name], env=self.env, check=True)
 
     def wait_for_no_title(self):
-        deadline = time.time() + 10
+        deadline = time.time() + FRAME_TIMEOUT_S
         while True:
             width, height, pixel = self.screenshot()
             green = sum(close(pixel(x, y), GREEN) for y in range(0, min(height, 500), 3) for x in range(0, min(width, 760), 3))
@@ -275,7 +278,7 @@ class KittyGraphicsTest(XTerminalCase):
         width, height = size.split("x")
         return int(width), int(height)
 
-    def wait_for_points(self, points, what, timeout=20):
+    def wait_for_points(self, points, what, timeout=FRAME_TIMEOUT_S):
         """points: (x, y, colour) in the 640 x 350 title, checked where kitty
         shows them: the picture stretched over the window's 80 x 25 cells."""
         window_width, window_height = self.window_size()
