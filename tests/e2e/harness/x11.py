@@ -26,11 +26,13 @@ class XServer:
         return all(shutil.which(p) for p in ("Xvfb", "xdotool", *programs))
 
     def __enter__(self) -> "XServer":
-        # Xvfb picks a free display and writes its number to the pipe.
+        # Xvfb picks a free display and writes its number to the pipe. No
+        # auto-repeat (-r): on a loaded machine xdotool's release of a key can
+        # come later than the repeat delay, and the key would be typed again.
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.width}x{self.height}x24",
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-r"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,),
         )
         os.close(write_end)

@@ -97,10 +97,12 @@ class XServer:
         self.stop()
 
     def start(self) -> "XServer":
+        # No auto-repeat (-r): on a loaded machine xdotool's release of a key
+        # can come later than the repeat delay, and the key would repeat.
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.width}x{self.height}x24",
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset", "-r"],
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
             pass_fds=(write_end,),

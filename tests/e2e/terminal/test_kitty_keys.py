@@ -9,12 +9,15 @@ xdotool is missing.
 Environment: TERM_PROBE (the probe).
 """
 
+import fcntl
 import os
 import shlex
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
@@ -118,7 +121,7 @@ class KittyKeyReports(unittest.TestCase):
         lines = (self.read(self.log) or "").split("\n")[:-1]
         return [line for line in lines if line not in ("ready", "graphics", "pausing")]
 
-    def wait_for(self, what, condition, timeout=30):
+    def wait_for(self, what, condition, timeout=90):
         deadline = time.time() + timeout
         while not condition():
             self.assertLess(time.time(), deadline, f"timed out waiting for {what}; keys: {self.keys()}")
@@ -126,6 +129,34 @@ class KittyKeyReports(unittest.TestCase):
 
     def wait_ready(self):
         self.wait_for("the probe", lambda: "ready" in (self.read(self.log) or "").split("\n"))
+
+    def probe_pid(self):
+        """The process id of this test's probe (its --log names it)."""
+        arg = f"--log={self.log}".encode()
+        for entry in os.listdir("/proc"):
+            try:
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    if arg in f.read().split(b"\0"):
+                        return int(entry)
+            except (OSError, ValueError):
+                continue
+        self.fail("the probe is not running")
+
+    def took_terminal_again(self, pid):
+        """Whether the probe, continued, has taken its terminal back and
+        waits for keys: it sleeps (not stopped, not running), its terminal
+        is out of canonical mode, and kitty has read all it wrote (the key
+        reports' mode included)."""
+        with open(f"/proc/{pid}/stat") as f:
+            if f.read().rsplit(")", 1)[1].split()[0] != "S":
+                return False
+        tty = os.open(f"/proc/{pid}/fd/0", os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            if termios.tcgetattr(tty)[3] & termios.ICANON:
+                return False
+            return struct.unpack("i", fcntl.ioctl(tty, termios.TIOCOUTQ, b"\0" * 4))[0] == 0
+        finally:
+            os.close(tty)
 
     def test_escape_at_once_and_ctrl_keys(self):
         self.start()
@@ -158,13 +189,14 @@ class KittyKeyReports(unittest.TestCase):
         self.start_shell()
         self.type_line(f"{shlex.quote(PROBE)} --log={shlex.quote(self.log)}")
         self.wait_ready()
+        probe = self.probe_pid()
         self.x.type_keys("kitty", "ctrl+z")
         self.wait_for("the job stopped", lambda: self.statuses() == [148])
         self.type_line(f"{shlex.quote(sys.executable)} {shlex.quote(self.query)} {shlex.quote(self.flags)}")
         self.wait_for("the flags", lambda: self.read(self.flags) is not None)
         self.assertEqual(self.read(self.flags), "0 0", "the keyboard's flags while the program is stopped")
         self.type_line("fg")
-        time.sleep(1)  # for the program to take the terminal again
+        self.wait_for("the program to take the terminal again", lambda: self.took_terminal_again(probe))
         self.x.type_keys("kitty", "Escape", "x", delay_ms=0)
         self.wait_for("two keys", lambda: len(self.keys()) >= 2)
         self.assertEqual(self.keys(), ["poll 27", "poll 120"], "key reports on again after fg")

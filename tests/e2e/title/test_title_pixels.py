@@ -100,10 +100,11 @@ class XTerminalCase(unittest.TestCase):
         if not all(shutil.which(t) for t in TOOLS + self.TERMINAL[:1]):
             self.skipTest("needs " + ", ".join(TOOLS + self.TERMINAL[:1]))
         self.dir = tempfile.mkdtemp(prefix="giudizio-pixels-")
-        # Xvfb picks a free display and writes its number to the pipe.
+        # Xvfb picks a free display and writes its number to the pipe; no
+        # auto-repeat (-r), which a late key release would set off under load.
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-r"],
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
             pass_fds=(write_end,),
