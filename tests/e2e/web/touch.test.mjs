@@ -5,8 +5,9 @@
 // RICOMINCIO included, to Esc Esc, with the canvas equal to the headless
 // frame after every step: the first pupil with the phone upright, the rest
 // with it on its side, each fitting the picture and the buttons on the
-// screen. The bell sounds, the taps having unlocked the audio. The page with
-// the first judgments is the README's picture of it on a phone.
+// screen, upright also with the keyboard up. The bell sounds, the taps
+// having unlocked the audio. The page with the first judgments is the
+// README's picture of it on a phone.
 import { KnownDevices } from "puppeteer-core";
 import { check, expectFrame, headlessFrames, openPage, savePicture, settled, status, withBrowser }
   from "./harness.mjs";
@@ -46,6 +47,9 @@ const LANDSCAPE = [
 ];
 const STEPS = [...PORTRAIT, ...LANDSCAPE];
 
+// Resolves once the page has been laid out anew for a changed screen.
+const laidOut = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
 // Whether the picture and every button lie wholly on the screen, the picture
 // at 4:3.
 async function layoutProblems(page) {
@@ -77,6 +81,14 @@ await withBrowser(async ({ opts, server, session }) => {
   check(JSON.stringify(labels) === JSON.stringify(expected), `the buttons read ${JSON.stringify(labels)}`);
   let problems = await layoutProblems(page);
   check(problems.length === 0, "portrait: " + problems.join("; "));
+  // The on-screen keyboard up: the page keeps half of the screen.
+  const phone = KnownDevices["Pixel 5"].viewport;
+  await page.setViewport({ ...phone, height: Math.round(phone.height / 2) });
+  await laidOut(page);
+  problems = await layoutProblems(page);
+  check(problems.length === 0, "portrait with the keyboard up: " + problems.join("; "));
+  await page.setViewport(phone);
+  await laidOut(page);
 
   await page.tap("#tela");
   check(await page.evaluate(() => document.activeElement.id === "tastiera"),
@@ -87,7 +99,7 @@ await withBrowser(async ({ opts, server, session }) => {
   for (const [i, step] of STEPS.entries()) {
     if (i === PORTRAIT.length) {
       await page.emulate(KnownDevices["Pixel 5 landscape"]);
-      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      await laidOut(page);
       problems = await layoutProblems(page);
       check(problems.length === 0, "landscape: " + problems.join("; "));
     }
