@@ -12,7 +12,7 @@ packages=(
   console-setup-linux
   libutf8proc-dev
   libclang-rt-14-dev
-  tmux faketime valgrind python3
+  tmux screen faketime valgrind python3
   xvfb xterm kitty xdotool x11-apps x11-utils x11-xkb-utils openbox
   dpkg-dev fakeroot lintian desktop-file-utils man-db
   emscripten chromium nodejs

@@ -13,6 +13,15 @@
 namespace giudizio {
 namespace {
 
+// XTVERSION for the terminal that tmux (TMUX set) or screen (STY set) runs
+// in, through the multiplexer's passthrough, which hands the answer back: tmux
+// only where allow-passthrough is on (its Esc doubled inside), screen always.
+std::string OuterNameQuery(const char* tmux, const char* sty) {
+  if (tmux != nullptr && tmux[0] != '\0') return "\x1bPtmux;\x1b\x1b[>0q\x1b\\";
+  if (sty != nullptr && sty[0] != '\0') return "\x1bP\x1b[>0q\x1b\\";
+  return "";
+}
+
 void Say(const std::string& line) {
   std::fputs(line.c_str(), stderr);
   std::fputc('\n', stderr);
@@ -42,7 +51,7 @@ int RunWithTerminal(const std::function<int(Console&)>& program, TerminalOptions
   identity.inside_multiplexer = (tmux != nullptr && tmux[0] != '\0') || term.starts_with("tmux") || term.starts_with("screen");
   options.symbol_set = ChooseSymbolSet(graphics, identity);
   const std::string_view setting = graphics != nullptr ? graphics : "";
-  options.ask_outer_terminal = tmux != nullptr && tmux[0] != '\0' && setting != "blocks" && setting != "sextants";
+  if (setting != "blocks" && setting != "sextants") options.outer_name_query = OuterNameQuery(tmux, std::getenv("STY"));
   options.charset = CharsetFromSetting(std::getenv("GIUDIZIO_CHARSET"));
   options.key_reports = pixels.key_reports;
   std::unique_ptr<TerminalFrontEnd> front_end;

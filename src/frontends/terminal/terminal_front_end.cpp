@@ -46,9 +46,6 @@ constexpr int kColumns = TextScreen::kColumns;
 constexpr std::string_view kKeyReportsOn = "\x1b[>1u";
 constexpr std::string_view kKeyReportsOff = "\x1b[<u";
 
-// XTVERSION for the terminal tmux runs in, inside tmux's passthrough (its
-// Esc doubled).
-constexpr std::string_view kOuterNameQuery = "\x1bPtmux;\x1b\x1b[>0q\x1b\\";
 
 // Writes all of bytes to fd, through interruptions and a full terminal;
 // false when the terminal is gone.
@@ -218,9 +215,9 @@ void TerminalFrontEnd::Impl::Open() {
   // On the alternate screen, which keeps its own keyboard modes.
   if (options.key_reports) Send(kKeyReportsOn);
   // The answer, if any, comes with the keys, while the title runs.
-  if (options.ask_outer_terminal && encoder.Set() == GlyphSet::kUnicode) {
+  if (!options.outer_name_query.empty() && encoder.Set() == GlyphSet::kUnicode) {
     input.Decoder().AwaitTerminalName();
-    Send(kOuterNameQuery);
+    Send(options.outer_name_query);
   }
 }
 

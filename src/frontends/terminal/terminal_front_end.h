@@ -46,11 +46,12 @@ struct TerminalOptions {
   // The terminal answered for kitty's keyboard protocol: its unambiguous key
   // reports are switched on while the program runs (Esc without a wait).
   bool key_reports = false;
-  // Inside tmux, with the symbol set not fixed by the setting: the terminal
-  // tmux runs in is asked its name through tmux's passthrough (which passes
-  // the answer back only where allow-passthrough is on), and the name, when
-  // it comes, chooses the symbol set in place of symbol_set.
-  bool ask_outer_terminal = false;
+  // Inside tmux or screen, with the symbol set not fixed by the setting: the
+  // question (XTVERSION wrapped for the multiplexer) that asks the terminal
+  // it runs in for its name, sent once curses has the terminal; the name,
+  // when it comes with the keys, chooses the symbol set in place of
+  // symbol_set. Empty: nothing is asked.
+  std::string outer_name_query;
 };
 
 // Exact pixels for the graphics screen, for terminals that can show them

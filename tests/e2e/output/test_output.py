@@ -271,30 +271,53 @@ class XtermCharsets(unittest.TestCase):
             data.decode("utf-8")
 
 
-class SymbolsInsideTmux(unittest.TestCase):
-    """tmux in a terminal under Xvfb, the program inside it: the terminal
-    tmux runs in is asked who it is through tmux's passthrough, and its answer
-    chooses the title's symbols; where tmux passes nothing on (its default),
-    the block set. The environment claims nothing unless a case says so."""
+class SymbolsInsideMultiplexers(unittest.TestCase):
+    """tmux or screen in a terminal under Xvfb, the program inside: the
+    terminal they run in is asked who it is through their passthrough, and
+    its answer chooses the title's symbols; where tmux passes nothing on (its
+    default), the block set. The environment claims nothing unless a case
+    says so."""
 
     KITTY = ("kitty", "-o", "remember_window_size=no", "-o", "initial_window_width=80c", "-o",
              "initial_window_height=25c")
     XTERM = ("xterm", "-geometry", "80x25")
-    CLAIMS = ("KITTY_WINDOW_ID", "KITTY_PID", "TERM_PROGRAM", "VTE_VERSION", "WT_SESSION")
+    CLAIMS = ("KITTY_WINDOW_ID", "KITTY_PID", "TERM_PROGRAM", "VTE_VERSION", "WT_SESSION", "TMUX", "STY")
 
-    def title_symbols(self, terminal, passthrough, env=None):
-        """The symbols of the credit frame as tmux shows it: (sextants, blocks)."""
-        directory = tempfile.mkdtemp(prefix="giudizio-outer-")
-        self.addCleanup(shutil.rmtree, directory, True)
+    def tmux(self, directory, passthrough):
+        """The command that runs the program in tmux, and what the pane shows."""
         config = os.path.join(directory, "tmux.conf")
         with open(config, "w") as f:
             f.write("set -g status off\n")
             f.write(f"set -g allow-passthrough {'on' if passthrough else 'off'}\n")
-        socket = f"giudizio-outer-{os.getpid()}-{os.path.basename(directory)}"
-        tmux = ["tmux", "-L", socket]
+        tmux = ["tmux", "-L", f"giudizio-outer-{os.getpid()}-{os.path.basename(directory)}"]
         self.addCleanup(subprocess.run, [*tmux, "kill-server"], capture_output=True)
-        command = ["env", *[f"-u{name}" for name in self.CLAIMS], *[f"{k}={v}" for k, v in (env or {}).items()],
-                   *tmux, "-f", config, "new-session", "-s", "main", GIUDIZIO]
+
+        def shown():
+            return subprocess.run([*tmux, "capture-pane", "-p", "-t", "main"], capture_output=True).stdout
+        return [*tmux, "-f", config, "new-session", "-s", "main", GIUDIZIO], shown
+
+    def screen(self, directory, passthrough):
+        """The command that runs the program in screen, and all it wrote."""
+        config, log = os.path.join(directory, "screenrc"), os.path.join(directory, "screen.log")
+        with open(config, "w") as f:
+            f.write("startup_message off\nlogfile flush 0\n")
+        session = f"giudizio-outer-{os.getpid()}-{os.path.basename(directory)}"
+        self.addCleanup(subprocess.run, ["screen", "-S", session, "-X", "quit"], capture_output=True)
+
+        def shown():
+            try:
+                with open(log, "rb") as f:
+                    return f.read()
+            except OSError:
+                return b""
+        return ["screen", "-U", "-c", config, "-L", "-Logfile", log, "-S", session, GIUDIZIO], shown
+
+    def title_symbols(self, terminal, multiplexer, passthrough, env=None):
+        """The symbols of the title up to the credit: (sextants, blocks)."""
+        directory = tempfile.mkdtemp(prefix="giudizio-outer-")
+        self.addCleanup(shutil.rmtree, directory, True)
+        run, shown = getattr(self, multiplexer)(directory, passthrough)
+        command = ["env", *[f"-u{name}" for name in self.CLAIMS], *[f"{k}={v}" for k, v in (env or {}).items()], *run]
         with XServer(env={"LIBGL_ALWAYS_SOFTWARE": "1"}) as x:
             x.env.pop("GIUDIZIO_GRAPHICS", None)
             x.env["LANG"] = "C.UTF-8"
@@ -306,11 +329,9 @@ class SymbolsInsideTmux(unittest.TestCase):
                 while "presenta:" not in text:
                     self.assertLess(time.time(), deadline, f"the credit did not come:\n{text}")
                     time.sleep(0.3)
-                    shown = subprocess.run([*tmux, "capture-pane", "-p", "-t", "main"], capture_output=True)
-                    text = shown.stdout.decode("utf-8", "replace")
+                    text = shown().decode("utf-8", "replace")
                 time.sleep(0.3)  # the credit's frame, whole
-                text = subprocess.run([*tmux, "capture-pane", "-p", "-t", "main"], capture_output=True,
-                                      text=True).stdout
+                text = shown().decode("utf-8", "replace")
             finally:
                 window.terminate()
                 try:
@@ -321,23 +342,26 @@ class SymbolsInsideTmux(unittest.TestCase):
 
     def test_the_outer_terminals_answer_chooses(self):
         cases = [
-            ("kitty, passed on", self.KITTY, True, None, True),
-            ("kitty, tmux passes nothing on", self.KITTY, False, None, False),
+            ("kitty, tmux passes it on", self.KITTY, "tmux", True, None, True),
+            ("kitty, tmux passes nothing on", self.KITTY, "tmux", False, None, False),
             # xterm leaves the sextants to its font: its answer outweighs
             # what the environment claims.
-            ("xterm, passed on", self.XTERM, True, {"VTE_VERSION": "7000"}, False),
+            ("xterm, tmux passes it on", self.XTERM, "tmux", True, {"VTE_VERSION": "7000"}, False),
+            ("kitty, screen", self.KITTY, "screen", True, None, True),
+            # screen's log holds every frame, those drawn before the answer
+            # too: no claim to outweigh here.
+            ("xterm, screen", self.XTERM, "screen", True, None, False),
         ]
-        for name, terminal, passthrough, env, sextants in cases:
+        for name, terminal, multiplexer, passthrough, env, sextants in cases:
             with self.subTest(name):
-                if not XServer.available(terminal[0]):
-                    self.skipTest(f"needs Xvfb, xdotool and {terminal[0]}")
-                legacy, blocks = self.title_symbols(terminal, passthrough, env)
+                if not XServer.available(terminal[0], multiplexer):
+                    self.skipTest(f"needs Xvfb, xdotool, {terminal[0]} and {multiplexer}")
+                legacy, blocks = self.title_symbols(terminal, multiplexer, passthrough, env)
                 self.assertGreater(blocks, 0, "no block symbols: the title is not there")
                 if sextants:
                     self.assertGreater(legacy, 0, "no sextants where the terminal draws them")
                 else:
                     self.assertEqual(legacy, 0, "sextants where the terminal may not draw them")
-
 
 if __name__ == "__main__":
     unittest.main()
