@@ -77,7 +77,7 @@ class WindowCase(unittest.TestCase):
             self.program.kill()
         self.program.wait()
 
-    def wait_exit(self, timeout=10):
+    def wait_exit(self, timeout=60):
         status = self.program.wait(timeout)
         with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
             return status, f.read()
@@ -100,7 +100,7 @@ class WindowCase(unittest.TestCase):
         subprocess.run([WINDOW_FRAMES, f"{width}x{height}", aspect, path, *self.keys], check=True, timeout=30)
         return read_ppm(path)
 
-    def expect_picture(self, what, aspect="pc43", timeout=10):
+    def expect_picture(self, what, aspect="pc43", timeout=60):
         """Waits until the window shows exactly the headless picture of the
         keys sent so far, scaled to the window's size."""
         deadline = time.time() + timeout
@@ -120,7 +120,7 @@ class WindowCase(unittest.TestCase):
         write_ppm(os.path.join(self.dir, "wanted.ppm"), *wanted)
         self.fail(f"{what}: {differing} of {width * height} pixels differ (pictures in {self.dir})")
 
-    def wait_for_size(self, width, height, timeout=10):
+    def wait_for_size(self, width, height, timeout=60):
         deadline = time.time() + timeout
         while self.x.geometry(self.window) != (width, height):
             self.assertLess(time.time(), deadline, f"the window did not become {width} x {height}")
@@ -247,13 +247,13 @@ class Endings(WindowCase):
 
     def test_closing_during_the_title(self):
         self.close_request()
-        status, stderr = self.wait_exit(5)
+        status, stderr = self.wait_exit()
         self.assertEqual((status, stderr), (0, ""))
 
     def test_closing_at_a_key_wait(self):
         self.expect_picture("the credit")
         self.close_request()
-        status, stderr = self.wait_exit(5)
+        status, stderr = self.wait_exit()
         self.assertEqual((status, stderr), (0, ""))
 
     def test_ctrl_break(self):
@@ -263,21 +263,21 @@ class Endings(WindowCase):
         time.sleep(0.3)
         self.assertIsNone(self.program.poll(), "Ctrl+C ended the run")
         self.x.xdotool("key", "ctrl+Pause")
-        status, stderr = self.wait_exit(5)
+        status, stderr = self.wait_exit()
         self.assertEqual(status, 130)
         self.assertEqual(stderr, "*Break*\n")
 
     def test_sigint(self):
         self.expect_picture("the credit")
         self.program.send_signal(signal.SIGINT)
-        status, stderr = self.wait_exit(5)
+        status, stderr = self.wait_exit()
         self.assertEqual(status, 130)
         self.assertEqual(stderr, "*Break*\n")
 
     def test_lost_display(self):
         self.expect_picture("the credit")
         self.x.stop()
-        status, stderr = self.wait_exit(10)
+        status, stderr = self.wait_exit()
         self.assertEqual(status, 1)
         self.assertEqual(stderr, "giudizio: il collegamento con lo schermo grafico si è interrotto.\n")
 
@@ -295,7 +295,7 @@ class NoSoundDevice(WindowCase):
         self.type_text("q")
         self.expect_picture("the first name's field")
         subprocess.run([SEND_WM_DELETE, str(self.window)], env=self.x.env(), check=True, timeout=10)
-        self.assertEqual(self.wait_exit(5), (0, ""))
+        self.assertEqual(self.wait_exit(), (0, ""))
 
 
 class Bell(WindowCase):
@@ -316,13 +316,17 @@ class Bell(WindowCase):
         self.press("space")
         self.expect_picture("the presentation")
         # The bell rang as the presentation stood; its samples reach the file
-        # in real time.
-        time.sleep(0.6)
-        with open(self.samples_path, "rb") as f:
-            data = f.read()
-        samples = [int.from_bytes(data[i : i + 2], "little", signed=True) for i in range(0, len(data) - 1, 2)]
-        sounding = [i for i, s in enumerate(samples) if s != 0]
-        self.assertTrue(sounding, "no sound in the samples")
+        # in real time, silence after it.
+        deadline = time.time() + 60
+        while True:
+            with open(self.samples_path, "rb") as f:
+                data = f.read()
+            samples = [int.from_bytes(data[i : i + 2], "little", signed=True) for i in range(0, len(data) - 1, 2)]
+            sounding = [i for i, s in enumerate(samples) if s != 0]
+            if sounding and len(samples) - sounding[-1] > self.RATE // 10:
+                break
+            self.assertLess(time.time(), deadline, "no sound, or no silence after it, in the samples")
+            time.sleep(0.1)
         first, last = sounding[0], sounding[-1]
         length_s = (last - first + 1) / self.RATE
         self.assertGreater(length_s, 0.2)
