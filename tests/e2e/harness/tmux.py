@@ -49,6 +49,12 @@ PC_TO_ANSI = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
 # How long to leave after an Esc, so that the next key is not read as Alt+key.
 ESCAPE_GAP_S = 0.1
 
+# No wait gives up sooner than this. The timeouts the tests name are what the
+# program takes on an idle machine, with room; under the sanitizer, with the
+# whole suite running beside it, it takes several times more. A wait ends as
+# soon as its condition holds: only a failing test waits the whole time.
+LEAST_TIMEOUT_S = 60.0
+
 # Numbers the sessions of this process (next() on it is safe across threads).
 _counter = itertools.count(1)
 
@@ -239,7 +245,7 @@ class TerminalSession:
     def program_pid(self, timeout: float = 5.0) -> int:
         """The process id of the program (the child of the wrapper shell)."""
         shell = int(self.display("#{pane_pid}"))
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + max(timeout, LEAST_TIMEOUT_S)
         while time.monotonic() < deadline:
             try:
                 with open(f"/proc/{shell}/task/{shell}/children") as f:
@@ -278,8 +284,9 @@ class TerminalSession:
         return "\n".join(self.capture())
 
     def wait_until(self, predicate: Callable[[], bool], timeout: float = 5.0, what: str = "condition") -> None:
-        """Polls predicate every 30 ms until it is true; fails with the screen."""
-        deadline = time.monotonic() + timeout
+        """Polls predicate every 30 ms until it is true; fails with the screen
+        (after LEAST_TIMEOUT_S at the earliest)."""
+        deadline = time.monotonic() + max(timeout, LEAST_TIMEOUT_S)
         while True:
             if predicate():
                 return
@@ -322,7 +329,7 @@ class TerminalSession:
         """Waits for the program to end; returns its status and what it left."""
         if self._result is not None:
             return self._result
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + max(timeout, LEAST_TIMEOUT_S)
         while self.running():
             if time.monotonic() > deadline:
                 raise AssertionError(f"the program did not end; the pane shows:\n{self.screen_text()}")

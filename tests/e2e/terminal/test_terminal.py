@@ -129,12 +129,20 @@ class KnownScreen(unittest.TestCase):
     def test_graphics_screen_as_symbols(self):
         with ProbeSession("--graphics") as t:
             t.wait_until(lambda: "graphics" in t.log_lines(), 10, "the graphics screen")
-            time.sleep(0.2)
-            cells = t.capture_cells()
 
             def shown(cell):  # the colour a whole-cell area shows, by either way of drawing it
                 return cell.pc_background() if cell.char == " " else cell.pc_foreground()
 
+            def drawn(cells):
+                return ([shown(c) for c in cells[0][:10]] == [4] * 10 and [shown(c) for c in cells[1][:10]] == [10] * 10
+                        and shown(cells[5][40]) == 0)
+
+            # The frame is written before the log line: tmux may not have read it all yet.
+            try:
+                t.wait_until(lambda: drawn(t.capture_cells()), 10, "the graphics screen in the pane")
+            except AssertionError:
+                pass  # the checks below tell what differs
+            cells = t.capture_cells()
             for column in range(10):
                 self.assertEqual(shown(cells[0][column]), 4, f"row 1 column {column + 1}")
                 self.assertEqual(shown(cells[1][column]), 10, f"row 2 column {column + 1}")
