@@ -13,7 +13,7 @@ packages=(
   libutf8proc-dev
   libclang-rt-14-dev
   tmux screen faketime valgrind python3
-  xvfb xterm kitty xdotool x11-apps x11-utils x11-xkb-utils openbox
+  xvfb xterm kitty xdotool x11-apps x11-utils x11-xkb-utils openbox weston
   dpkg-dev fakeroot lintian desktop-file-utils man-db
   emscripten chromium nodejs
   nlohmann-json3-dev poppler-utils

@@ -1,6 +1,7 @@
-// SDL2 and Xlib through dlopen.
+// SDL2, Xlib and libwayland-client through dlopen.
 #include "frontends/window/sdl_library.h"
 
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 
 namespace giudizio {
@@ -19,6 +20,7 @@ const SdlLibrary* LoadSdl(std::string& error) {
   library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                  \
   if (library.name == nullptr && failure.empty()) failure = "la libreria SDL2 non ha " #name;
       GIUDIZIO_SDL_FUNCTIONS(GIUDIZIO_SDL_LOAD)
+      GIUDIZIO_SDL_LOAD(SDL_GetWindowWMInfo)
 #undef GIUDIZIO_SDL_LOAD
       loaded = failure.empty();
     }
@@ -36,5 +38,21 @@ SetXIoErrorHandler LoadXSetIOErrorHandler() {
   if (handle == nullptr) return nullptr;
   return reinterpret_cast<SetXIoErrorHandler>(dlsym(handle, "XSetIOErrorHandler"));
 }
+
+namespace {
+
+void* WaylandSymbol(const char* name) {
+  // Already loaded by SDL's Wayland driver, as libX11 above.
+  void* handle = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+  return handle == nullptr ? nullptr : dlsym(handle, name);
+}
+
+}  // namespace
+
+WlDisplayGetError LoadWlDisplayGetError() {
+  return reinterpret_cast<WlDisplayGetError>(WaylandSymbol("wl_display_get_error"));
+}
+
+WlDisplayGetFd LoadWlDisplayGetFd() { return reinterpret_cast<WlDisplayGetFd>(WaylandSymbol("wl_display_get_fd")); }
 
 }  // namespace giudizio

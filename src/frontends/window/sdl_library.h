@@ -9,6 +9,8 @@
 
 #include <string>
 
+struct SDL_SysWMinfo;  // SDL_syswm.h
+
 namespace giudizio {
 
 #define GIUDIZIO_SDL_FUNCTIONS(X)                                                                              \
@@ -26,6 +28,8 @@ struct SdlLibrary {
 #define GIUDIZIO_SDL_POINTER(name) decltype(&::name) name = nullptr;
   GIUDIZIO_SDL_FUNCTIONS(GIUDIZIO_SDL_POINTER)
 #undef GIUDIZIO_SDL_POINTER
+  // Declared here by hand: SDL_syswm.h brings in Xlib's macros.
+  SDL_bool (*SDL_GetWindowWMInfo)(SDL_Window* window, ::SDL_SysWMinfo* info) = nullptr;
 };
 
 // Loads SDL2 (libSDL2-2.0.so.0) once and returns its functions, or nullptr
@@ -36,5 +40,13 @@ const SdlLibrary* LoadSdl(std::string& error);
 using XIoErrorHandler = int (*)(void* display);
 using SetXIoErrorHandler = XIoErrorHandler (*)(XIoErrorHandler);
 SetXIoErrorHandler LoadXSetIOErrorHandler();
+
+// libwayland-client's wl_display_get_error, from the one SDL's Wayland
+// driver loaded, or nullptr: nonzero once the connection has failed.
+using WlDisplayGetError = int (*)(void* display);
+WlDisplayGetError LoadWlDisplayGetError();
+// ...and wl_display_get_fd: the connection's socket.
+using WlDisplayGetFd = int (*)(void* display);
+WlDisplayGetFd LoadWlDisplayGetFd();
 
 }  // namespace giudizio

@@ -6,11 +6,16 @@
 // system asks for one (exposure, resize).
 #include "frontends/window/window_front_end.h"
 
+#include <SDL_syswm.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "console/clock.h"
@@ -20,6 +25,8 @@
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_size.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace giudizio {
@@ -29,14 +36,56 @@ constexpr const char* kTitle = "Giudizio Sapientoso";
 constexpr char kLostDisplay[] = "giudizio: il collegamento con lo schermo grafico si è interrotto.";
 
 // Xlib calls this when the connection to the display breaks, and ends the
-// process if it returns: the run ends here as after a lost terminal, with
-// nothing to give back (the display took the window with it).
+// process if it returns; the window calls it when it finds its Wayland
+// display gone. The run ends here as after a lost terminal, with nothing to
+// give back (the display took the window with it).
 int LostDisplay(void*) {
+  // Said once: the display watch's thread and the main one may both find it.
+  static std::atomic_flag said = ATOMIC_FLAG_INIT;
+  if (said.test_and_set())
+    for (;;) pause();  // until the other ends the process
   ssize_t written = write(STDERR_FILENO, kLostDisplay, sizeof kLostDisplay - 1);
   written = write(STDERR_FILENO, "\n", 1);
   (void)written;
   _exit(kFatalErrorStatus);
 }
+
+// Watches the Wayland display's socket from a thread of its own and ends the
+// run as LostDisplay when the display closes it. SDL finds a lost Wayland
+// display only when it reads from it, and may then wait or loop inside its
+// event wait (its decorations' library does) without returning.
+class DisplayWatch {
+ public:
+  void Start(int display_fd) {
+    if (display_fd < 0 || pipe2(stop_, O_CLOEXEC) != 0) return;
+    thread_ = std::thread([display_fd, stop = stop_[0]] {
+      pollfd fds[2] = {{display_fd, POLLRDHUP, 0}, {stop, POLLIN, 0}};
+      for (;;) {
+        if (poll(fds, 2, -1) < 0) {
+          if (errno == EINTR) continue;
+          return;
+        }
+        if (fds[1].revents != 0) return;
+        if ((fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) LostDisplay(nullptr);
+      }
+    });
+  }
+  // Before SDL closes the socket.
+  void Stop() {
+    if (!thread_.joinable()) return;
+    const char byte = 0;
+    while (write(stop_[1], &byte, 1) < 0 && errno == EINTR) {
+    }
+    thread_.join();
+    close(stop_[0]);
+    close(stop_[1]);
+  }
+  ~DisplayWatch() { Stop(); }
+
+ private:
+  int stop_[2] = {-1, -1};
+  std::thread thread_;
+};
 
 }  // namespace
 
@@ -70,12 +119,21 @@ struct WindowFrontEnd::Impl {
   bool repaint = false;  // the system asked for the window to be drawn again
   bool fullscreen = false;
 
+  // On Wayland, SDL's connection to the display, to tell a display that went
+  // away: SDL then only stops delivering events (its waits return at once,
+  // or it sends a quit as if the window had been closed).
+  void* wayland_display = nullptr;
+  WlDisplayGetError wayland_display_error = nullptr;
+  DisplayWatch display_watch;
+
   WindowKeys keys;
   std::vector<KeyStroke> pending;  // arrived, not yet delivered
   WindowBell bell;
 
   void Open();
   void Close();
+  // Ends the run as after a lost terminal when the Wayland display has gone.
+  void CheckDisplay() const;
   void SetIcon();
   void Present();
   void Handle(const SDL_Event& event);
@@ -130,8 +188,18 @@ void WindowFrontEnd::Impl::Open() {
   const WindowSize least = MinimumWindowSize(options.aspect);
   sdl->SDL_SetWindowMinimumSize(window, least.width, least.height);
   SetIcon();
-  if (const char* driver = sdl->SDL_GetCurrentVideoDriver(); driver != nullptr && std::strcmp(driver, "x11") == 0)
+  const char* driver = sdl->SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0)
     if (const SetXIoErrorHandler set_handler = LoadXSetIOErrorHandler()) set_handler(LostDisplay);
+  if (driver != nullptr && std::strcmp(driver, "wayland") == 0) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (sdl->SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_WAYLAND) {
+      wayland_display = info.info.wl.display;
+      wayland_display_error = LoadWlDisplayGetError();
+      if (const WlDisplayGetFd get_fd = LoadWlDisplayGetFd()) display_watch.Start(get_fd(wayland_display));
+    }
+  }
 
   renderer = sdl->SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) renderer = sdl->SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -144,6 +212,11 @@ void WindowFrontEnd::Impl::Open() {
   sdl->SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   sdl->SDL_RenderClear(renderer);
   sdl->SDL_RenderPresent(renderer);
+}
+
+void WindowFrontEnd::Impl::CheckDisplay() const {
+  if (wayland_display != nullptr && wayland_display_error != nullptr && wayland_display_error(wayland_display) != 0)
+    LostDisplay(nullptr);
 }
 
 void WindowFrontEnd::Impl::SetIcon() {
@@ -165,6 +238,7 @@ void WindowFrontEnd::Impl::Close() {
   texture = nullptr;
   renderer = nullptr;
   window = nullptr;
+  display_watch.Stop();
   bell.Shutdown();
   if (video) sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
   video = false;
@@ -225,6 +299,7 @@ void WindowFrontEnd::Impl::HandleKeyDown(const SDL_KeyboardEvent& key) {
 void WindowFrontEnd::Impl::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
+      CheckDisplay();
       throw WindowEnd(kWindowClosedStatus, "");
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -262,6 +337,7 @@ void WindowFrontEnd::Impl::Handle(const SDL_Event& event) {
 }
 
 void WindowFrontEnd::Impl::TakeArrived() {
+  CheckDisplay();
   SDL_Event event;
   while (sdl->SDL_PollEvent(&event) != 0) Handle(event);
   bell.Tick(sdl->SDL_GetTicks64());
@@ -279,6 +355,12 @@ void WindowFrontEnd::Impl::Pump(std::optional<std::uint64_t> deadline, bool stop
     int got = 0;
     if (!wake) {
       got = sdl->SDL_WaitEvent(&event);
+      // An endless wait ends without an event only when SDL can no longer
+      // read the display's.
+      if (got == 0) {
+        CheckDisplay();
+        LostDisplay(nullptr);
+      }
     } else {
       const std::uint64_t wait = *wake > now ? *wake - now : 0;
       got = sdl->SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint64_t>(wait, 1u << 30)));

@@ -3,14 +3,16 @@ test's own (Xvfb), keys typed through XTEST (xdotool), the window photographed
 (xwd) and compared pixel for pixel with the picture the headless console
 makes with the same keys and the same frozen clock, scaled into a window of
 the same size (window_frames). Then the ways the window ends a run: closed,
-Ctrl+Break, SIGINT, a lost display; and the bell, measured in the samples of
-SDL's disk audio driver.
+Ctrl+Break, SIGINT, a lost display; the bell, measured in the samples of
+SDL's disk audio driver; and the window on a HiDPI Wayland display (weston
+on the Xvfb), where the display is lost too.
 
 Environment: GIUDIZIO (the binary), WINDOW_FRAMES (the frames tool),
 SEND_WM_DELETE (the close request tool).
 """
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -106,7 +108,7 @@ class WindowCase(unittest.TestCase):
         deadline = time.time() + timeout
         wanted = None
         while True:
-            width, height, shot = self.x.screenshot(self.window)
+            width, height, shot = self.screenshot()
             if wanted is None or wanted[:2] != (width, height):
                 wanted = self.expected(width, height, aspect)
             if shot == wanted[2]:
@@ -119,6 +121,9 @@ class WindowCase(unittest.TestCase):
         write_ppm(os.path.join(self.dir, "shown.ppm"), width, height, shot)
         write_ppm(os.path.join(self.dir, "wanted.ppm"), *wanted)
         self.fail(f"{what}: {differing} of {width * height} pixels differ (pictures in {self.dir})")
+
+    def screenshot(self):
+        return self.x.screenshot(self.window)
 
     def wait_for_size(self, width, height, timeout=60):
         deadline = time.time() + timeout
@@ -338,6 +343,103 @@ class Bell(WindowCase):
         pitch_hz = changes / 2 / length_s
         self.assertGreater(pitch_hz, 700)
         self.assertLess(pitch_hz, 900)
+
+
+class WaylandHiDpi(WindowCase):
+    """On a Wayland display scaled twice (weston, its output a window in the
+    test's Xvfb), the picture is drawn at the output's real pixels: 1000 x 750
+    points are 2000 x 1500 pixels, where the picture fits three times (1920 x
+    1440), not twice as in 1000 x 750 pixels doubled. Then the display goes
+    away: status and message of a lost display."""
+
+    SCREEN = (2200, 1700)
+    OUTPUT = (2000, 1500)
+
+    def setUp(self):
+        if shutil.which("weston") is None:
+            self.skipTest("needs weston")
+        missing = tools_missing()
+        if missing:
+            self.skipTest(f"needs {missing}")
+        if not os.path.exists(FAKETIME_LIB):
+            self.skipTest("needs faketime")
+        self.dir = tempfile.mkdtemp(prefix="giudizio-wayland-")
+        self.keep_dir = False
+        self.addCleanup(lambda: self.keep_dir or shutil.rmtree(self.dir, ignore_errors=True))
+        self.x = XServer(*self.SCREEN).start()
+        self.addCleanup(self.x.stop)
+        runtime = os.path.join(self.dir, "runtime")
+        os.mkdir(runtime, 0o700)
+        socket = "giudizio-%d" % os.getpid()
+        self.compositor = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--width=%d" % (self.OUTPUT[0] // 2),
+             "--height=%d" % (self.OUTPUT[1] // 2), "--scale=2", "--shell=kiosk-shell.so", "--socket=" + socket,
+             "--no-config", "--idle-time=0", "--log=" + os.path.join(self.dir, "weston.log")],
+            env=self.x.env({"XDG_RUNTIME_DIR": runtime}), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(self.end_compositor)
+        deadline = time.time() + 10
+        while True:
+            # Its output's window (xdotool does not find it by name).
+            tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.x.env(), capture_output=True,
+                                  text=True, timeout=10).stdout
+            found = re.findall(r"(0x[0-9a-f]+) \"Weston Compositor", tree)
+            if found:
+                self.window = int(found[0], 16)
+                break
+            if time.time() > deadline or self.compositor.poll() is not None:
+                with open(os.path.join(self.dir, "weston.log"), encoding="utf-8", errors="replace") as log:
+                    self.fail("weston did not start: " + log.read()[-2000:])
+            time.sleep(0.05)
+        deadline = time.time() + 10
+        while not os.path.exists(os.path.join(runtime, socket)):
+            self.assertLess(time.time(), deadline, "weston made no socket")
+            time.sleep(0.05)
+        # Weston always draws its pointer: into the output's last pixel, in
+        # the picture's black border, which screenshot() leaves out.
+        self.x.xdotool("mousemove", "--sync", str(self.OUTPUT[0] - 1), str(self.OUTPUT[1] - 1))
+        self.x.xdotool("mousemove", "--sync", str(self.SCREEN[0] - 10), str(self.SCREEN[1] - 10))
+        self.stderr_path = os.path.join(self.dir, "stderr")
+        self.stderr = open(self.stderr_path, "wb")
+        self.addCleanup(self.stderr.close)
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env.update({**FROZEN_CLOCK, **NO_LEAK_CHECK, "SDL_AUDIODRIVER": "dummy", "XDG_RUNTIME_DIR": runtime,
+                    "WAYLAND_DISPLAY": socket})
+        self.program = subprocess.Popen([GIUDIZIO, "--window"], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+        self.addCleanup(self.end_program)
+        self.x.focus(self.window)
+        self.keys = []
+
+    def screenshot(self):
+        # The border's bottom right corner (the picture ends 30 pixels above
+        # and 40 to the left of it) as black, whatever of the pointer is there.
+        width, height, shot = self.x.screenshot(self.window)
+        pixels = bytearray(shot)
+        for y in range(height - 30, height):
+            pixels[(y * width + width - 40) * 3 : (y + 1) * width * 3] = bytes(40 * 3)
+        return width, height, bytes(pixels)
+
+    def end_compositor(self):
+        if self.compositor.poll() is None:
+            self.compositor.terminate()
+            try:
+                self.compositor.wait(5)
+            except subprocess.TimeoutExpired:
+                self.compositor.kill()
+                self.compositor.wait()
+
+    def test_real_pixels_then_a_lost_display(self):
+        self.assertEqual(self.x.geometry(self.window), self.OUTPUT)
+        # Mesa's software GL draws each of the title's frames here (slowly
+        # in a sanitizer build).
+        self.expect_picture("the credit at three times", timeout=120)
+        self.press("space")
+        self.expect_picture("the presentation, by a key through the compositor")
+        self.end_compositor()
+        status, stderr = self.wait_exit()
+        self.assertEqual(status, 1, stderr)
+        self.assertEqual(stderr.splitlines()[-1], "giudizio: il collegamento con lo schermo grafico si è interrotto.")
+        self.assertEqual(stderr.count("giudizio:"), 1, stderr)
 
 
 class NoWindowToOpen(unittest.TestCase):
