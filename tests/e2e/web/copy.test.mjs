@@ -6,7 +6,7 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { check, headlessFrames, openPage, sendKey, settled, status, withBrowser } from "./harness.mjs";
+import { check, fail, headlessFrames, openPage, sendKey, settled, status, withBrowser } from "./harness.mjs";
 
 const KEYS = ["x", "x", ..."mario", "Enter", ..."rossi", "Enter", "m", ..."storia", "Enter"];
 
@@ -30,11 +30,25 @@ await withBrowser(async ({ opts, server, session }) => {
     ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
   const page = await openPage(session, server.url);
   const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
-  const notice = () => page.$eval("#avviso", (e) => e.textContent);
+  // Every text the notice shows, kept: it clears itself after a few seconds,
+  // which a loaded machine can let pass before the test reads it.
+  await page.evaluate(() => {
+    const notice = document.getElementById("avviso");
+    window.noticesShown = [];
+    new MutationObserver(() => window.noticesShown.push(notice.textContent))
+      .observe(notice, { childList: true, characterData: true, subtree: true });
+  });
+  const expectNotice = async (pattern, when) => {
+    try {
+      await page.waitForFunction((p) => window.noticesShown.some((text) => new RegExp(p).test(text)), {}, pattern);
+    } catch {
+      fail(`${when} the notice read ${JSON.stringify(await page.evaluate(() => window.noticesShown))}`);
+    }
+  };
   await page.evaluate(() => navigator.clipboard.writeText("prima"));
 
   await page.click("#copia");
-  check(/Non ci sono ancora giudizi/.test(await notice()), `before the judgments the notice reads "${await notice()}"`);
+  await expectNotice("Non ci sono ancora giudizi", "before the judgments");
   check((await clipboard()) === "prima", "the clipboard changed before there were judgments");
 
   for (const key of KEYS) {
@@ -45,7 +59,7 @@ await withBrowser(async ({ opts, server, session }) => {
   await page.waitForFunction(() => giudizioPage.status.copies === 1);
   const copied = await clipboard();
   check(copied === printed, `the button copied\n${copied}\ninstead of the screen's\n${printed}`);
-  check(/copiati/.test(await notice()), `after the copy the notice reads "${await notice()}"`);
+  await expectNotice("copiati", "after the copy");
 
   await page.evaluate(() => navigator.clipboard.writeText(""));
   const sentBefore = (await status(page)).keysSent;

@@ -19,7 +19,7 @@ await withBrowser(async ({ opts, server, session }) => {
     content: "giudizioPage.takeKey = function () { throw new Error('la coda dei tasti è guasta'); };",
   });
   await sendKey(page, "x");
-  await page.waitForFunction(() => giudizioPage.status.ended !== null, { timeout: 10000 });
+  await page.waitForFunction(() => giudizioPage.status.ended !== null);
   const s = await status(page);
   check(s.ended.status === 1, `the run ended with ${JSON.stringify(s.ended)}`);
   const text = await page.$eval("#fine", (e) => (e.hidden ? "" : e.innerText));

@@ -11,6 +11,11 @@ import puppeteer from "puppeteer-core";
 export const WIDTH = 640;
 export const HEIGHT = 350;
 
+// How long a wait for the page gives up at the earliest: the page compiles
+// and the title runs in real time, several times slower on a loaded machine.
+// A wait ends as soon as its condition holds; only a failing test waits long.
+export const WAIT_MS = 120000;
+
 // Command-line options: --page FILE (giudizio.html), --frames TOOL
 // (giudizio_frames) and --pictures DIR (where the README's pictures go), as
 // ctest passes them.
@@ -70,7 +75,7 @@ export async function startBrowser() {
   // Chromium refuses to start as root with its sandbox.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
-    executablePath: findChromium(), headless: true, userDataDir: profile, args,
+    executablePath: findChromium(), headless: true, userDataDir: profile, args, timeout: WAIT_MS,
     defaultViewport: { width: 1280, height: 700 },
   });
   const requests = [];
@@ -85,6 +90,7 @@ export async function startBrowser() {
 // program waits at its first key.
 export async function openPage(session, url, { clock = [12, 0, 0, 0], device = null } = {}) {
   const page = await session.browser.newPage();
+  page.setDefaultTimeout(WAIT_MS);
   if (device) await page.emulate(device);
   page.on("request", (request) => session.requests.push(request.url()));
   page.on("pageerror", (error) => console.error("page error: " + error.message));
@@ -108,7 +114,7 @@ export function foreignRequests(session) {
 
 // Waits until the program has read every key sent and waits for the next
 // (or has ended).
-export async function settled(page, timeout = 20000) {
+export async function settled(page, timeout = WAIT_MS) {
   await page.waitForFunction(() => {
     const s = giudizioPage.status;
     return s.ended !== null || (s.waiting && s.keysTaken === s.keysSent && s.frames > 0);
