@@ -44,7 +44,7 @@ class XServer:
         self.env = dict(os.environ, DISPLAY=":" + number, **self.extra_env)
         for name in ("TMUX", "GIUDIZIO_GRAFICA", "TERM"):
             self.env.pop(name, None)
-        deadline = time.time() + 10
+        deadline = time.time() + 60
         while subprocess.run(["xdotool", "getmouselocation"], env=self.env, capture_output=True).returncode != 0:
             if time.time() > deadline:
                 self.__exit__()

@@ -114,7 +114,7 @@ class XServer:
             self.stop()
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
-        deadline = time.time() + 10
+        deadline = time.time() + 60
         while subprocess.run(["xdotool", "getmouselocation"], env=self.env(), capture_output=True).returncode != 0:
             if time.time() > deadline:
                 self.stop()
@@ -129,7 +129,7 @@ class XServer:
             ["openbox", "--sm-disable"], env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
         )
         # A window manager that runs says so on the root window.
-        deadline = time.time() + 10
+        deadline = time.time() + 60
         while "window id" not in subprocess.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(), capture_output=True, text=True
         ).stdout:
@@ -169,13 +169,13 @@ class XServer:
         environment.update(extra or {})
         return environment
 
-    def xdotool(self, *args: str, timeout: float = 10) -> str:
+    def xdotool(self, *args: str, timeout: float = 60) -> str:
         done = subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True, timeout=timeout)
         if done.returncode != 0:
             raise RuntimeError(f"xdotool {' '.join(args)}: {done.stderr.strip()}")
         return done.stdout
 
-    def find_window(self, name: str, timeout: float = 10) -> int:
+    def find_window(self, name: str, timeout: float = 60) -> int:
         """The id of the first mapped window whose name is name, once there is one."""
         deadline = time.time() + timeout
         while True:

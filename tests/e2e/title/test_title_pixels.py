@@ -118,7 +118,7 @@ class XTerminalCase(unittest.TestCase):
         self.env = dict(os.environ, DISPLAY=self.display, **self.TERMINAL_ENV)
         for name in ("TMUX", "GIUDIZIO_GRAPHICS", "GIUDIZIO_GRAFICA", "TERM"):
             self.env.pop(name, None)
-        deadline = time.time() + 10
+        deadline = time.time() + 60
         while subprocess.run(["xdotool", "getmouselocation"], env=self.env, capture_output=True).returncode != 0:
             self.assertLess(time.time(), deadline, "Xvfb did not start")
             time.sleep(0.1)

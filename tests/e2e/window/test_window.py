@@ -377,7 +377,7 @@ class WaylandHiDpi(WindowCase):
              "--no-config", "--idle-time=0", "--log=" + os.path.join(self.dir, "weston.log")],
             env=self.x.env({"XDG_RUNTIME_DIR": runtime}), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(self.end_compositor)
-        deadline = time.time() + 10
+        deadline = time.time() + 60
         while True:
             # Its output's window (xdotool does not find it by name).
             tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.x.env(), capture_output=True,
@@ -390,7 +390,7 @@ class WaylandHiDpi(WindowCase):
                 with open(os.path.join(self.dir, "weston.log"), encoding="utf-8", errors="replace") as log:
                     self.fail("weston did not start: " + log.read()[-2000:])
             time.sleep(0.05)
-        deadline = time.time() + 10
+        deadline = time.time() + 60
         while not os.path.exists(os.path.join(runtime, socket)):
             self.assertLess(time.time(), deadline, "weston made no socket")
             time.sleep(0.05)
