@@ -62,12 +62,19 @@ class XServer:
             self.process = None
 
     def focus(self, window_class: str) -> None:
-        """Waits for a window of that class and gives it the keyboard."""
-        window = subprocess.run(
-            ["xdotool", "search", "--sync", "--class", window_class], env=self.env, capture_output=True, text=True,
-            timeout=30,
-        ).stdout.split()[-1]
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env, capture_output=True, timeout=30)
+        """Waits for a shown window of that class and gives it the keyboard
+        (again while the window found first goes away: a terminal starting
+        can make another)."""
+        deadline = time.time() + 60
+        while True:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", window_class], env=self.env,
+                                   capture_output=True, text=True, timeout=30).stdout.split()
+            if found and subprocess.run(["xdotool", "windowfocus", "--sync", found[-1]], env=self.env,
+                                        capture_output=True, timeout=30).returncode == 0:
+                return
+            if time.time() > deadline:
+                raise RuntimeError(f"no {window_class} window to type into")
+            time.sleep(0.1)
 
     def type_keys(self, window_class: str, *keys: str, delay_ms: int = 12) -> None:
         """Presses X key names (Escape, ctrl+c, x...) in that window, delay_ms apart."""

@@ -196,10 +196,25 @@ class XTerminalCase(unittest.TestCase):
             time.sleep(0.3)
         self.fail(f"the {name} frame never matched: {best:.1%} of the pixels differ at best")
 
+    def window(self):
+        """The terminal's window, shown, and its size: a window the terminal
+        has made is not yet its window while it starts (kitty can make
+        another, and the first is gone when asked its size)."""
+        deadline = time.time() + 60
+        while True:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", self.WINDOW_CLASS], env=self.env,
+                                   capture_output=True, text=True).stdout.split()
+            if found:
+                geometry = subprocess.run(["xdotool", "getwindowgeometry", found[-1]], env=self.env,
+                                          capture_output=True, text=True).stdout
+                if "Geometry:" in geometry:
+                    width, height = geometry.split("Geometry:")[1].split()[0].split("x")
+                    return found[-1], (int(width), int(height))
+            self.assertLess(time.time(), deadline, f"no {self.WINDOW_CLASS} window")
+            time.sleep(0.1)
+
     def key(self, name):
-        window = subprocess.run(
-            ["xdotool", "search", "--sync", "--class", self.WINDOW_CLASS], env=self.env, capture_output=True, text=True
-        ).stdout.split()[-1]
+        window, _ = self.window()
         subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env, capture_output=True)
         subprocess.run(["xdotool", "key", name], env=self.env, check=True)
 
@@ -269,15 +284,7 @@ class KittyGraphicsTest(XTerminalCase):
     TERMINAL_ENV = {"LIBGL_ALWAYS_SOFTWARE": "1"}
 
     def window_size(self):
-        window = subprocess.run(
-            ["xdotool", "search", "--sync", "--class", self.WINDOW_CLASS], env=self.env, capture_output=True, text=True
-        ).stdout.split()[-1]
-        geometry = subprocess.run(
-            ["xdotool", "getwindowgeometry", window], env=self.env, capture_output=True, text=True
-        ).stdout
-        size = geometry.split("Geometry:")[1].split()[0]
-        width, height = size.split("x")
-        return int(width), int(height)
+        return self.window()[1]
 
     def wait_for_points(self, points, what, timeout=FRAME_TIMEOUT_S):
         """points: (x, y, colour) in the 640 x 350 title, checked where kitty
