@@ -324,7 +324,9 @@ class SymbolsInsideMultiplexers(unittest.TestCase):
             window = subprocess.Popen([*terminal, "-e", *command], env=x.env, stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL)
             try:
-                deadline = time.time() + 30
+                # The animation before the credit: slow in a sanitizer
+                # build beside the whole suite.
+                deadline = time.time() + 120
                 text = ""
                 while "presenta:" not in text:
                     self.assertLess(time.time(), deadline, f"the credit did not come:\n{text}")
