@@ -199,15 +199,16 @@ class XtermCharsets(unittest.TestCase):
                     time.sleep(0.3)
                     with open(log, "rb") as f:
                         data = f.read()
-            data = self.quiet(log, deadline)  # the last frame, whole
+            data = self.quiet(log)  # the last frame, whole
             # The question whether the terminal shows UTF-8 is erased at once.
             return data.replace(b"\r\xc3\xa9\x1b[6n", b"")
         finally:
             self.stop(xterm)
 
-    def quiet(self, log, deadline, for_s=1.0):
+    def quiet(self, log, for_s=1.0):
         """The log once it has stopped growing for for_s seconds: the program
         waits for a key with its frame written whole."""
+        deadline = time.time() + 60
         data, since = b"", time.time()
         while True:
             with open(log, "rb") as f:
@@ -216,7 +217,7 @@ class XtermCharsets(unittest.TestCase):
                 data, since = now, time.time()
             elif time.time() - since >= for_s:
                 return data
-            self.assertLess(time.time(), deadline + for_s, "the program kept writing")
+            self.assertLess(time.time(), deadline, "the program kept writing")
             time.sleep(0.1)
 
     def expect_line_drawing_only_from_acsc(self, data):
