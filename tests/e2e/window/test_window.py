@@ -324,8 +324,11 @@ class Bell(WindowCase):
         # in real time, silence after it.
         deadline = time.time() + 60
         while True:
-            with open(self.samples_path, "rb") as f:
-                data = f.read()
+            try:
+                with open(self.samples_path, "rb") as f:
+                    data = f.read()
+            except FileNotFoundError:
+                data = b""  # the sound device not opened yet
             samples = [int.from_bytes(data[i : i + 2], "little", signed=True) for i in range(0, len(data) - 1, 2)]
             sounding = [i for i, s in enumerate(samples) if s != 0]
             if sounding and len(samples) - sounding[-1] > self.RATE // 10:
