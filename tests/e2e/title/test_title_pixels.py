@@ -140,8 +140,18 @@ class XTerminalCase(unittest.TestCase):
             process.kill()
 
     def screenshot(self):
-        data = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True, check=True).stdout
-        return read_xwd(data)
+        # A loaded machine once saw xwd fail once against a live server; a
+        # second try tells a passing hitch from a server that has gone, and a
+        # failure says what xwd and the server said.
+        for attempt in range(3):
+            run = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True, timeout=60)
+            if run.returncode == 0:
+                return read_xwd(run.stdout)
+            if self.xvfb.poll() is not None:
+                break
+            time.sleep(0.5)
+        self.fail(f"xwd failed with {run.returncode}: {run.stderr.decode(errors='replace').strip()!r}; "
+                  f"Xvfb {'ended with ' + str(self.xvfb.returncode) if self.xvfb.poll() is not None else 'still runs'}")
 
     def image_box(self, shot):
         """Left, top and right of the title on the screen: its green
