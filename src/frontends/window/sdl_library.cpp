@@ -2,6 +2,8 @@
 #include "frontends/window/sdl_library.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <dlfcn.h>
 
 namespace giudizio {
@@ -37,6 +39,32 @@ SetXIoErrorHandler LoadXSetIOErrorHandler() {
   void* handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (handle == nullptr) return nullptr;
   return reinterpret_cast<SetXIoErrorHandler>(dlsym(handle, "XSetIOErrorHandler"));
+}
+
+namespace {
+
+using XErrorHandlerFunction = int (*)(Display*, XErrorEvent*);
+XErrorHandlerFunction xlib_error_handler = nullptr;
+
+int PassOverEventToClosedWindow(Display* display, XErrorEvent* error) {
+  // The program sends no event itself; SDL sends its wake-ups to the window
+  // and its window manager messages to the root window, which never goes.
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return xlib_error_handler != nullptr ? xlib_error_handler(display, error) : 0;
+}
+
+}  // namespace
+
+void PassOverEventsToClosedWindows() {
+  if (xlib_error_handler != nullptr) return;
+  // Kept loaded: SDL's driver opens the same library by the same name.
+  void* handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return;
+  const auto set_handler =
+      reinterpret_cast<XErrorHandlerFunction (*)(XErrorHandlerFunction)>(dlsym(handle, "XSetErrorHandler"));
+  if (set_handler == nullptr) return;
+  // Xlib gives back its own default handler when none was set before.
+  xlib_error_handler = set_handler(PassOverEventToClosedWindow);
 }
 
 namespace {

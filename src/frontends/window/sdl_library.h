@@ -41,6 +41,17 @@ using XIoErrorHandler = int (*)(void* display);
 using SetXIoErrorHandler = XIoErrorHandler (*)(XIoErrorHandler);
 SetXIoErrorHandler LoadXSetIOErrorHandler();
 
+// Loads libX11 ahead of SDL's X11 driver and gives Xlib an error handler
+// that passes over one harmless error, and passes every other one on to
+// Xlib's own handler (which reports it and ends the process). SDL wakes a
+// thread waiting for events by sending an event to the window from a second
+// connection; when that event follows the window's close, the server can
+// destroy the window first, and the BadWindow reply, read only when SDL
+// closes that connection, would end a run that the close had ended well.
+// SDL's driver keeps the handler it finds and passes errors on to it, so it
+// must be set before the driver starts. Does nothing when libX11 is missing.
+void PassOverEventsToClosedWindows();
+
 // libwayland-client's wl_display_get_error, from the one SDL's Wayland
 // driver loaded, or nullptr: nonzero once the connection has failed.
 using WlDisplayGetError = int (*)(void* display);

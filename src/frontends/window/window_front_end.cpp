@@ -174,6 +174,8 @@ void WindowFrontEnd::Impl::Open() {
                            "(né DISPLAY né WAYLAND_DISPLAY sono impostate).");
     sdl->SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
+  if (const char* display = std::getenv("DISPLAY"); display != nullptr && display[0] != '\0')
+    PassOverEventsToClosedWindows();
   if (sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw WindowUnusable(std::string("giudizio: non riesco ad aprire la finestra (") + sdl->SDL_GetError() + ").");
   video = true;
