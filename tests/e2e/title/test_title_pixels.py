@@ -102,9 +102,11 @@ class XTerminalCase(unittest.TestCase):
         self.dir = tempfile.mkdtemp(prefix="giudizio-pixels-")
         # Xvfb picks a free display and writes its number to the pipe; no
         # auto-repeat (-r), which a late key release would set off under load.
+        # No reset when the last client leaves (-noreset): a client that
+        # connects while the server resets is turned away.
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-r"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset", "-r"],
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
             pass_fds=(write_end,),
