@@ -6,18 +6,21 @@ into that window. Everything is ended by process id when the context ends.
         x.type_keys("kitty", "Escape", "x", delay_ms=0)
 """
 
-import os
 import shutil
 import subprocess
 import time
 from typing import Dict, Optional
 
+from . import xserver
+
 
 class XServer:
+    """The harness's Xvfb (xserver.XServer) with the environment as a dict to
+    hand to a terminal, and keys typed into a window of a class."""
+
     def __init__(self, width: int = 800, height: int = 600, env: Optional[Dict[str, str]] = None):
-        self.width, self.height = width, height
+        self.server = xserver.XServer(width, height)
         self.extra_env = env or {}
-        self.process: Optional[subprocess.Popen] = None
         self.env: Dict[str, str] = {}
 
     @staticmethod
@@ -26,40 +29,14 @@ class XServer:
         return all(shutil.which(p) for p in ("Xvfb", "xdotool", *programs))
 
     def __enter__(self) -> "XServer":
-        # Xvfb picks a free display and writes its number to the pipe. No
-        # auto-repeat (-r): on a loaded machine xdotool's release of a key can
-        # come later than the repeat delay, and the key would be typed again.
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.width}x{self.height}x24",
-             "-nolisten", "tcp", "-noreset", "-r"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,),
-        )
-        os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            number = numbers.readline().strip()
-        if not number.isdigit():
-            self.__exit__()
-            raise RuntimeError("Xvfb did not start")
-        self.env = dict(os.environ, DISPLAY=":" + number, **self.extra_env)
-        for name in ("TMUX", "GIUDIZIO_GRAFICA", "TERM"):
+        self.server.start()
+        self.env = self.server.env(self.extra_env)
+        for name in ("GIUDIZIO_GRAFICA", "TERM"):
             self.env.pop(name, None)
-        deadline = time.time() + 60
-        while subprocess.run(["xdotool", "getmouselocation"], env=self.env, capture_output=True).returncode != 0:
-            if time.time() > deadline:
-                self.__exit__()
-                raise RuntimeError("Xvfb does not answer")
-            time.sleep(0.1)
         return self
 
     def __exit__(self, *exc) -> None:
-        if self.process is not None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-            self.process = None
+        self.server.stop()
 
     def focus(self, window_class: str) -> None:
         """Waits for a shown window of that class and gives it the keyboard

@@ -154,16 +154,10 @@ class XtermCharsets(unittest.TestCase):
             self.skipTest("needs Xvfb and xterm")
         self.dir = tempfile.mkdtemp(prefix="giudizio-charsets-")
         self.addCleanup(shutil.rmtree, self.dir, True)
-        # No auto-repeat (-r), which a late key release would set off under load.
-        # No reset when the last client leaves (-noreset): a client that
-        # connects while the server resets is turned away.
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset", "-r"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
-        os.close(write_end)
-        self.addCleanup(self.stop, self.xvfb)
-        with os.fdopen(read_end) as numbers:
-            self.display = ":" + numbers.readline().strip()
+        self.xvfb = XServer()
+        self.xvfb.__enter__()
+        self.addCleanup(self.xvfb.__exit__)
+        self.display = self.xvfb.env["DISPLAY"]
 
     def stop(self, process):
         process.terminate()

@@ -15,10 +15,14 @@ import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from harness.xserver import XServer  # noqa: E402
 
 HERE = os.path.dirname(__file__)
 GIUDIZIO = os.environ.get("GIUDIZIO", os.path.join(HERE, "../../../build/giudizio"))
@@ -100,30 +104,12 @@ class XTerminalCase(unittest.TestCase):
         if not all(shutil.which(t) for t in TOOLS + self.TERMINAL[:1]):
             self.skipTest("needs " + ", ".join(TOOLS + self.TERMINAL[:1]))
         self.dir = tempfile.mkdtemp(prefix="giudizio-pixels-")
-        # Xvfb picks a free display and writes its number to the pipe; no
-        # auto-repeat (-r), which a late key release would set off under load.
-        # No reset when the last client leaves (-noreset): a client that
-        # connects while the server resets is turned away.
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset", "-r"],
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-            pass_fds=(write_end,),
-        )
-        os.close(write_end)
-        self.addCleanup(self.stop, self.xvfb)
-        with os.fdopen(read_end) as numbers:
-            number = numbers.readline().strip()
-        self.assertTrue(number.isdigit(), "Xvfb did not start")
-        self.display = ":" + number
-        self.env = dict(os.environ, DISPLAY=self.display, **self.TERMINAL_ENV)
+        self.xvfb = XServer(800, 600).start()
+        self.addCleanup(self.xvfb.stop)
+        self.display = self.xvfb.display
+        self.env = self.xvfb.env(self.TERMINAL_ENV)
         for name in ("TMUX", "GIUDIZIO_GRAPHICS", "GIUDIZIO_GRAFICA", "TERM"):
             self.env.pop(name, None)
-        deadline = time.time() + 60
-        while subprocess.run(["xdotool", "getmouselocation"], env=self.env, capture_output=True).returncode != 0:
-            self.assertLess(time.time(), deadline, "Xvfb did not start")
-            time.sleep(0.1)
         self.terminal_log = open(os.path.join(self.dir, "terminal.log"), "wb")
         self.addCleanup(self.terminal_log.close)
         self.terminal = subprocess.Popen(
@@ -149,11 +135,11 @@ class XTerminalCase(unittest.TestCase):
             run = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True, timeout=60)
             if run.returncode == 0:
                 return read_xwd(run.stdout)
-            if self.xvfb.poll() is not None:
+            if self.xvfb.process.poll() is not None:
                 break
             time.sleep(0.5)
         self.fail(f"xwd failed with {run.returncode}: {run.stderr.decode(errors='replace').strip()!r}; "
-                  f"Xvfb {'ended with ' + str(self.xvfb.returncode) if self.xvfb.poll() is not None else 'still runs'}")
+                  f"Xvfb {'ended with ' + str(self.xvfb.process.returncode) if self.xvfb.process.poll() is not None else 'still runs'}")
 
     def image_box(self, shot):
         """Left, top and right of the title on the screen: its green
