@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/print/class_output.h"
-#include "app/print/print_mode.h"
-#include "app/print/pupil_values.h"
-#include "app/print/roster.h"
+#include "batch/class_output.h"
+#include "batch/pupil_values.h"
+#include "batch/roster.h"
+#include "batch/write_judgments.h"
 #include "console/cp437.h"
 #include "console/utf8.h"
 #include "fuzz/harness/checked_run.h"
@@ -303,14 +303,15 @@ std::string FuzzRosterCase(const std::uint8_t* data, std::size_t size) {
     LoadWordLists(loaded, position);
     return loaded;
   }();
-  std::vector<StudentRecord> pupils;
-  for (std::size_t k = 0; k < roster.pupils.size() && k < 3; ++k) pupils.push_back(roster.pupils[k].student);
+  std::vector<RosterPupil> pupils;
+  for (std::size_t k = 0; k < roster.pupils.size() && k < 3; ++k) pupils.push_back(roster.pupils[k]);
   if (pupils.empty()) return "";
-  PrintOptions options;
-  options.narrative = needs.sex_and_subject;
+  BatchOutput output;
+  output.narrative = needs.sex_and_subject;
+  output.headings = false;
   RunningRandom random(size);
   std::string text;
-  WriteJudgments(options, pupils, false, "", lists, random, [&text](std::string_view piece) {
+  WriteJudgments(output, pupils, lists, random, [&text](std::string_view piece) {
     text += piece;
     return true;
   });

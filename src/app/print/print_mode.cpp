@@ -16,22 +16,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/print/atomic_output.h"
-#include "app/print/class_output.h"
-#include "app/print/roster.h"
-
-#include "compose/justify.h"
-#include "compose/narrative.h"
-#include "compose/synthetic.h"
+#include "batch/roster.h"
+#include "batch/write_judgments.h"
+#include "batch_native/atomic_output.h"
+#include "batch_native/roster_file.h"
 #include "console/cp437.h"
 #include "console/errors.h"
 
 namespace giudizio {
 
 namespace {
-
-// Output is gathered and handed over in pieces of about this size.
-constexpr std::size_t kFlushBytes = 1 << 16;
 
 std::vector<std::string_view> Arguments(int argc, char** argv) {
   std::vector<std::string_view> arguments;
@@ -40,39 +34,6 @@ std::vector<std::string_view> Arguments(int argc, char** argv) {
 }
 
 }  // namespace
-
-void WriteJudgments(const PrintOptions& options, const std::vector<StudentRecord>& pupils, bool headings,
-                    const std::string& title, const WordLists& lists, IndexSource& random,
-                    const std::function<bool(std::string_view)>& write) {
-  ClassWriter writer(options, headings, title, pupils.size());
-  Composer composer;
-  SyntheticVariables synthetic;
-  PupilJudgments judgments;
-  std::string text;
-  text.reserve(kFlushBytes + 8192);
-  writer.Begin(text);
-  for (const StudentRecord& student : pupils) {
-    for (std::uint64_t round = 0; round < options.count; ++round) {
-      judgments.narrative.clear();
-      judgments.synthetic.clear();
-      if (options.narrative) {
-        ComposeNarrativeText(composer, lists, student, random);
-        AppendNarrative(judgments.narrative, composer);
-      }
-      if (options.synthetic) {
-        ComposeSyntheticText(composer, synthetic, lists, student, random);
-        AppendSynthetic(judgments.synthetic, composer);
-      }
-      writer.Add(student, static_cast<std::size_t>(round), judgments, text);
-      if (text.size() >= kFlushBytes) {
-        if (!write(text)) return;
-        text.clear();
-      }
-    }
-  }
-  writer.End(text);
-  write(text);
-}
 
 std::uint32_t SystemRandomStart() {
   std::uint32_t bits = 0;
@@ -98,9 +59,9 @@ std::string BaseName(const std::string& path) {
 // The pupils of the run: the one of the options, or the roster's. False
 // (with the messages written to `err`) when the roster cannot be had or has
 // bad lines.
-bool Pupils(const PrintOptions& options, std::istream& in, std::ostream& err, std::vector<StudentRecord>& pupils) {
+bool Pupils(const PrintOptions& options, std::istream& in, std::ostream& err, std::vector<RosterPupil>& pupils) {
   if (!options.class_file) {
-    pupils.push_back(options.student);
+    pupils.push_back({1, options.student});
     return true;
   }
   const RosterBytes bytes = LoadRosterBytes(*options.class_file, in);
@@ -108,7 +69,7 @@ bool Pupils(const PrintOptions& options, std::istream& in, std::ostream& err, st
     err << "giudizio: " << bytes.error << "\n" << std::flush;
     return false;
   }
-  const Roster roster =
+  Roster roster =
       ReadRoster(bytes.bytes, RosterName(*options.class_file), {options.narrative, options.student.subject});
   if (!roster.errors.empty()) {
     std::string report;
@@ -119,8 +80,7 @@ bool Pupils(const PrintOptions& options, std::istream& in, std::ostream& err, st
     err << report << std::flush;
     return false;
   }
-  pupils.reserve(roster.pupils.size());
-  for (const RosterPupil& pupil : roster.pupils) pupils.push_back(pupil.student);
+  pupils = std::move(roster.pupils);
   return true;
 }
 
@@ -133,8 +93,9 @@ bool OutputIsTheRoster(const PrintOptions& options) {
          roster.st_dev == output.st_dev && roster.st_ino == output.st_ino;
 }
 
-std::string Title(const PrintOptions& options, const std::vector<StudentRecord>& pupils) {
-  if (!options.class_file) return "Giudizi di " + Cp437ToUtf8(pupils.front().first_name + " " + pupils.front().surname);
+std::string Title(const PrintOptions& options, const std::vector<RosterPupil>& pupils) {
+  const StudentRecord& first = pupils.front().student;
+  if (!options.class_file) return "Giudizi di " + Cp437ToUtf8(first.first_name + " " + first.surname);
   if (*options.class_file == "-") return "Giudizi della classe";
   return "Giudizi della classe: " + BaseName(*options.class_file);
 }
@@ -161,19 +122,25 @@ int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err, co
     WordLists lists;
     ReadPosition position;
     LoadWordLists(lists, position);
-    std::vector<StudentRecord> pupils;
+    std::vector<RosterPupil> pupils;
     if (!Pupils(options, environment.in ? *environment.in : std::cin, err, pupils)) return 2;
 
     const std::uint32_t start =
         options.seed ? *options.seed : environment.random_start ? environment.random_start() : SystemRandomStart();
     RunningRandom random(start);
-    const bool headings = options.class_file.has_value();
-    const std::string title = Title(options, pupils);
+    BatchOutput output;
+    output.format = options.format;
+    output.narrative = options.narrative;
+    output.synthetic = options.synthetic;
+    output.count = options.count;
+    output.headings = options.class_file.has_value();
+    output.separator = options.separator.value_or(';');
+    output.title = Title(options, pupils);
 
     if (options.output) {
       AtomicOutput file(*options.output);
       if (file.Ok()) {
-        WriteJudgments(options, pupils, headings, title, lists, random,
+        WriteJudgments(output, pupils, lists, random,
                        [&file](std::string_view bytes) { return file.Write(bytes); });
         file.Commit();
       }
@@ -183,7 +150,7 @@ int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err, co
       }
       return 0;
     }
-    WriteJudgments(options, pupils, headings, title, lists, random, [&out](std::string_view bytes) {
+    WriteJudgments(output, pupils, lists, random, [&out](std::string_view bytes) {
       out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
       return static_cast<bool>(out);
     });

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <optional>
 
-#include "app/print/pupil_values.h"
+#include "batch/pupil_values.h"
 #include "console/cp437.h"
 
 namespace giudizio {
@@ -188,9 +188,9 @@ bool Store(const ValueOption& option, std::string_view value, PrintOptions& opti
       if (value != "-") options.output = std::string(value);
       return true;
     case Field::kFormat: {
-      constexpr std::pair<std::string_view, PrintFormat> kFormats[] = {
-          {"testo", PrintFormat::kText}, {"csv", PrintFormat::kCsv}, {"json", PrintFormat::kJson},
-          {"html", PrintFormat::kHtml}};
+      constexpr std::pair<std::string_view, BatchFormat> kFormats[] = {
+          {"testo", BatchFormat::kText}, {"csv", BatchFormat::kCsv}, {"json", BatchFormat::kJson},
+          {"html", BatchFormat::kHtml}};
       for (const auto& [name, format] : kFormats) {
         if (value == name) {
           options.format = format;
@@ -276,7 +276,7 @@ PrintOptionsResult ReadPrintOptions(const std::vector<std::string_view>& argumen
   options.synthetic = only_synthetic || !only_narrative;
 
   auto has = [&](Field field) { return given[static_cast<int>(field)]; };
-  if (has(Field::kSeparator) && options.format != PrintFormat::kCsv) {
+  if (has(Field::kSeparator) && options.format != BatchFormat::kCsv) {
     error = "--separator vale solo con --format csv.";
     return result;
   }

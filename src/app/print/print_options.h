@@ -8,11 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/class_output.h"
 #include "compose/student_record.h"
 
 namespace giudizio {
-
-enum class PrintFormat { kText, kCsv, kJson, kHtml };
 
 // The largest --seed: the generator's state has 24 bits.
 inline constexpr std::uint32_t kMaxSeed = 0xFFFFFF;
@@ -24,7 +23,7 @@ struct PrintOptions {
   std::uint64_t count = 1;  // rounds, each with fresh draws
   bool help = false;
   std::optional<std::string> class_file;  // --class: the roster's path, "-" for standard input
-  PrintFormat format = PrintFormat::kText;
+  BatchFormat format = BatchFormat::kText;
   std::optional<char> separator;       // --separator, for --format csv
   std::optional<std::string> output;   // --output: the file written atomically
   std::optional<std::uint32_t> seed;   // --seed: the generator's start, for a run that can be repeated

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "app/print/print_mode.h"
 #include "app/program.h"
+#include "batch/judgment_text.h"
 #include "console/run.h"
 #include "frontends/web/web_front_end.h"
 

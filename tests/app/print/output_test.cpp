@@ -15,9 +15,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/print/atomic_output.h"
-#include "app/print/class_output.h"
-#include "app/print/csv_reader.h"
+#include "batch_native/atomic_output.h"
+#include "batch/class_output.h"
+#include "batch/csv_reader.h"
 #include "app/print/print_mode.h"
 #include "print_run.h"
 

@@ -1,9 +1,5 @@
-// The roster as teachers have it: the batch rules for names, subjects and
-// the sex; the roster's forms (header or none, separators, quoting, byte-order
-// mark, Windows-1252, line ends); its bad lines, each reported with its line
-// and nothing written; and the size limits, found before the roster is read whole.
-#include "app/print/roster.h"
-
+// A class run on a roster: its bad lines, each reported with its line and
+// nothing written; and the size limits, found before the roster is read whole.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,146 +12,14 @@
 #include <streambuf>
 
 #include "app/print/print_mode.h"
-#include "app/print/pupil_values.h"
+#include "batch_native/roster_file.h"
 #include "console/cp437.h"
 #include "print_run.h"
 
 namespace giudizio {
 namespace {
 
-using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
-
-TEST(PupilValues, NamesAndSubjectsTakeTheFormTheFieldsGive) {
-  struct Case {
-    std::string in;
-    std::string name;     // what BatchName gives (UTF-8), or "!message"
-    std::string subject;  // what BatchSubject gives
-  };
-  const std::vector<Case> cases = {
-      {"ROSSI", "Rossi", "rossi"},
-      {"d'amico", "D'Amico", "d'amico"},
-      {"DELL'ACQUA", "Dell'Acqua", "dell'acqua"},
-      {"anna-maria", "Anna-Maria", "anna-maria"},
-      {"  de   luca ", "De Luca", "de luca"},
-      {"mArIo dE lUcA", "Mario De Luca", "mario de luca"},
-      {"Storia dell'Arte", "Storia Dell'Arte", "storia dell'arte"},
-      {"NICOLÒ", "Nicolò", "nicolò"},         // Ò is not in code page 437: its small letter is
-      {"FORLÌ", "Forlì", "forlì"},
-      {"DE ANDRÉ", "De André", "de andré"},    // É is, and the rest of a word is small
-      {"émile", "émile", "émile"},             // an accented first letter stays as written, as in the field
-      {"e\xCC\x80", "è", "è"},                 // e and a combining grave accent: one letter once composed
-      {"D\xE2\x80\x99" "Amico", "D'Amico", "d'amico"},  // the typographic apostrophe
-      {"Abcdefghij Klmnopqrst", "Abcdefghij Klmnopqrst", "abcdefghij klmnopqrst"},  // 21
-      {"Abcdefghij Klmnopqrstu", "!il valore è troppo lungo (al massimo 21 caratteri).",
-       "abcdefghij klmnopqrstu"},
-      {"lingua e letteratura italiana", "!il valore è troppo lungo (al massimo 21 caratteri).",
-       "lingua e letteratura italiana"},
-      {"abcdefghijklmnopqrstuvwxyzabcde", "!il valore è troppo lungo (al massimo 21 caratteri).",
-       "!il valore è troppo lungo (al massimo 30 caratteri)."},
-      {"   ", "!il valore è vuoto.", "!il valore è vuoto."},
-      {"-Rossi", "!il valore deve cominciare con una lettera.", "!il valore deve cominciare con una lettera."},
-      {"Rossi2", "!il carattere «2» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
-                 "trattini).",
-       "!il carattere «2» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
-       "trattini)."},
-      {"Ro_ssi", "!il carattere «_» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
-                 "trattini).",
-       "!il carattere «_» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
-       "trattini)."},
-      {"Łukasz", "!il carattere «Ł» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
-                 "trattini).",
-       "!il carattere «Ł» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
-       "trattini)."},
-      {"Mario\xFF", "!il testo non è in UTF-8 valido.", "!il testo non è in UTF-8 valido."},
-      {"Ma\nrio", "!il carattere U+000A non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
-                  "trattini).",
-       "!il carattere U+000A non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
-       "trattini)."},
-  };
-  auto shown = [](const ValueResult& result) { return result.error.empty() ? Cp437ToUtf8(result.cp437) : "!" + result.error; };
-  for (const Case& c : cases) {
-    EXPECT_EQ(shown(BatchName(c.in)), c.name) << c.in;
-    EXPECT_EQ(shown(BatchSubject(c.in)), c.subject) << c.in;
-  }
-}
-
-TEST(PupilValues, TheSexInEverySpellingARegisterUses) {
-  for (const char* m : {"m", "M", "maschio", "Maschio", "MALE", " m "}) EXPECT_EQ(BatchSex(m).cp437, "m") << m;
-  for (const char* f : {"f", "F", "femmina", "FEMMINA", "female", "Female"}) EXPECT_EQ(BatchSex(f).cp437, "f") << f;
-  EXPECT_EQ(BatchSex("x").error, "il valore dev'essere m oppure f, non «x».");
-  EXPECT_EQ(BatchSex("mf").error, "il valore dev'essere m oppure f, non «mf».");
-  EXPECT_EQ(BatchSex("m\r\nf").error, "il valore dev'essere m oppure f.");  // a line end never enters a message
-}
-
-// A roster's pupils as "Nome|Cognome|sex|subject" (UTF-8), or its errors.
-std::vector<std::string> Pupils(std::string_view bytes, RosterNeeds needs = {}) {
-  const Roster roster = ReadRoster(bytes, "classe.csv", needs);
-  if (!roster.errors.empty()) return roster.errors;
-  std::vector<std::string> pupils;
-  for (const RosterPupil& p : roster.pupils)
-    pupils.push_back(Cp437ToUtf8(p.student.first_name) + "|" + Cp437ToUtf8(p.student.surname) + "|" +
-                     p.student.sex + "|" + Cp437ToUtf8(p.student.subject) + "@" + std::to_string(p.line));
-  return pupils;
-}
-
-TEST(Roster, TheFormsSpreadsheetsAndRegistersWrite) {
-  struct Case {
-    std::string what;
-    std::string bytes;
-    std::vector<std::string> pupils;
-  };
-  const std::vector<std::string> two = {"Mario|Rossi|m|storia@2", "Anna|Bianchi|f|latino@3"};
-  const std::vector<std::string> two_plain = {"Mario|Rossi|m|storia@1", "Anna|Bianchi|f|latino@2"};
-  const std::vector<Case> cases = {
-      {"header, semicolons", "nome;cognome;sesso;materia\nMario;Rossi;m;storia\nAnna;Bianchi;f;latino\n", two},
-      {"header, commas", "nome,cognome,sesso,materia\nMario,Rossi,m,storia\nAnna,Bianchi,f,latino\n", two},
-      {"header, tabs", "nome\tcognome\tsesso\tmateria\nMario\tRossi\tm\tstoria\nAnna\tBianchi\tf\tlatino\n", two},
-      {"no header", "Mario;Rossi;m;storia\nAnna;Bianchi;f;latino\n", two_plain},
-      {"no header, commas, no final line end", "Mario,Rossi,m,storia\nAnna,Bianchi,f,latino", two_plain},
-      {"English names, any order and case, extra columns",
-       "Class;SURNAME;Sex;First Name;Subject;Note\n3B;Rossi;M;Mario;storia;x\n3B;Bianchi;F;Anna;latino;\n", two},
-      {"Italian names in capitals with blanks",
-       " COGNOME ; Nome ;SESSO;MATERIA\nRossi;Mario;m;storia\nBianchi;Anna;f;latino\n", two},
-      {"CRLF", "nome;cognome;sesso;materia\r\nMario;Rossi;m;storia\r\nAnna;Bianchi;f;latino\r\n", two},
-      {"UTF-8 byte-order mark", "\xEF\xBB\xBFnome;cognome;sesso;materia\nMario;Rossi;m;storia\nAnna;Bianchi;f;latino\n",
-       two},
-      {"blank lines and empty rows skipped",
-       "\nnome;cognome;sesso;materia\n\nMario;Rossi;m;storia\n;;;\n  \r\nAnna;Bianchi;f;latino\n\n", {"Mario|Rossi|m|storia@4", "Anna|Bianchi|f|latino@7"}},
-      {"quoting: separators, doubled quotes and line ends inside quotes",
-       "nome;cognome;sesso;materia;note\n\"Mario\";\"Rossi\";\"m\";\"storia\";\"a; b \"\"c\"\"\"\n"
-       "\"Anna Maria\";\"De Luca\";f;latino;\"x\r\ny\"\n",
-       {"Mario|Rossi|m|storia@2", "Anna Maria|De Luca|f|latino@3"}},
-      {"quoting with commas", "nome,cognome,sesso,materia,note\n\"Anna Maria\",\"De Luca\",f,latino,\"1, 2\"\n",
-       {"Anna Maria|De Luca|f|latino@2"}},
-      {"a quoted line end moves the line count on",
-       "nome;cognome;sesso;materia;note\nMario;Rossi;m;storia;\"una\nnota\"\nAnna;Bianchi;f;latino;\n",
-       {"Mario|Rossi|m|storia@2", "Anna|Bianchi|f|latino@4"}},
-      {"sex spellings",
-       "nome;cognome;sesso;materia\nMario;Rossi;maschio;storia\nAnna;Bianchi;Femmina;latino\nLuca;Verdi;male;storia\n"
-       "Sara;Neri;FEMALE;storia\n",
-       {"Mario|Rossi|m|storia@2", "Anna|Bianchi|f|latino@3", "Luca|Verdi|m|storia@4", "Sara|Neri|f|storia@5"}},
-      {"Windows-1252", "nome;cognome;sesso;materia\nNicol\xF2;D\x92" "Amico;m;storia dell'arte\n",
-       {"Nicolò|D'Amico|m|storia dell'arte@2"}},
-      {"UTF-8 accents", "nome;cognome;sesso;materia\nNicolò;Forlì;m;educazione fisica\n",
-       {"Nicolò|Forlì|m|educazione fisica@2"}},
-      {"register capitals, apostrophes and hyphens",
-       "cognome;nome;sesso;materia\nDELL'ACQUA;ANNA-MARIA;F;LINGUA E LETTERATURA ITALIANA\n",
-       {"Anna-Maria|Dell'Acqua|f|lingua e letteratura italiana@2"}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_THAT(Pupils(c.bytes), ElementsAreArray(c.pupils)) << c.what;
-  }
-}
-
-TEST(Roster, TheSubjectOptionFillsOnlyTheMissingSubjects) {
-  const RosterNeeds needs{true, "storia"};
-  EXPECT_THAT(Pupils("nome;cognome;sesso\nMario;Rossi;m\n", needs), ElementsAreArray({"Mario|Rossi|m|storia@2"}));
-  EXPECT_THAT(Pupils("Mario;Rossi;m;\nAnna;Bianchi;f;latino\n", needs),
-              ElementsAreArray({"Mario|Rossi|m|storia@1", "Anna|Bianchi|f|latino@2"}));
-  // The synthetic judgment alone needs neither sex nor subject.
-  EXPECT_THAT(Pupils("nome;cognome\nMario;Rossi\n", RosterNeeds{false, ""}), ElementsAreArray({"Mario|Rossi||@2"}));
-}
 
 // --print --class - with `roster` on standard input and --output over a file
 // that holds "old": the status, the messages and what the file holds after.

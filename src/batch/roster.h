@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,16 +37,6 @@ struct Roster {
 // The pupils of the roster `bytes`, named `name` in the messages. Every bad
 // line gives one error; a roster without pupils is an error too.
 Roster ReadRoster(std::string_view bytes, std::string_view name, const RosterNeeds& needs);
-
-// The bytes of a roster file ("-" is standard input, read from `in`), or the
-// Italian message of why they cannot be had: the file cannot be read, or it
-// is larger than kRosterMaxBytes or longer than kRosterMaxLines (found out
-// before the whole of it is in memory).
-struct RosterBytes {
-  std::string bytes;
-  std::string error;
-};
-RosterBytes LoadRosterBytes(const std::string& path, std::istream& in);
 
 // The name a roster goes by in the messages: its path, or "stdin" for "-".
 std::string RosterName(const std::string& path);

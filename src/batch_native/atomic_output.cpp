@@ -1,5 +1,5 @@
 // The temporary file, its removal on failure or signal, and the rename.
-#include "app/print/atomic_output.h"
+#include "batch_native/atomic_output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

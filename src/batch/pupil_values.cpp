@@ -1,5 +1,5 @@
 // The batch runs' rules for names, subjects and the sex.
-#include "app/print/pupil_values.h"
+#include "batch/pupil_values.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,7 +1,5 @@
 // The four output forms.
-#include "app/print/class_output.h"
-
-#include <nlohmann/json.hpp>
+#include "batch/class_output.h"
 
 #include "console/cp437.h"
 
@@ -50,17 +48,67 @@ std::string_view Block(std::string_view text) {
   return text;
 }
 
-nlohmann::json Lines(std::string_view text) {
-  nlohmann::json lines = nlohmann::json::array();
+// A JSON string: the quote, the backslash and the control characters
+// escaped; the rest, UTF-8 already, as it is.
+void JsonString(std::string_view utf8, std::string& out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t run = 0;
+  for (std::size_t k = 0; k < utf8.size(); ++k) {
+    const auto c = static_cast<unsigned char>(utf8[k]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(utf8.data() + run, k - run);
+    run = k + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    }
+  }
+  out.append(utf8.data() + run, utf8.size() - run);
+  out += '"';
+}
+
+// A member of the pupil's object, on a line of its own, indented by a tab.
+void JsonKey(std::string_view key, bool first, std::string& out) {
+  out += first ? "\n\t\"" : ",\n\t\"";
+  out += key;
+  out += "\": ";
+}
+
+// A value that may be missing: the string, or null.
+void JsonOptional(std::string_view utf8, std::string& out) {
+  if (utf8.empty()) {
+    out += "null";
+  } else {
+    JsonString(utf8, out);
+  }
+}
+
+// The judgment's lines as an array of strings, one a line.
+void JsonLines(std::string_view text, std::string& out) {
   text = Block(text);
-  if (text.empty()) return lines;
-  for (;;) {
+  if (text.empty()) {
+    out += "[]";
+    return;
+  }
+  out += '[';
+  for (bool first = true;; first = false) {
+    out += first ? "\n\t\t" : ",\n\t\t";
     const std::size_t end = text.find('\n');
-    lines.push_back(std::string(text.substr(0, end)));
+    JsonString(text.substr(0, end), out);
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
-  return lines;
+  out += "\n\t]";
 }
 
 }  // namespace
@@ -81,39 +129,32 @@ std::string EscapeHtml(std::string_view utf8) {
   return out;
 }
 
-ClassWriter::ClassWriter(const PrintOptions& options, bool headings, std::string title, std::size_t pupils)
-    : format_(options.format),
-      narrative_(options.narrative),
-      synthetic_(options.synthetic),
-      headings_(headings),
-      separator_(options.separator.value_or(';')),
-      title_(std::move(title)),
-      pupils_(pupils) {}
+ClassWriter::ClassWriter(const BatchOutput& output, std::size_t pupils) : output_(output), pupils_(pupils) {}
 
 void ClassWriter::Begin(std::string& out) {
-  switch (format_) {
-    case PrintFormat::kText:
+  switch (output_.format) {
+    case BatchFormat::kText:
       break;
-    case PrintFormat::kCsv:
+    case BatchFormat::kCsv:
       out += kUtf8Bom;
       CsvCell("nome", false, out);
       CsvCell("cognome", false, out);
       CsvCell("sesso", false, out);
-      CsvCell("materia", !narrative_ && !synthetic_, out);
-      if (narrative_) CsvCell("sapientoso", !synthetic_, out);
-      if (synthetic_) CsvCell("sintetico", true, out);
+      CsvCell("materia", !output_.narrative && !output_.synthetic, out);
+      if (output_.narrative) CsvCell("sapientoso", !output_.synthetic, out);
+      if (output_.synthetic) CsvCell("sintetico", true, out);
       break;
-    case PrintFormat::kJson:
+    case BatchFormat::kJson:
       out += '[';
       break;
-    case PrintFormat::kHtml:
+    case BatchFormat::kHtml:
       out += "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n"
              "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-      out += EscapeHtml(title_);
+      out += EscapeHtml(output_.title);
       out += "</title>\n<style>\n";
       out += kHtmlStyle;
       out += "</style>\n</head>\n<body>\n<header>\n<h1>";
-      out += EscapeHtml(title_);
+      out += EscapeHtml(output_.title);
       out += "</h1>\n<p>";
       out += pupils_ == 1 ? "1 alunno" : std::to_string(pupils_) + " alunni";
       out += "</p>\n</header>\n<main>\n";
@@ -123,17 +164,17 @@ void ClassWriter::Begin(std::string& out) {
 
 void ClassWriter::Add(const StudentRecord& student, std::size_t round, const PupilJudgments& judgments,
                       std::string& out) {
-  switch (format_) {
-    case PrintFormat::kText:
+  switch (output_.format) {
+    case BatchFormat::kText:
       AddText(student, round, judgments, out);
       break;
-    case PrintFormat::kCsv:
+    case BatchFormat::kCsv:
       AddCsv(student, judgments, out);
       break;
-    case PrintFormat::kJson:
+    case BatchFormat::kJson:
       AddJson(student, judgments, out);
       break;
-    case PrintFormat::kHtml:
+    case BatchFormat::kHtml:
       AddHtml(student, judgments, out);
       break;
   }
@@ -141,14 +182,14 @@ void ClassWriter::Add(const StudentRecord& student, std::size_t round, const Pup
 }
 
 void ClassWriter::End(std::string& out) {
-  switch (format_) {
-    case PrintFormat::kText:
-    case PrintFormat::kCsv:
+  switch (output_.format) {
+    case BatchFormat::kText:
+    case BatchFormat::kCsv:
       break;
-    case PrintFormat::kJson:
+    case BatchFormat::kJson:
       out += first_ ? "]\n" : "\n]\n";
       break;
-    case PrintFormat::kHtml:
+    case BatchFormat::kHtml:
       out += "</main>\n</body>\n</html>\n";
       break;
   }
@@ -159,7 +200,7 @@ void ClassWriter::End(std::string& out) {
 void ClassWriter::AddText(const StudentRecord& student, std::size_t round, const PupilJudgments& judgments,
                           std::string& out) {
   if (!first_) out += '\n';
-  if (headings_ && round == 0) {
+  if (output_.headings && round == 0) {
     out += Cp437ToUtf8(student.first_name + " " + student.surname);
     if (!student.subject.empty()) out += ", " + Cp437ToUtf8(student.subject);
     out += '\n';
@@ -172,7 +213,7 @@ void ClassWriter::AddText(const StudentRecord& student, std::size_t round, const
 // RFC 4180: a cell with the separator, a quote, a line end or blanks at its
 // ends is quoted, its quotes doubled; records end in CRLF.
 void ClassWriter::CsvCell(std::string_view utf8, bool last, std::string& out) const {
-  const bool quote = utf8.find_first_of(std::string{separator_, '"', '\n', '\r'}) != std::string_view::npos ||
+  const bool quote = utf8.find_first_of(std::string{output_.separator, '"', '\n', '\r'}) != std::string_view::npos ||
                      utf8.starts_with(' ') || utf8.ends_with(' ');
   if (quote) {
     out += '"';
@@ -184,29 +225,37 @@ void ClassWriter::CsvCell(std::string_view utf8, bool last, std::string& out) co
   } else {
     out += utf8;
   }
-  out += last ? std::string_view("\r\n") : std::string_view(&separator_, 1);
+  out += last ? std::string_view("\r\n") : std::string_view(&output_.separator, 1);
 }
 
 void ClassWriter::AddCsv(const StudentRecord& student, const PupilJudgments& judgments, std::string& out) {
   CsvCell(Cp437ToUtf8(student.first_name), false, out);
   CsvCell(Cp437ToUtf8(student.surname), false, out);
   CsvCell(student.sex, false, out);
-  CsvCell(Cp437ToUtf8(student.subject), !narrative_ && !synthetic_, out);
-  if (narrative_) CsvCell(Block(judgments.narrative), !synthetic_, out);
-  if (synthetic_) CsvCell(Block(judgments.synthetic), true, out);
+  CsvCell(Cp437ToUtf8(student.subject), !output_.narrative && !output_.synthetic, out);
+  if (output_.narrative) CsvCell(Block(judgments.narrative), !output_.synthetic, out);
+  if (output_.synthetic) CsvCell(Block(judgments.synthetic), true, out);
 }
 
 void ClassWriter::AddJson(const StudentRecord& student, const PupilJudgments& judgments, std::string& out) {
-  nlohmann::ordered_json pupil;
-  pupil["nome"] = Cp437ToUtf8(student.first_name);
-  pupil["cognome"] = Cp437ToUtf8(student.surname);
-  pupil["sesso"] = student.sex.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(student.sex);
-  pupil["materia"] =
-      student.subject.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(Cp437ToUtf8(student.subject));
-  if (narrative_) pupil["sapientoso"] = Lines(judgments.narrative);
-  if (synthetic_) pupil["sintetico"] = Lines(judgments.synthetic);
-  out += first_ ? "\n" : ",\n";
-  out += pupil.dump(1, '\t');
+  out += first_ ? "\n{" : ",\n{";
+  JsonKey("nome", true, out);
+  JsonString(Cp437ToUtf8(student.first_name), out);
+  JsonKey("cognome", false, out);
+  JsonString(Cp437ToUtf8(student.surname), out);
+  JsonKey("sesso", false, out);
+  JsonOptional(student.sex, out);
+  JsonKey("materia", false, out);
+  JsonOptional(Cp437ToUtf8(student.subject), out);
+  if (output_.narrative) {
+    JsonKey("sapientoso", false, out);
+    JsonLines(judgments.narrative, out);
+  }
+  if (output_.synthetic) {
+    JsonKey("sintetico", false, out);
+    JsonLines(judgments.synthetic, out);
+  }
+  out += "\n}";
 }
 
 void ClassWriter::AddHtml(const StudentRecord& student, const PupilJudgments& judgments, std::string& out) {
@@ -218,12 +267,12 @@ void ClassWriter::AddHtml(const StudentRecord& student, const PupilJudgments& ju
     out += "</span>";
   }
   out += "</h2>\n<div class=\"judgments\">\n";
-  if (narrative_) {
+  if (output_.narrative) {
     out += "<section class=\"sapientoso\"><h3>Giudizio sapientoso</h3><pre>";
     out += EscapeHtml(Block(judgments.narrative));
     out += "</pre></section>\n";
   }
-  if (synthetic_) {
+  if (output_.synthetic) {
     out += "<section class=\"sintetico\"><h3>Giudizio sintetico</h3><pre>";
     out += EscapeHtml(Block(judgments.synthetic));
     out += "</pre></section>\n";

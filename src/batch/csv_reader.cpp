@@ -1,5 +1,5 @@
 // The CSV state machine.
-#include "app/print/csv_reader.h"
+#include "batch/csv_reader.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
-// The judgments as --print writes them: the panel lines turned into UTF-8
-// text without trailing blanks. Apart from the rest of the print mode, so the
-// browser page's copy of the judgments uses it without the batch runs' files.
+// The judgments as printed: the panel lines turned into UTF-8 text without
+// trailing blanks.
+#include "batch/judgment_text.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include "app/print/print_mode.h"
 #include "compose/justify.h"
 #include "compose/synthetic.h"
 #include "console/cp437.h"
@@ -29,21 +29,25 @@ struct Utf8Table {
   }
 };
 
-// One line without its trailing blanks, in UTF-8, and a line feed. Runs of
-// the codes below 128, which UTF-8 shares, are copied whole.
-void AppendLine(std::string& text, std::string_view cp437) {
+// Code page 437 text in UTF-8. Runs of the codes below 128, which UTF-8
+// shares, are copied whole.
+void AppendCp437(std::string& text, std::string_view cp437) {
   static const Utf8Table table;
-  const std::size_t end = cp437.find_last_not_of(' ');
-  const std::string_view kept = end == std::string_view::npos ? std::string_view() : cp437.substr(0, end + 1);
   std::size_t run = 0;
-  for (std::size_t k = 0; k < kept.size(); ++k) {
-    const auto code = static_cast<std::uint8_t>(kept[k]);
+  for (std::size_t k = 0; k < cp437.size(); ++k) {
+    const auto code = static_cast<std::uint8_t>(cp437[k]);
     if (code >= 0x20 && code < 0x7F) continue;
-    text.append(kept.data() + run, k - run);
+    text.append(cp437.data() + run, k - run);
     text.append(table.bytes[code].data(), table.size[code]);
     run = k + 1;
   }
-  text.append(kept.data() + run, kept.size() - run);
+  text.append(cp437.data() + run, cp437.size() - run);
+}
+
+// One line without its trailing blanks, in UTF-8, and a line feed.
+void AppendLine(std::string& text, std::string_view cp437) {
+  const std::size_t end = cp437.find_last_not_of(' ');
+  AppendCp437(text, end == std::string_view::npos ? std::string_view() : cp437.substr(0, end + 1));
   text += '\n';
 }
 
@@ -54,6 +58,31 @@ void AppendJudgment(std::string& text, const std::string* lines, int count) {
   int last = count;
   while (last > 0 && Blank(lines[last - 1])) --last;
   for (int i = 0; i < last; ++i) AppendLine(text, lines[i]);
+}
+
+// Lines 1 to `count` of `lines` as paragraphs, one line each. A paragraph
+// ends where the next line is empty or indented, as the justification has it;
+// its lines are joined, and every run of blanks becomes one.
+void AppendParagraphs(std::string& text, const std::string* lines, int count) {
+  bool open = false;  // a paragraph is being written
+  for (int i = 0; i < count; ++i) {
+    std::string_view line = lines[i];
+    if (open && (Blank(line) || line.starts_with(' '))) {
+      text += '\n';
+      open = false;
+    }
+    for (;;) {
+      const std::size_t start = line.find_first_not_of(' ');
+      if (start == std::string_view::npos) break;
+      line.remove_prefix(start);
+      const std::size_t end = std::min(line.find(' '), line.size());
+      if (open) text += ' ';
+      AppendCp437(text, line.substr(0, end));
+      open = true;
+      line.remove_prefix(end);
+    }
+  }
+  if (open) text += '\n';
 }
 
 }  // namespace
@@ -74,6 +103,14 @@ void AppendNarrative(std::string& text, const Composer& composer) {
 
 void AppendSynthetic(std::string& text, const Composer& composer) {
   AppendJudgment(text, &composer.PanelLines(2, 1), kShownSyntheticLines);
+}
+
+void AppendPlainNarrative(std::string& text, const Composer& composer) {
+  AppendParagraphs(text, &composer.PanelLines(1, 1), std::min<int>(composer.narrative_last_line, kPanelLines));
+}
+
+void AppendPlainSynthetic(std::string& text, const Composer& composer) {
+  AppendParagraphs(text, &composer.PanelLines(2, 1), kShownSyntheticLines);
 }
 
 }  // namespace giudizio

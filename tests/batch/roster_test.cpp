@@ -1,0 +1,88 @@
+// A roster's bytes read into pupils: header or none, separators, quoting,
+// byte-order mark, Windows-1252, line ends; the subject given for all.
+#include "batch/roster.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+
+namespace giudizio {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+// A roster's pupils as "Nome|Cognome|sex|subject" (UTF-8), or its errors.
+std::vector<std::string> Pupils(std::string_view bytes, RosterNeeds needs = {}) {
+  const Roster roster = ReadRoster(bytes, "classe.csv", needs);
+  if (!roster.errors.empty()) return roster.errors;
+  std::vector<std::string> pupils;
+  for (const RosterPupil& p : roster.pupils)
+    pupils.push_back(Cp437ToUtf8(p.student.first_name) + "|" + Cp437ToUtf8(p.student.surname) + "|" +
+                     p.student.sex + "|" + Cp437ToUtf8(p.student.subject) + "@" + std::to_string(p.line));
+  return pupils;
+}
+
+TEST(Roster, TheFormsSpreadsheetsAndRegistersWrite) {
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::vector<std::string> pupils;
+  };
+  const std::vector<std::string> two = {"Mario|Rossi|m|storia@2", "Anna|Bianchi|f|latino@3"};
+  const std::vector<std::string> two_plain = {"Mario|Rossi|m|storia@1", "Anna|Bianchi|f|latino@2"};
+  const std::vector<Case> cases = {
+      {"header, semicolons", "nome;cognome;sesso;materia\nMario;Rossi;m;storia\nAnna;Bianchi;f;latino\n", two},
+      {"header, commas", "nome,cognome,sesso,materia\nMario,Rossi,m,storia\nAnna,Bianchi,f,latino\n", two},
+      {"header, tabs", "nome\tcognome\tsesso\tmateria\nMario\tRossi\tm\tstoria\nAnna\tBianchi\tf\tlatino\n", two},
+      {"no header", "Mario;Rossi;m;storia\nAnna;Bianchi;f;latino\n", two_plain},
+      {"no header, commas, no final line end", "Mario,Rossi,m,storia\nAnna,Bianchi,f,latino", two_plain},
+      {"English names, any order and case, extra columns",
+       "Class;SURNAME;Sex;First Name;Subject;Note\n3B;Rossi;M;Mario;storia;x\n3B;Bianchi;F;Anna;latino;\n", two},
+      {"Italian names in capitals with blanks",
+       " COGNOME ; Nome ;SESSO;MATERIA\nRossi;Mario;m;storia\nBianchi;Anna;f;latino\n", two},
+      {"CRLF", "nome;cognome;sesso;materia\r\nMario;Rossi;m;storia\r\nAnna;Bianchi;f;latino\r\n", two},
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBFnome;cognome;sesso;materia\nMario;Rossi;m;storia\nAnna;Bianchi;f;latino\n",
+       two},
+      {"blank lines and empty rows skipped",
+       "\nnome;cognome;sesso;materia\n\nMario;Rossi;m;storia\n;;;\n  \r\nAnna;Bianchi;f;latino\n\n", {"Mario|Rossi|m|storia@4", "Anna|Bianchi|f|latino@7"}},
+      {"quoting: separators, doubled quotes and line ends inside quotes",
+       "nome;cognome;sesso;materia;note\n\"Mario\";\"Rossi\";\"m\";\"storia\";\"a; b \"\"c\"\"\"\n"
+       "\"Anna Maria\";\"De Luca\";f;latino;\"x\r\ny\"\n",
+       {"Mario|Rossi|m|storia@2", "Anna Maria|De Luca|f|latino@3"}},
+      {"quoting with commas", "nome,cognome,sesso,materia,note\n\"Anna Maria\",\"De Luca\",f,latino,\"1, 2\"\n",
+       {"Anna Maria|De Luca|f|latino@2"}},
+      {"a quoted line end moves the line count on",
+       "nome;cognome;sesso;materia;note\nMario;Rossi;m;storia;\"una\nnota\"\nAnna;Bianchi;f;latino;\n",
+       {"Mario|Rossi|m|storia@2", "Anna|Bianchi|f|latino@4"}},
+      {"sex spellings",
+       "nome;cognome;sesso;materia\nMario;Rossi;maschio;storia\nAnna;Bianchi;Femmina;latino\nLuca;Verdi;male;storia\n"
+       "Sara;Neri;FEMALE;storia\n",
+       {"Mario|Rossi|m|storia@2", "Anna|Bianchi|f|latino@3", "Luca|Verdi|m|storia@4", "Sara|Neri|f|storia@5"}},
+      {"Windows-1252", "nome;cognome;sesso;materia\nNicol\xF2;D\x92" "Amico;m;storia dell'arte\n",
+       {"Nicolò|D'Amico|m|storia dell'arte@2"}},
+      {"UTF-8 accents", "nome;cognome;sesso;materia\nNicolò;Forlì;m;educazione fisica\n",
+       {"Nicolò|Forlì|m|educazione fisica@2"}},
+      {"register capitals, apostrophes and hyphens",
+       "cognome;nome;sesso;materia\nDELL'ACQUA;ANNA-MARIA;F;LINGUA E LETTERATURA ITALIANA\n",
+       {"Anna-Maria|Dell'Acqua|f|lingua e letteratura italiana@2"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THAT(Pupils(c.bytes), ElementsAreArray(c.pupils)) << c.what;
+  }
+}
+
+TEST(Roster, TheSubjectOptionFillsOnlyTheMissingSubjects) {
+  const RosterNeeds needs{true, "storia"};
+  EXPECT_THAT(Pupils("nome;cognome;sesso\nMario;Rossi;m\n", needs), ElementsAreArray({"Mario|Rossi|m|storia@2"}));
+  EXPECT_THAT(Pupils("Mario;Rossi;m;\nAnna;Bianchi;f;latino\n", needs),
+              ElementsAreArray({"Mario|Rossi|m|storia@1", "Anna|Bianchi|f|latino@2"}));
+  // The synthetic judgment alone needs neither sex nor subject.
+  EXPECT_THAT(Pupils("nome;cognome\nMario;Rossi\n", RosterNeeds{false, ""}), ElementsAreArray({"Mario|Rossi||@2"}));
+}
+
+}  // namespace
+}  // namespace giudizio
