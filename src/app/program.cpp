@@ -22,6 +22,19 @@ constexpr std::int16_t kSyntheticKey = '2';
 constexpr std::int16_t kPupilKey = '3';
 constexpr std::int16_t kSubjectKey = '4';
 
+// The two compositions, each recorded with the pupil it was written for.
+void NewNarrative(Console& console, ProgramState& state, IndexSource& random) {
+  ComposeNarrative(console, state.composer, state.lists, state.student, random);
+  state.composed_for.narrative = state.student;
+  ++state.composed_for.narratives;
+}
+
+void NewSynthetic(Console& console, ProgramState& state, IndexSource& random) {
+  ComposeSynthetic(console, state.composer, state.synthetic, state.lists, state.student, random);
+  state.composed_for.synthetic = state.student;
+  ++state.composed_for.synthetics;
+}
+
 }  // namespace
 
 void SetUpMainScreen(Console& console, ProgramState& state, IndexSource& random) {
@@ -37,8 +50,8 @@ void SetUpMainScreen(Console& console, ProgramState& state, IndexSource& random)
   // DrawPanels clears the whole screen, so the status frame is drawn again.
   DrawPanels(console);
   DrawStatusFrame(console, state.student);
-  ComposeNarrative(console, state.composer, state.lists, state.student, random);
-  ComposeSynthetic(console, state.composer, state.synthetic, state.lists, state.student, random);
+  NewNarrative(console, state, random);
+  NewSynthetic(console, state, random);
 }
 
 void MainLoop(Console& console, ProgramState& state, IndexSource& random) {
@@ -60,11 +73,11 @@ void MainLoop(Console& console, ProgramState& state, IndexSource& random) {
         break;
       case kNarrativeKey:
         loop.menu_visible = kMenuHidden;
-        ComposeNarrative(console, state.composer, state.lists, state.student, random);
+        NewNarrative(console, state, random);
         break;
       case kSyntheticKey:
         loop.menu_visible = kMenuHidden;
-        ComposeSynthetic(console, state.composer, state.synthetic, state.lists, state.student, random);
+        NewSynthetic(console, state, random);
         break;
       case kPupilKey:
         loop.menu_visible = kMenuShown;

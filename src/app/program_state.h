@@ -21,6 +21,18 @@ struct MainLoopState {
   friend bool operator==(const MainLoopState&, const MainLoopState&) = default;
 };
 
+// Whom each panel's judgment was composed for, and how many each has had,
+// as the flow records them after each composition. The program itself never
+// reads them: they let a front-end label, count and copy what the panels
+// show, which after a change of pupil may be two pupils' judgments.
+struct ComposedFor {
+  StudentRecord narrative;
+  StudentRecord synthetic;
+  std::uint32_t narratives = 0;
+  std::uint32_t synthetics = 0;
+  friend bool operator==(const ComposedFor&, const ComposedFor&) = default;
+};
+
 struct ProgramState {
   WordLists lists;
   ReadPosition read_position;
@@ -29,6 +41,7 @@ struct ProgramState {
   StudentRecord student;
   std::string edit_result;  // EditResult: the text of the last field edit
   MainLoopState loop;
+  ComposedFor composed_for;
 };
 
 // Every number back to 0, every text empty, the list text's read position

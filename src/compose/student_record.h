@@ -12,6 +12,7 @@ struct StudentRecord {
   std::string surname;     // Surname: as FirstName
   std::string sex;         // Sex: "m" or "f"
   std::string subject;     // Subject: 1 to 15 characters, A–Z in small letters
+  friend bool operator==(const StudentRecord&, const StudentRecord&) = default;
 };
 
 }  // namespace giudizio

@@ -168,6 +168,31 @@ TEST(MainLoop, ChangingThePupilComposesNothing) {
   EXPECT_NE(flow.Cells(4, 3, 48).find("Rossi"), std::string::npos);
 }
 
+// Whom each panel was composed for follows the compositions, not the pupil
+// dialog: after a change of pupil and "1" the panels hold two pupils'.
+TEST(MainLoop, EachPanelKeepsWhomItWasComposedFor) {
+  Flow flow;
+  flow.SetUp();
+  const ComposedFor& composed = flow.state->composed_for;
+  EXPECT_EQ(composed.narratives, 1u);
+  EXPECT_EQ(composed.synthetics, 1u);
+  EXPECT_EQ(composed.narrative.surname, "Rossi");
+  flow.Loop(Keys("3anna\rbianchi\rf"));
+  EXPECT_EQ(composed.narrative.surname, "Rossi");
+  EXPECT_EQ(composed.synthetic.surname, "Rossi");
+  flow.Loop(Keys("1"));
+  EXPECT_EQ(composed.narrative.first_name, "Anna");
+  EXPECT_EQ(composed.narrative.surname, "Bianchi");
+  EXPECT_EQ(composed.narrative.subject, "storia");
+  EXPECT_EQ(composed.synthetic.surname, "Rossi");
+  EXPECT_EQ(composed.narratives, 2u);
+  flow.Loop(Keys("4arte\r2"));
+  EXPECT_EQ(composed.synthetic.surname, "Bianchi");
+  EXPECT_EQ(composed.synthetic.subject, "arte");
+  EXPECT_EQ(composed.synthetics, 2u);
+  EXPECT_EQ(composed.narrative.subject, "storia");
+}
+
 TEST(MainLoop, RicominciaReturnsWithTheExitBoxStillShown) {
   Flow flow;
   flow.SetUp();
@@ -293,6 +318,7 @@ TEST(RunProgram, RestartClearsTheStateButNotTheRandomGenerator) {
   EXPECT_EQ(again.state->student.subject, "");
   EXPECT_EQ(again.state->composer, Composer{});
   EXPECT_EQ(again.state->loop, MainLoopState{});
+  EXPECT_EQ(again.state->composed_for, ComposedFor{});
   EXPECT_EQ(again.state->edit_result, "");
   // Nothing was drawn since the restart, and the generator went on from
   // where the first run left it.

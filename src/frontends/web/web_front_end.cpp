@@ -14,8 +14,9 @@ namespace giudizio {
 namespace {
 
 // clang-format off
-EM_JS(void, PageDraw, (const std::uint8_t* rgba, int width, int height), {
-  giudizioPage.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+// `graphics`: the picture is the graphics screen (the title, the presentation).
+EM_JS(void, PageDraw, (const std::uint8_t* rgba, int width, int height, int graphics), {
+  giudizioPage.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, graphics !== 0);
 });
 
 // Resolves at the next key event, or after timeout_ms when it is not -1.
@@ -35,6 +36,11 @@ EM_JS(int, PageNextKey, (char* key, int size, int* modifiers), {
 });
 
 EM_JS(void, PageBell, (), { giudizioPage.bell(); });
+
+// Resolves after delay_ms, counted from when the page's tab is shown.
+EM_ASYNC_JS(void, PagePause, (int delay_ms), {
+  await giudizioPage.pause(delay_ms);
+});
 
 // The page's fixed clock, when a test sets one: hours, minutes, seconds and
 // hundredths into `parts`; 0 when the page follows the browser's clock.
@@ -60,7 +66,8 @@ void WebFrontEnd::Show(const Screens& screens) {
   if (!shown_ || picture_ != *shown_) {
     shown_ = picture_;
     pixels_ = ToRgba(picture_, PixelOrder::kRgbaBytes);
-    PageDraw(reinterpret_cast<const std::uint8_t*>(pixels_.data()), kPictureWidth, kPictureHeight);
+    PageDraw(reinterpret_cast<const std::uint8_t*>(pixels_.data()), kPictureWidth, kPictureHeight,
+             screens.mode == ScreenMode::kGraphics ? 1 : 0);
   }
   if (on_show_) on_show_();
 }
@@ -81,6 +88,7 @@ bool WebFrontEnd::TakeKeys(Keyboard& keyboard) {
 }
 
 void WebFrontEnd::WaitForKeys(Keyboard& keyboard, int timeout_ms) {
+  if (timeout_ms != 0 && on_wait_) on_wait_();
   if (TakeKeys(keyboard) || timeout_ms == 0) return;
   if (timeout_ms < 0) {
     // Events that give no key stroke (a dead key, a lone Shift) wake the wait
@@ -98,6 +106,6 @@ void WebFrontEnd::Bell() { PageBell(); }
 
 TimeOfDay WebFrontEnd::Now() { return fixed_clock_ ? *fixed_clock_ : LocalTimeOfDay(); }
 
-void WebFrontEnd::Pause(int delay_ms) { emscripten_sleep(static_cast<unsigned>(delay_ms > 0 ? delay_ms : 0)); }
+void WebFrontEnd::Pause(int delay_ms) { PagePause(delay_ms > 0 ? delay_ms : 0); }
 
 }  // namespace giudizio

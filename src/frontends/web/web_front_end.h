@@ -23,9 +23,11 @@ class WebFrontEnd : public FrontEnd {
  public:
   WebFrontEnd();
 
-  // Called at every show with the screens shown, so that the page can copy
-  // the judgments on them.
+  // Called at every show with the screens shown.
   void OnShow(std::function<void()> hook) { on_show_ = std::move(hook); }
+  // Called before every wait for keys that may wait: the screen is then as
+  // the program leaves it for the teacher, every composition finished.
+  void OnWait(std::function<void()> hook) { on_wait_ = std::move(hook); }
 
   void Show(const Screens& screens) override;
   void WaitForKeys(Keyboard& keyboard, int timeout_ms) override;
@@ -43,6 +45,7 @@ class WebFrontEnd : public FrontEnd {
   std::vector<std::uint32_t> pixels_;  // its pixels, as the page reads them
   std::optional<TimeOfDay> fixed_clock_;  // the page's test clock, when it sets one
   std::function<void()> on_show_;
+  std::function<void()> on_wait_;
 };
 
 }  // namespace giudizio

@@ -8,14 +8,15 @@
 #include "app/program.h"
 #include "batch/judgment_text.h"
 #include "console/run.h"
+#include "frontends/web/page_judgments.h"
 #include "frontends/web/web_front_end.h"
 
 namespace {
 
 // clang-format off
-// The judgments as --print writes them, for the page's copy button ("" while
-// there are none).
-EM_JS(void, PageSetCopyText, (const char* utf8), { giudizioPage.setCopyText(UTF8ToString(utf8)); });
+// The judgments on the panels, for the page's text view, history and copy
+// buttons (PageJudgmentsJson).
+EM_JS(void, PageSetJudgments, (const char* json), { giudizioPage.setJudgments(JSON.parse(UTF8ToString(json))); });
 // How the run ended: its exit status and, after an error, the message.
 EM_JS(void, PageEnded, (int status, const char* utf8), { giudizioPage.ended(status, UTF8ToString(utf8)); });
 // clang-format on
@@ -28,17 +29,14 @@ int main() {
   RandomState random_state;
   // The word lists make the state a few tens of kilobytes: on the heap.
   auto state = std::make_unique<ProgramState>();
-  std::string copy_text;
-  front_end.OnShow([&] {
-    std::string text;
-    AppendNarrative(text, state->composer);
-    if (!text.empty()) {
-      text += '\n';
-      AppendSynthetic(text, state->composer);
-    }
-    if (text != copy_text) {
-      copy_text = std::move(text);
-      PageSetCopyText(copy_text.c_str());
+  // Told to the page when they change, at a wait: never halfway through a
+  // composition.
+  std::string judgments;
+  front_end.OnWait([&] {
+    std::string now = PageJudgmentsJson(*state);
+    if (now != judgments) {
+      judgments = std::move(now);
+      PageSetJudgments(judgments.c_str());
     }
   });
 

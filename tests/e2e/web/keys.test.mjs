@@ -1,6 +1,6 @@
 // Keys in the page: accented letters from the key events, a dead key, an
 // input method's composition and the on-screen keyboard's text into the name
-// field; F1, F5, Tab and Ctrl+F reach the program and not the browser (no
+// field; F1, F5 and Ctrl+F reach the program and not the browser (no
 // reload, no find); F11 and the button fill the screen and give it back;
 // Ctrl+Pause ends the run as a break. After every key the
 // canvas equals the headless program's frame for the same keys.
@@ -17,9 +17,9 @@ const STEPS = [
   ["Enter", "Enter"],
   ..."rossi".split("").map((c) => [c, c]), ["Enter", "Enter"], ["m", "m"],
   ..."storia".split("").map((c) => [c, c]), ["Enter", "Enter"],
-  ["F1", "F1"], ["F5", "F5"], ["Tab", "Tab"], ["Ctrl+f", "Ctrl+f"], ["ArrowUp", "ArrowUp"], ["F2", "F2"],
+  ["F1", "F1"], ["F5", "F5"], ["Ctrl+f", "Ctrl+f"], ["ArrowUp", "ArrowUp"], ["F2", "F2"],
 ];
-const TAKEN_BY_PROGRAM = ["F1", "F5", "Tab", "f", "ArrowUp", "F2", "Backspace"];
+const TAKEN_BY_PROGRAM = ["F1", "F5", "f", "ArrowUp", "F2", "Backspace"];
 
 async function send(page, cdp, what) {
   if (typeof what === "string") return sendKey(page, what);

@@ -1,6 +1,7 @@
 // The page on an emulated phone: the row of buttons shows under the picture
-// with the menu's labels, a tap on the picture brings up the on-screen
-// keyboard (the hidden field takes the focus), and the buttons and the
+// with the menu's labels, a tap on the title is the key it waits for (no
+// on-screen keyboard there), a tap on the text screen brings up the
+// on-screen keyboard (the hidden field takes the focus), and the buttons and the
 // on-screen keyboard's text, words it composes included, drive a whole run,
 // RICOMINCIO included, to Esc Esc, with the canvas equal to the headless
 // frame after every step: the first pupil with the phone upright, the rest
@@ -24,7 +25,7 @@ const compose = (text, keys) => ({ compose: text, keys });
 const commit = (text, keys = []) => ({ type: text, keys });
 
 const FIRST_PUPIL = [
-  tap("Enter"), tap("Enter"),
+  { picture: true, keys: ["Enter"] }, tap("Enter"), { picture: true, keys: [] },
   type("mario"), tap("Enter"),
   // A word composed, corrected on the way; Invio tapped before the keyboard
   // commits it, so that committing adds nothing.
@@ -90,10 +91,6 @@ await withBrowser(async ({ opts, server, session }) => {
   await page.setViewport(phone);
   await laidOut(page);
 
-  await page.tap("#tela");
-  check(await page.evaluate(() => document.activeElement.id === "tastiera"),
-    "a tap on the picture did not give the hidden field the focus");
-
   await expectFrame(page, frames[0], "the title's credit");
   let frame = 0;
   for (const [i, step] of STEPS.entries()) {
@@ -103,7 +100,15 @@ await withBrowser(async ({ opts, server, session }) => {
       problems = await layoutProblems(page);
       check(problems.length === 0, "landscape: " + problems.join("; "));
     }
-    if (step.tap !== undefined) {
+    if (step.picture) {
+      await page.tap("#tela");
+      await settled(page);
+      const focused = await page.evaluate(() => document.activeElement.id);
+      const onTitle = i === 0;
+      check((focused === "tastiera") !== onTitle, onTitle
+        ? "a tap on the title brought up the on-screen keyboard"
+        : "a tap on the text screen did not give the hidden field the focus");
+    } else if (step.tap !== undefined) {
       const [button] = await page.$$(`xpath/.//div[@id="tasti"]/button[normalize-space(.)="${BUTTON[step.tap]}"]`);
       check(button, `no button ${BUTTON[step.tap]}`);
       await button.tap();
@@ -116,7 +121,7 @@ await withBrowser(async ({ opts, server, session }) => {
     frame += step.keys.length;
     await settled(page);
     await expectFrame(page, frames[frame],
-      `after ${JSON.stringify(step.tap ?? step.type ?? step.compose)} (frame ${frame})`);
+      `after ${step.picture ? "a tap on the picture" : JSON.stringify(step.tap ?? step.type ?? step.compose)} (frame ${frame})`);
     if (i + 1 === FIRST_PUPIL.length) await savePicture(page, opts, "web-phone.png");
   }
   const s = await status(page);
