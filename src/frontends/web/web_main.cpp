@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/program.h"
-#include "batch/judgment_text.h"
 #include "console/run.h"
 #include "frontends/web/page_judgments.h"
 #include "frontends/web/web_front_end.h"
