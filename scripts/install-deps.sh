@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ clang make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev
+  libncurses-dev ncurses-term
   libsixel-dev zlib1g-dev libspng-dev
   libsdl2-dev libx11-dev libxdamage-dev libxtst-dev
   console-setup-linux

@@ -55,6 +55,10 @@ ESCAPE_GAP_S = 0.1
 # soon as its condition holds: only a failing test waits the whole time.
 LEAST_TIMEOUT_S = 60.0
 
+# Once the program has ended nothing new comes: a wait then gives up after
+# this long, time enough for tmux to show the last of what the program wrote.
+AFTER_END_S = 2.0
+
 # Numbers the sessions of this process (next() on it is safe across threads).
 _counter = itertools.count(1)
 
@@ -247,6 +251,8 @@ class TerminalSession:
         shell = int(self.display("#{pane_pid}"))
         deadline = time.monotonic() + max(timeout, LEAST_TIMEOUT_S)
         while time.monotonic() < deadline:
+            if not self.running():
+                raise AssertionError(f"the program is not running{self._ending()}")
             try:
                 with open(f"/proc/{shell}/task/{shell}/children") as f:
                     children = f.read().split()
@@ -285,14 +291,26 @@ class TerminalSession:
 
     def wait_until(self, predicate: Callable[[], bool], timeout: float = 5.0, what: str = "condition") -> None:
         """Polls predicate every 30 ms until it is true; fails with the screen
-        (after LEAST_TIMEOUT_S at the earliest)."""
+        after LEAST_TIMEOUT_S at the earliest, or AFTER_END_S after the
+        program has ended."""
         deadline = time.monotonic() + max(timeout, LEAST_TIMEOUT_S)
         while True:
             if predicate():
                 return
-            if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {what}; the pane shows:\n{self.screen_text()}")
+            now = time.monotonic()
+            if not self.running():
+                deadline = min(deadline, now + AFTER_END_S)
+            if now > deadline:
+                raise AssertionError(f"timed out waiting for {what}{self._ending()}; the pane shows:\n{self.screen_text()}")
             time.sleep(0.03)
+
+    def _ending(self) -> str:
+        """How the program ended, for a failed wait's message; "" while it runs."""
+        if not os.path.exists(self.status_file):
+            return ""
+        with open(self.status_file) as f:
+            status = f.read().strip()
+        return f" (the program has ended with status {status}: {self.stderr_text().strip()!r})"
 
     def wait_for_text(self, text: str, timeout: float = 5.0) -> List[str]:
         """Waits until the pane shows text somewhere; returns the rows."""

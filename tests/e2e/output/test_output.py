@@ -1,5 +1,6 @@
 """What build/giudizio writes to the terminal, as a user sees it: every
-terminal type the system describes shows exactly the golden screen, the
+whole terminal type the system describes (tmux's language) shows exactly the
+golden screen and every building block is refused at once, the
 notice of a terminal too small leaves nothing stale behind, a larger
 terminal shows the screen in its middle.
 
@@ -8,6 +9,7 @@ Environment: GIUDIZIO (the binary), GOLDEN_DIR (tests/golden).
 
 import concurrent.futures
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -31,9 +33,54 @@ def described_types():
     """Every terminal type of those families that the system's terminfo has."""
     listed = subprocess.run(["toe", "-a"], capture_output=True, text=True).stdout.split("\n")
     names = {line.split()[0] for line in listed if line.strip()}
-    # tmux, the terminal of these tests, speaks the VT100's language, not the
-    # VT52's older one (ESC Y cursor addressing): that type cannot be shown.
-    return sorted(n for n in names if n.startswith(FAMILIES) and n != "vt52")
+    return sorted(n for n in names if n.startswith(FAMILIES))
+
+
+def description(term, env=None):
+    """term's capabilities as infocmp lists them, one per line: name=value,
+    name#number or name."""
+    listed = subprocess.run(["infocmp", "-1", term], capture_output=True, text=True, check=True,
+                            env=dict(os.environ, **(env or {}))).stdout
+    return [line.strip().rstrip(",") for line in listed.split("\n") if line.startswith("\t")]
+
+
+def capability_names(lines):
+    return {re.split("[=#]", line, maxsplit=1)[0] for line in lines}
+
+
+def describes_a_whole_terminal(term, env=None):
+    """Whether term's description is of a terminal the program can use: one
+    that addresses the cursor (cup) and is neither generic (gn) nor hard copy
+    (hc). The others are building blocks that other descriptions use, such as
+    linux+decid or vt100+enq."""
+    names = capability_names(description(term, env))
+    return "cup" in names and not {"gn", "hc"} & names
+
+
+# A description of a VT132, whose insert mode is the other way round from the
+# VT100's (smir \E[4l): tmux is no VT132.
+NOT_TMUX = {"vt132"}
+# What cannot change the screen of these tests: the keys a terminal sends (the
+# tests type none that differ), its printer and its status line.
+UNSEEN = re.compile(r"k|mc\d|mc5i$|hs$|ts$|fs$|tsl$|fsl$|dsl$|ws$")
+
+
+def shown_by_tmux(term):
+    """Whether tmux speaks the language of the whole terminal term: it moves
+    the cursor as tmux does (not the VT52's ESC Y, not an 8-bit CSI, not one
+    row lower below a status line of its own)."""
+    moved = subprocess.run(["tput", "-T", term, "cup", "4", "9"], capture_output=True).stdout
+    return term not in NOT_TMUX and moved == b"\x1b[5;10H"
+
+
+def one_of_each_screen(terms):
+    """One type for each set of the capabilities that can change what is shown:
+    types that differ only in their keys show the same screen."""
+    seen = {}
+    for term in terms:
+        shown = tuple(line for line in description(term) if not UNSEEN.match(line))
+        seen.setdefault(shown, term)
+    return sorted(seen.values())
 
 
 def first_judgment_on(term):
@@ -48,6 +95,16 @@ def first_judgment_on(term):
     return None
 
 
+def refused_on(term, env=None):
+    """None when the program refuses the terminal at once with status 2 and
+    its message, else what it did."""
+    with TerminalSession([GIUDIZIO], term=term, env=env) as t:
+        result = t.wait_exit()
+        if result.status == 2 and f'il terminale "{term}" non sa spostare il cursore' in result.stderr:
+            return None
+        return f"TERM={term}: status {result.status}, {result.stderr.strip()!r}"
+
+
 def how_it_stands(t):
     """Whether the program still runs, or how it ended, for a failure's report."""
     if t.running():
@@ -58,12 +115,31 @@ def how_it_stands(t):
 
 @unittest.skipUnless(os.path.exists(FAKETIME_LIB), "faketime is not installed")
 class TerminalTypes(unittest.TestCase):
-    def test_every_described_type_shows_the_golden_screen(self):
+    def test_every_described_type_shows_the_golden_screen_or_is_refused(self):
         types = described_types()
-        self.assertIn("vt100", types)
-        with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
-            failures = [f for f in pool.map(first_judgment_on, types) if f]
+        whole = [term for term in types if describes_a_whole_terminal(term)]
+        parts = [term for term in types if term not in whole]
+        shown = one_of_each_screen(term for term in whole if shown_by_tmux(term))
+        self.assertIn("vt100", shown)
+        # The sessions mostly wait for the title's animation.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=16) as pool:
+            failures = [f for f in pool.map(first_judgment_on, shown) if f]
+            failures += [f for f in pool.map(refused_on, parts) if f]
         self.assertEqual(failures, [], "\n".join(failures))
+
+    def test_a_building_block_is_told_from_a_whole_terminal(self):
+        # A part of the kind ncurses-term has (keys, no cursor addressing),
+        # compiled here so that the case is there on every machine.
+        folder = tempfile.mkdtemp(prefix="giudizio-terminfo-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        source = os.path.join(folder, "part.src")
+        with open(source, "w") as f:
+            f.write("giudizio+keys|keys alone,\n\tkcuu1=\\EOA, kcud1=\\EOB,\n")
+        subprocess.run(["tic", "-o", folder, source], check=True, capture_output=True)
+        env = {"TERMINFO": folder}
+        self.assertTrue(describes_a_whole_terminal("vt100", env))
+        self.assertFalse(describes_a_whole_terminal("giudizio+keys", env))
+        self.assertIsNone(refused_on("giudizio+keys", env))
 
 
 def notice_rows(width, height):
