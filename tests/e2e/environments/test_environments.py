@@ -201,32 +201,34 @@ class TooSmall(unittest.TestCase):
 
 
 class Signals(unittest.TestCase):
-    """SIGTERM, SIGHUP and SIGINT in each wait, and every signal that ends a
-    process in the main loop: the terminal given back, the shell's usual
-    statuses, and "*Break*" after SIGINT."""
+    """SIGTERM, SIGHUP and SIGINT, each in a wait of its own kind (the title's
+    pause, a key wait, the exit dialog's polls), and a signal of each other
+    kind that ends a process, in the main loop: the terminal given back, the
+    shell's usual statuses, and "*Break*" after SIGINT. Every one of these
+    signals in every kind of wait is a unit case of the signal guard over the
+    input pump (tests/frontends/terminal/terminal_signals_test.cpp)."""
 
-    def test_each_signal_in_each_wait(self):
-        for wait in WAITS:
-            for sig, status in [(signal.SIGTERM, 143), (signal.SIGHUP, 129), (signal.SIGINT, 130)]:
-                what = f"{signal.Signals(sig).name} in the {wait}"
-                with self.subTest(what), TerminalSession([GIUDIZIO]) as t:
-                    reach(t, wait)
-                    t.signal(sig)
-                    result = t.wait_exit()
-                    self.assertEqual(result.status, status, f"{what}: {signal_name(result.status)} {result.stderr}")
-                    expect_given_back(self, result, what)
-                    if sig == signal.SIGINT:
-                        self.assertIn("*Break*", "\n".join(result.screen), what)
+    def test_each_signal_in_a_wait(self):
+        cases = [("title animation", signal.SIGTERM, 143), ("main loop", signal.SIGHUP, 129),
+                 ("exit dialog", signal.SIGINT, 130)]
+        for wait, sig, status in cases:
+            what = f"{signal.Signals(sig).name} in the {wait}"
+            with self.subTest(what), TerminalSession([GIUDIZIO]) as t:
+                reach(t, wait)
+                t.signal(sig)
+                result = t.wait_exit()
+                self.assertEqual(result.status, status, f"{what}: {signal_name(result.status)} {result.stderr}")
+                expect_given_back(self, result, what)
+                if sig == signal.SIGINT:
+                    self.assertIn("*Break*", "\n".join(result.screen), what)
 
-    # Every signal whose default action ends a process, sent in the main loop:
-    # each ends the program by itself (128 + n) with the terminal given back.
-    ENDING_SIGNALS = [
-        "SIGTERM", "SIGHUP", "SIGQUIT", "SIGUSR1", "SIGUSR2", "SIGALRM", "SIGVTALRM", "SIGPROF", "SIGXCPU",
-        "SIGXFSZ", "SIGTRAP", "SIGSYS", "SIGPWR", "SIGSTKFLT", "SIGPIPE", "SIGIO", "SIGABRT", "SIGSEGV", "SIGBUS",
-        "SIGFPE", "SIGILL", "SIGRTMIN", "SIGRTMAX",
-    ]
+    # A signal of each kind whose default action ends a process, sent in the
+    # main loop: each ends the program by itself (128 + n) with the terminal
+    # given back. A fault, a real-time signal, SIGPIPE from another process, a
+    # plain one.
+    ENDING_SIGNALS = ["SIGQUIT", "SIGSEGV", "SIGRTMAX", "SIGPIPE"]
 
-    def test_every_ending_signal_in_the_main_loop(self):
+    def test_an_ending_signal_of_each_kind_in_the_main_loop(self):
         def run(name):
             sig = getattr(signal, name)
             with TerminalSession([GIUDIZIO]) as t:
@@ -234,8 +236,7 @@ class Signals(unittest.TestCase):
                 t.signal(sig)
                 return t.wait_exit()
 
-        # The runs are independent: a few at a time.
-        with ThreadPoolExecutor(max_workers=6) as pool:
+        with ThreadPoolExecutor(max_workers=len(self.ENDING_SIGNALS)) as pool:
             results = list(pool.map(run, self.ENDING_SIGNALS))
         for name, result in zip(self.ENDING_SIGNALS, results):
             with self.subTest(name):
