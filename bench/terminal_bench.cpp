@@ -21,6 +21,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/front_end.h"
+#include "frontends/terminal/run_with_terminal.h"
 #include "frontends/terminal/terminal_front_end.h"
 
 namespace giudizio {
@@ -106,7 +107,8 @@ std::string GoalFigure(const std::string& name, const TextScreen& a, const TextS
 }
 
 void Child(int report, int ack) {
-  TerminalFrontEnd front_end;
+  const TerminalEnvironment environment = ReadTerminalEnvironment({});
+  TerminalFrontEnd front_end(environment, AskTerminalAtStart(environment));
   Screens screens;
   Keyboard keyboard;
 

@@ -1,5 +1,5 @@
-// Pixels for sixel and kitty terminals: the answers to the queries, the
-// choice, the encoders checked by decoding what they wrote.
+// Pixels for sixel and kitty terminals: the encoders checked by decoding
+// what they wrote, and the outputs.
 #include "frontends/terminal/graphics_pixels.h"
 #include "present/picture.h"
 
@@ -17,171 +17,6 @@
 
 namespace giudizio {
 namespace {
-
-TEST(GraphicsPixels, AnswersOfTheTerminalAreRead) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    bool kitty, sixel, complete;
-    int cell_width, cell_height;
-  };
-  const Case cases[] = {
-      {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c", true, false, true, 10, 20},
-      {"kitty refusing", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", false, false, true, 0, 0},
-      {"xterm as VT340", "\x1b[6;13;6t\x1b[?63;1;2;4;6;9;15;22c", false, true, true, 6, 13},
-      {"tmux", "\x1b[?1;2c", false, false, true, 0, 0},
-      {"foot", "\x1b[?62;4;22c", false, true, true, 0, 0},
-      {"a 4 inside another number", "\x1b[?62;14;24c", false, false, true, 0, 0},
-      {"keys typed meanwhile", "ab\x1b[Ax\x1b[?62;4c", false, true, true, 0, 0},
-      {"no answer yet", "\x1b[?62;4", false, false, false, 0, 0},
-      {"nothing", "", false, false, false, 0, 0},
-      {"an unfinished APC", "\x1b_Gi=31;OK", false, false, false, 0, 0},
-      {"a bad cell size", "\x1b[6;0;9t\x1b[?62c", false, false, true, 0, 0},
-  };
-  for (const Case& k : cases) {
-    const TerminalReplies r = ParseTerminalReplies(k.bytes);
-    EXPECT_EQ(r.kitty_graphics, k.kitty) << k.name;
-    EXPECT_EQ(r.sixel, k.sixel) << k.name;
-    EXPECT_EQ(r.attributes_seen, k.complete) << k.name;
-    EXPECT_EQ(r.cell_width_px, k.cell_width) << k.name;
-    EXPECT_EQ(r.cell_height_px, k.cell_height) << k.name;
-  }
-  // kitty's keyboard protocol: its reply comes before the device attributes.
-  EXPECT_TRUE(ParseTerminalReplies("\x1b[?0u\x1b[?62;c").key_reports);
-  EXPECT_FALSE(ParseTerminalReplies("\x1b[?62;c").key_reports);
-  EXPECT_FALSE(ParseTerminalReplies("\x1b[12u\x1b[?62;c").key_reports);  // a key, not the reply
-  TerminalReplies both;
-  both.kitty_graphics = both.sixel = true;
-  EXPECT_EQ(ProtocolFromReplies(both), PixelProtocol::kKitty);
-  EXPECT_EQ(ProtocolFromReplies(ParseTerminalReplies("\x1b[?62;4c")), PixelProtocol::kSixel);
-  EXPECT_EQ(ProtocolFromReplies({}), PixelProtocol::kSymbols);
-}
-
-TEST(GraphicsPixels, GraphicsSettingTakesTheEnglishNameFirstAndTheItalianValues) {
-  struct Case {
-    const char* graphics;  // GIUDIZIO_GRAPHICS
-    const char* grafica;   // GIUDIZIO_GRAFICA
-    const char* setting;
-  };
-  const Case cases[] = {
-      {nullptr, nullptr, nullptr},       {"symbols", nullptr, "symbols"}, {"simboli", nullptr, "symbols"},
-      {nullptr, "simboli", "symbols"},   {nullptr, "blocchi", "blocks"},  {"blocks", nullptr, "blocks"},
-      {"sixel", "blocchi", "sixel"},     {"", "blocchi", ""},             {nullptr, "kitty", "kitty"},
-      {"auto", nullptr, "auto"},         {"Simboli", nullptr, "Simboli"}, {nullptr, "sestanti", "sextants"},
-  };
-  for (const Case& k : cases) {
-    const char* setting = GraphicsSetting(k.graphics, k.grafica);
-    if (k.setting == nullptr) {
-      EXPECT_EQ(setting, nullptr);
-    } else {
-      ASSERT_NE(setting, nullptr) << k.setting;
-      EXPECT_STREQ(setting, k.setting) << (k.graphics ? k.graphics : "-") << " " << (k.grafica ? k.grafica : "-");
-    }
-  }
-}
-
-TEST(GraphicsPixels, SettingsForceSymbolsOrAProtocol) {
-  struct Case {
-    PixelSettings settings;
-    PixelDecision decision;
-  };
-  const Case cases[] = {
-      {{false, nullptr, nullptr, "xterm-256color"}, PixelDecision::kAsk},
-      {{true, nullptr, nullptr, "xterm-256color"}, PixelDecision::kSymbols},
-      {{false, "symbols", nullptr, "xterm"}, PixelDecision::kSymbols},
-      {{false, "blocks", nullptr, "xterm"}, PixelDecision::kSymbols},
-      {{true, "sixel", nullptr, "xterm"}, PixelDecision::kSymbols},  // the option wins
-      {{false, "sixel", "/tmp/tmux-0/default,1,0", "tmux-256color"}, PixelDecision::kSixel},
-      {{false, "kitty", nullptr, "xterm-kitty"}, PixelDecision::kKitty},
-      {{false, "auto", nullptr, "xterm"}, PixelDecision::kAsk},
-      {{false, nullptr, "/tmp/tmux-0/default,1,0", "xterm"}, PixelDecision::kSymbols},
-      {{false, nullptr, "", "tmux-256color"}, PixelDecision::kSymbols},
-      {{false, nullptr, nullptr, "screen.xterm-256color"}, PixelDecision::kSymbols},
-      {{false, nullptr, nullptr, nullptr}, PixelDecision::kAsk},
-  };
-  for (const Case& k : cases)
-    EXPECT_EQ(DecideFromSettings(k.settings), k.decision)
-        << (k.settings.graphics ? k.settings.graphics : "-") << " " << (k.settings.term ? k.settings.term : "-");
-}
-
-// A pseudo-terminal whose other end answers the queries as told.
-class FakeTerminal {
- public:
-  explicit FakeTerminal(std::string answer) : answer_(std::move(answer)) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master_, 0);
-    grantpt(master_);
-    unlockpt(master_);
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    EXPECT_GE(slave_, 0);
-    terminal_ = std::thread([this] {
-      std::string got;
-      char buffer[256];
-      while (got.find("\x1b[c") == std::string::npos) {
-        pollfd in{master_, POLLIN, 0};
-        if (poll(&in, 1, 2000) <= 0) return;
-        const ssize_t n = read(master_, buffer, sizeof buffer);
-        if (n <= 0) return;
-        got.append(buffer, static_cast<std::size_t>(n));
-      }
-      queries_ = got;
-      if (!answer_.empty()) (void)!write(master_, answer_.data(), answer_.size());
-    });
-  }
-  ~FakeTerminal() {
-    if (terminal_.joinable()) terminal_.join();
-    close(slave_);
-    close(master_);
-  }
-  int slave() const { return slave_; }
-  std::string queries() {
-    if (terminal_.joinable()) terminal_.join();
-    return queries_;
-  }
-
- private:
-  std::string answer_;
-  int master_ = -1;
-  int slave_ = -1;
-  std::string queries_;
-  std::thread terminal_;
-};
-
-TEST(GraphicsPixels, TheTerminalsNameIsRead) {
-  EXPECT_EQ(ParseTerminalReplies("\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;4c").version, "XTerm(379)");
-  EXPECT_EQ(ParseTerminalReplies("\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c").version, "kitty(0.26.5)");
-  EXPECT_EQ(ParseTerminalReplies("\x1b[?1;2c").version, "");
-  EXPECT_EQ(ParseTerminalReplies("\x1bP>|no end yet").version, "");
-  EXPECT_NE(std::string(kPixelQueries).find("\x1b[>0q"), std::string::npos);
-}
-
-TEST(GraphicsPixels, QueryAsksTheTerminalAndReadsItsAnswer) {
-  FakeTerminal terminal("\x1b[6;16;8t\x1b[?62;4;22c");
-  const TerminalReplies r = QueryTerminal(terminal.slave(), terminal.slave(), 2000);
-  EXPECT_TRUE(r.sixel);
-  EXPECT_FALSE(r.kitty_graphics);
-  EXPECT_EQ(r.cell_width_px, 8);
-  EXPECT_EQ(r.cell_height_px, 16);
-  EXPECT_NE(terminal.queries().find(std::string(kPixelQueries)), std::string::npos);
-}
-
-TEST(GraphicsPixels, ASilentTerminalGivesSymbolsAfterTheTimeout) {
-  FakeTerminal terminal("");
-  const TerminalReplies r = QueryTerminal(terminal.slave(), terminal.slave(), 100);
-  EXPECT_EQ(ProtocolFromReplies(r), PixelProtocol::kSymbols);
-  EXPECT_FALSE(r.attributes_seen);
-}
-
-TEST(GraphicsPixels, NoTerminalIsNotAsked) {
-  int pipe_fds[2];
-  ASSERT_EQ(pipe(pipe_fds), 0);
-  const TerminalReplies r = QueryTerminal(pipe_fds[0], pipe_fds[1], 1000);
-  EXPECT_FALSE(r.attributes_seen);
-  pollfd in{pipe_fds[0], POLLIN, 0};
-  EXPECT_EQ(poll(&in, 1, 0), 0);  // nothing was written
-  close(pipe_fds[0]);
-  close(pipe_fds[1]);
-}
 
 GraphicsScreen Sample() {
   GraphicsScreen g;
@@ -285,9 +120,14 @@ TEST(GraphicsPixels, KittyImageIsCompressedRgbInChunks) {
 }
 
 TEST(GraphicsPixels, OutputsExistForThePixelProtocolsOnly) {
-  EXPECT_EQ(MakePixelOutput({PixelProtocol::kSymbols}), nullptr);
-  EXPECT_NE(MakePixelOutput({PixelProtocol::kSixel, 8, 16}), nullptr);
-  EXPECT_NE(MakePixelOutput({PixelProtocol::kKitty}), nullptr);
+  const auto with = [](PixelProtocol protocol) {
+    TerminalFeatures features;
+    features.pixels = protocol;
+    return features;
+  };
+  EXPECT_EQ(MakePixelOutput(with(PixelProtocol::kSymbols)), nullptr);
+  EXPECT_NE(MakePixelOutput(with(PixelProtocol::kSixel)), nullptr);
+  EXPECT_NE(MakePixelOutput(with(PixelProtocol::kKitty)), nullptr);
 }
 
 TEST(GraphicsPixels, ImagesAreWrittenAtTheTopLeftAndTheCursorPutBack) {
@@ -311,7 +151,9 @@ TEST(GraphicsPixels, ImagesAreWrittenAtTheTopLeftAndTheCursorPutBack) {
       written += part;
     }
   });
-  MakePixelOutput({PixelProtocol::kKitty})->Show(g, pipe_fds[1], 3, 10);  // a frame centred in 100 x 31
+  TerminalFeatures kitty;
+  kitty.pixels = PixelProtocol::kKitty;
+  MakePixelOutput(kitty)->Show(g, pipe_fds[1], 3, 10);  // a frame centred in 100 x 31
   reader.join();
   EXPECT_EQ(written.substr(0, 9), "\x1b" "7\x1b[4;11H");
   EXPECT_EQ(written.substr(written.size() - 2), "\x1b" "8");

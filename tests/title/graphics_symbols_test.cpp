@@ -56,50 +56,6 @@ TEST(GraphicsSymbols, TheTitleAndThePresentationReadLightGreenOnRed) {
   EXPECT_EQ(At(f, 25, 40), (SymbolCell{U' ', 2, 2}));
 }
 
-TEST(GraphicsSymbols, TheSextantsOnlyWhereTheTerminalDrawsThem) {
-  struct Case {
-    const char* name;
-    const char* setting;
-    TerminalIdentity identity;
-    SymbolSet expected;
-  };
-  const auto with = [](std::string reply, const char* term, bool inside = false) {
-    TerminalIdentity id;
-    id.version_reply = std::move(reply);
-    id.term = term;
-    id.inside_multiplexer = inside;
-    return id;
-  };
-  TerminalIdentity vte = with("", "xterm-256color");
-  vte.vte_version = "7006";
-  TerminalIdentity old_vte = vte;
-  old_vte.vte_version = "5202";
-  TerminalIdentity windows = with("", "xterm-256color");
-  windows.wt_session = "a1b2";
-  TerminalIdentity wezterm = with("", "xterm-256color");
-  wezterm.term_program = "WezTerm";
-  TerminalIdentity kitty_in_tmux = with("tmux 3.3a", "tmux-256color", true);
-  kitty_in_tmux.kitty_window_id = "1";
-  const Case cases[] = {
-      {"kitty answers", nullptr, with("kitty(0.26.5)", "xterm-kitty"), SymbolSet::kFull},
-      {"foot answers", nullptr, with("foot(1.13.1)", "foot"), SymbolSet::kFull},
-      {"WezTerm answers", nullptr, with("WezTerm 20230712", "xterm-256color"), SymbolSet::kFull},
-      {"xterm answers", nullptr, with("XTerm(379)", "xterm"), SymbolSet::kBlocks},
-      {"xterm answers, whatever TERM says", nullptr, with("XTerm(379)", "xterm-kitty"), SymbolSet::kBlocks},
-      {"no answer, kitty's TERM", nullptr, with("", "xterm-kitty"), SymbolSet::kFull},
-      {"no answer, a new VTE", nullptr, vte, SymbolSet::kFull},
-      {"no answer, an old VTE", nullptr, old_vte, SymbolSet::kBlocks},
-      {"Windows Terminal", nullptr, windows, SymbolSet::kFull},
-      {"WezTerm by TERM_PROGRAM", nullptr, wezterm, SymbolSet::kFull},
-      {"no answer, nothing known", nullptr, with("", "xterm-256color"), SymbolSet::kBlocks},
-      {"tmux answers for itself", nullptr, with("tmux 3.3a", "tmux-256color", true), SymbolSet::kBlocks},
-      {"tmux started in kitty", nullptr, kitty_in_tmux, SymbolSet::kFull},
-      {"blocks asked for in kitty", "blocks", with("kitty(0.26.5)", "xterm-kitty"), SymbolSet::kBlocks},
-      {"sextants asked for in xterm", "sextants", with("XTerm(379)", "xterm"), SymbolSet::kFull},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ChooseSymbolSet(c.setting, c.identity), c.expected) << c.name;
-}
-
 TEST(GraphicsSymbols, TheBlockSetKeepsToSymbolsEveryFontHas) {
   const TitleFrames frames = RunTitleFrames();
   SymbolConverter full, blocks(SymbolSet::kBlocks);
@@ -184,6 +140,22 @@ TEST(GraphicsSymbols, AGlyphInEitherPolarityShowsAsItsCharacter) {
   const GraphicsScreen back = DrawSymbols(f);
   for (int y = 28; y < 42; ++y)
     for (int x = 16; x < 40; ++x) ASSERT_EQ(back.Pixel(x, y), g.Pixel(x, y)) << x << "," << y;
+}
+
+TEST(GraphicsSymbols, AGlyphTheTerminalCannotWriteShowsAsWhatItIsWrittenAs) {
+  // A terminal without accents: è written as e; ☺ not at all, so drawn as a symbol.
+  GraphicsScreen g;
+  g.DrawCharacter(3, 3, 138, 14, 1);  // è
+  g.DrawCharacter(3, 4, 1, 14, 1);    // ☺
+  SymbolFrame f;
+  SymbolConverter(SymbolSet::kPlain, [](char32_t ch) -> std::optional<char32_t> {
+    if (ch < 0x80) return ch;
+    if (ch == U'è') return U'e';
+    return std::nullopt;
+  }).Render(g, f);
+  EXPECT_EQ(At(f, 3, 3), (SymbolCell{U'e', 14, 1}));
+  EXPECT_NE(At(f, 3, 4).glyph, U'☺');
+  EXPECT_TRUE(At(f, 3, 4).glyph == U' ' || (At(f, 3, 4).glyph >= 0x2500 && At(f, 3, 4).glyph < 0x2580));
 }
 
 TEST(GraphicsSymbols, ColourZeroTakesItsDisplayedIndex) {

@@ -1,65 +1,18 @@
-// Sixel and kitty images of the graphics screen, and asking the terminal
-// which of them it shows.
+// Sixel and kitty images of the graphics screen.
 #include "frontends/terminal/graphics_pixels.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
-#include <time.h>
-#include <unistd.h>
 #include <zlib.h>
 
+#include "frontends/terminal/terminal_query.h"
 #include "present/picture.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 
 namespace giudizio {
 namespace {
-
-// Writes all of bytes, retrying after a signal or a full pipe.
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-      pollfd out{fd, POLLOUT, 0};
-      poll(&out, 1, 100);
-    } else {
-      return;  // the terminal is gone; the front-end finds out on its next read
-    }
-  }
-}
-
-std::int64_t NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
-std::vector<int> Numbers(std::string_view text) {
-  std::vector<int> out;
-  int value = 0;
-  bool any = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      value = value * 10 + (c - '0');
-      any = true;
-      if (value > 100000) value = 100000;
-    } else {
-      out.push_back(any ? value : 0);
-      value = 0;
-      any = false;
-    }
-  }
-  out.push_back(any ? value : 0);
-  return out;
-}
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -131,142 +84,6 @@ class KittyOutput : public PixelOutput {
 };
 
 }  // namespace
-
-TerminalReplies ParseTerminalReplies(std::string_view bytes) {
-  TerminalReplies replies;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (bytes[i] != '\x1b' || i + 1 >= bytes.size()) {
-      ++i;
-      continue;
-    }
-    if (bytes[i + 1] == '_') {  // APC: the kitty answer "G...;OK"
-      const std::size_t end = bytes.find("\x1b\\", i + 2);
-      if (end == std::string_view::npos) break;  // not all here yet
-      const std::string_view body = bytes.substr(i + 2, end - i - 2);
-      if (!body.empty() && body[0] == 'G') {
-        const std::size_t semicolon = body.find(';');
-        if (semicolon != std::string_view::npos && body.substr(semicolon + 1) == "OK") replies.kitty_graphics = true;
-      }
-      i = end + 2;
-      continue;
-    }
-    if (bytes[i + 1] == 'P') {  // DCS: XTVERSION's ">|name(version)"
-      const std::size_t end = bytes.find("\x1b\\", i + 2);
-      if (end == std::string_view::npos) break;  // not all here yet
-      const std::string_view body = bytes.substr(i + 2, end - i - 2);
-      if (body.starts_with(">|")) {
-        replies.version.clear();
-        for (char c : body.substr(2, 64))
-          if (c >= 0x20 && c < 0x7F) replies.version += c;
-      }
-      i = end + 2;
-      continue;
-    }
-    if (bytes[i + 1] == '[') {  // CSI: parameters up to the final byte
-      std::size_t j = i + 2;
-      while (j < bytes.size() && (static_cast<unsigned char>(bytes[j]) < 0x40 || bytes[j] > 0x7E)) ++j;
-      if (j >= bytes.size()) break;
-      const std::string_view params = bytes.substr(i + 2, j - i - 2);
-      if (bytes[j] == 'c' && !params.empty() && params[0] == '?') {
-        replies.attributes_seen = true;
-        const std::vector<int> attributes = Numbers(params.substr(1));
-        replies.sixel = std::find(attributes.begin() + 1, attributes.end(), 4) != attributes.end() ||
-                        (attributes.size() == 1 && attributes[0] == 4);
-      } else if (bytes[j] == 'u' && !params.empty() && params[0] == '?') {
-        replies.key_reports = true;
-      } else if (bytes[j] == 't') {
-        const std::vector<int> n = Numbers(params);
-        if (n.size() == 3 && n[0] == 6 && n[1] > 0 && n[2] > 0) {
-          replies.cell_height_px = n[1];
-          replies.cell_width_px = n[2];
-        }
-      }
-      i = j + 1;
-      continue;
-    }
-    ++i;
-  }
-  return replies;
-}
-
-namespace {
-
-bool InsideMultiplexer(const PixelSettings& settings) {
-  const std::string_view term = settings.term != nullptr ? settings.term : "";
-  return (settings.tmux != nullptr && settings.tmux[0] != '\0') || term.starts_with("tmux") ||
-         term.starts_with("screen");
-}
-
-}  // namespace
-
-const char* GraphicsSetting(const char* graphics, const char* grafica) {
-  const char* value = graphics != nullptr ? graphics : grafica;
-  if (value == nullptr) return nullptr;
-  const std::string_view setting = value;
-  if (setting == "simboli") return "symbols";
-  if (setting == "blocchi") return "blocks";
-  if (setting == "sestanti") return "sextants";
-  return value;
-}
-
-PixelDecision DecideFromSettings(const PixelSettings& settings) {
-  const std::string_view graphics = settings.graphics != nullptr ? settings.graphics : "";
-  if (settings.symbols_option || graphics == "symbols" || graphics == "blocks" || graphics == "sextants")
-    return PixelDecision::kSymbols;
-  if (graphics == "sixel") return PixelDecision::kSixel;
-  if (graphics == "kitty") return PixelDecision::kKitty;
-  if (InsideMultiplexer(settings)) return PixelDecision::kSymbols;
-  return PixelDecision::kAsk;
-}
-
-PixelProtocol ProtocolFromReplies(const TerminalReplies& replies) {
-  if (replies.kitty_graphics) return PixelProtocol::kKitty;
-  if (replies.sixel) return PixelProtocol::kSixel;
-  return PixelProtocol::kSymbols;
-}
-
-TerminalReplies QueryTerminal(int in_fd, int out_fd, int timeout_ms) {
-  termios saved{};
-  if (!isatty(in_fd) || !isatty(out_fd) || tcgetattr(in_fd, &saved) != 0) return {};
-  termios quiet = saved;
-  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  quiet.c_cc[VMIN] = 0;
-  quiet.c_cc[VTIME] = 0;
-  if (tcsetattr(in_fd, TCSANOW, &quiet) != 0) return {};
-  WriteAll(out_fd, kPixelQueries);
-  std::string answers;
-  TerminalReplies replies;
-  const std::int64_t deadline = NowMs() + timeout_ms;
-  for (std::int64_t left = timeout_ms; left > 0 && !replies.attributes_seen; left = deadline - NowMs()) {
-    pollfd in{in_fd, POLLIN, 0};
-    const int ready = poll(&in, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    char buffer[512];
-    const ssize_t n = read(in_fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    answers.append(buffer, static_cast<std::size_t>(n));
-    if (answers.size() > 64 * 1024) break;  // not a terminal answering
-    replies = ParseTerminalReplies(answers);
-  }
-  tcsetattr(in_fd, TCSANOW, &saved);
-  return replies;
-}
-
-PixelChoice ChoosePixelProtocol(const PixelSettings& settings, int timeout_ms) {
-  const PixelDecision decision = DecideFromSettings(settings);
-  PixelChoice choice;
-  if (decision == PixelDecision::kAsk || !InsideMultiplexer(settings)) {
-    const TerminalReplies replies = QueryTerminal(STDIN_FILENO, STDOUT_FILENO, timeout_ms);
-    choice = {ProtocolFromReplies(replies), replies.cell_width_px, replies.cell_height_px, replies.key_reports,
-              replies.version};
-  }
-  if (decision == PixelDecision::kSymbols) choice.protocol = PixelProtocol::kSymbols;
-  if (decision == PixelDecision::kSixel) choice.protocol = PixelProtocol::kSixel;
-  if (decision == PixelDecision::kKitty) choice.protocol = PixelProtocol::kKitty;
-  return choice;
-}
 
 std::string EncodeSixel(const GraphicsScreen& screen, int width, int height) {
   width = std::max(width, 1);
@@ -367,9 +184,9 @@ PixelArea CellAreaPixels(int out_fd, int told_cell_width, int told_cell_height) 
   return {GraphicsScreen::kWidth, GraphicsScreen::kHeight};
 }
 
-std::unique_ptr<PixelOutput> MakePixelOutput(const PixelChoice& choice) {
-  switch (choice.protocol) {
-    case PixelProtocol::kSixel: return std::make_unique<SixelOutput>(choice.cell_width_px, choice.cell_height_px);
+std::unique_ptr<PixelOutput> MakePixelOutput(const TerminalFeatures& features) {
+  switch (features.pixels) {
+    case PixelProtocol::kSixel: return std::make_unique<SixelOutput>(features.cell_width_px, features.cell_height_px);
     case PixelProtocol::kKitty: return std::make_unique<KittyOutput>();
     case PixelProtocol::kSymbols: break;
   }

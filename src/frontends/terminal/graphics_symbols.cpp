@@ -9,8 +9,6 @@
 #include "frontends/terminal/graphics_symbols.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <cmath>
@@ -259,7 +257,7 @@ std::uint8_t PatchAt(const CellPatch& patch, int x, int y) {  // x, y of the cel
   return patch[static_cast<std::size_t>((y + 1) * kPatchWidth + x + 1)];
 }
 
-SymbolCell ConvertCell(const CellPatch& patch, SymbolSet set, const std::function<bool(char32_t)>& shown) {
+SymbolCell ConvertCell(const CellPatch& patch, SymbolSet set, const SymbolConverter::Written& written) {
   // The colour that most of the ring holds along each edge, if any: an area
   // that goes on into the neighbour. A line that only crosses the edge does
   // not count, so it is not forgiven.
@@ -315,9 +313,10 @@ SymbolCell ConvertCell(const CellPatch& patch, SymbolSet set, const std::functio
     const auto& fonts = FontByMask();
     for (int k = 0; k < 2; ++k) {
       const auto it = fonts.find(present[static_cast<std::size_t>(k)].mask);
-      if (it != fonts.end() && (!shown || shown(Cp437ToUnicode(it->second))))
-        return {Cp437ToUnicode(it->second), present[static_cast<std::size_t>(k)].colour,
-                present[static_cast<std::size_t>(1 - k)].colour};
+      if (it == fonts.end()) continue;
+      const char32_t glyph = Cp437ToUnicode(it->second);
+      if (const std::optional<char32_t> shown = written ? written(glyph) : glyph)
+        return {*shown, present[static_cast<std::size_t>(k)].colour, present[static_cast<std::size_t>(1 - k)].colour};
     }
   }
   const std::size_t main = std::min<std::size_t>(present.size(), kMainColours);
@@ -371,44 +370,14 @@ struct SymbolConverter::Cache {
   std::unordered_map<CellPatch, SymbolCell, PatchHash> cells;
 };
 
-bool DrawsLegacySymbols(const TerminalIdentity& identity) {
-  const auto lower = [](std::string_view text) {
-    std::string out;
-    for (char c : text) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-  };
-  const auto set = [](const char* value) { return value != nullptr && value[0] != '\0'; };
-  const std::string name = lower(identity.version_reply);
-  const std::string term = lower(identity.term != nullptr ? identity.term : "");
-  const std::string program = lower(identity.term_program != nullptr ? identity.term_program : "");
-  if (!identity.inside_multiplexer) {
-    for (const char* known : {"kitty", "foot", "wezterm", "vte"})
-      if (name.starts_with(known)) return true;
-    if (!name.empty()) return false;  // the terminal named itself: none of those
-    if (term == "xterm-kitty" || term.starts_with("foot") || term == "wezterm" || program == "wezterm") return true;
-  }
-  // What the environment says of the terminal (inside tmux or screen, of the
-  // terminal they were started in).
-  if (set(identity.kitty_window_id) || set(identity.wt_session)) return true;
-  if (set(identity.vte_version) && std::atoi(identity.vte_version) >= 6500) return true;
-  return false;
-}
-
-SymbolSet ChooseSymbolSet(const char* graphics, const TerminalIdentity& identity) {
-  const std::string_view setting = graphics != nullptr ? graphics : "";
-  if (setting == "blocks") return SymbolSet::kBlocks;
-  if (setting == "sextants") return SymbolSet::kFull;
-  return DrawsLegacySymbols(identity) ? SymbolSet::kFull : SymbolSet::kBlocks;
-}
-
-SymbolConverter::SymbolConverter(SymbolSet set, std::function<bool(char32_t)> shown)
-    : set_(set), shown_(std::move(shown)), cache_(std::make_unique<Cache>()) {}
+SymbolConverter::SymbolConverter(SymbolSet set, Written written)
+    : set_(set), written_(std::move(written)), cache_(std::make_unique<Cache>()) {}
 SymbolConverter::~SymbolConverter() = default;
 
 SymbolCell SymbolConverter::Convert(const CellPatch& patch) {
   if (const auto it = cache_->cells.find(patch); it != cache_->cells.end()) return it->second;
   if (cache_->cells.size() >= Cache::kLimit) cache_->cells.clear();
-  const SymbolCell cell = ConvertCell(patch, set_, shown_);
+  const SymbolCell cell = ConvertCell(patch, set_, written_);
   cache_->cells.emplace(patch, cell);
   return cell;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/graphics_screen.h"
@@ -50,37 +51,16 @@ using CellPatch = std::array<std::uint8_t, kPatchWidth * kPatchHeight>;
 // not in UTF-8.
 enum class SymbolSet { kFull, kBlocks, kPlain };
 
-// Who the terminal is, for the symbols it can draw: its answer to XTVERSION
-// (CSI > 0 q, "kitty(0.26.5)", "XTerm(379)"; empty without one) and the
-// environment's word on it.
-struct TerminalIdentity {
-  std::string version_reply;  // XTVERSION's name and version
-  const char* term = nullptr;             // TERM
-  const char* term_program = nullptr;     // TERM_PROGRAM
-  const char* vte_version = nullptr;      // VTE_VERSION (6800 for 0.68)
-  const char* wt_session = nullptr;       // WT_SESSION: Windows Terminal
-  const char* kitty_window_id = nullptr;  // KITTY_WINDOW_ID
-  bool inside_multiplexer = false;        // tmux or screen: the reply is theirs, not the terminal's
-};
-
-// Whether the terminal draws the sextants and eighth bars itself, whatever
-// its font: kitty, foot, WezTerm, VTE 0.65 on (GNOME Terminal and its kin),
-// Windows Terminal. A terminal that leaves them to its font (xterm, the
-// Linux console, most others) shows boxes where the font lacks them.
-bool DrawsLegacySymbols(const TerminalIdentity& identity);
-
-// The set for the graphics setting (GIUDIZIO_GRAPHICS): "blocks" the block
-// set, "sextants" every symbol; otherwise every symbol only where the
-// terminal draws them itself, the block set elsewhere.
-SymbolSet ChooseSymbolSet(const char* graphics, const TerminalIdentity& identity);
-
 // Converts cells, remembering the result for each cell content seen, so an
 // unchanged cell of the next frame costs a lookup.
 class SymbolConverter {
  public:
-  // shown(ch): whether a cell that is a font glyph may show as character ch
-  // (every one when not given).
-  explicit SymbolConverter(SymbolSet set = SymbolSet::kFull, std::function<bool(char32_t)> shown = {});
+  // written(ch): the character a cell that is the font's glyph ch shows as
+  // (ch itself, or a look-alike), or nothing when the terminal cannot write
+  // it and the cell is drawn as a symbol; every glyph as itself when not
+  // given.
+  using Written = std::function<std::optional<char32_t>(char32_t)>;
+  explicit SymbolConverter(SymbolSet set = SymbolSet::kFull, Written written = {});
   ~SymbolConverter();
   SymbolConverter(const SymbolConverter&) = delete;
   SymbolConverter& operator=(const SymbolConverter&) = delete;
@@ -91,7 +71,7 @@ class SymbolConverter {
  private:
   struct Cache;
   SymbolSet set_;
-  std::function<bool(char32_t)> shown_;
+  Written written_;
   std::unique_ptr<Cache> cache_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,12 +12,6 @@
 #include "frontends/terminal/terminal_front_end.h"
 
 namespace giudizio {
-
-std::int64_t MonotonicNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 InputPump::InputPump(int in_fd, Clock clock) : in_fd_(in_fd), clock_(std::move(clock)) { clock_ns_ = clock_(); }
 

@@ -9,11 +9,9 @@
 
 #include "console/keyboard.h"
 #include "frontends/terminal/key_decoder.h"
+#include "frontends/terminal/terminal_query.h"
 
 namespace giudizio {
-
-// CLOCK_MONOTONIC in nanoseconds.
-std::int64_t MonotonicNs();
 
 class InputPump {
  public:

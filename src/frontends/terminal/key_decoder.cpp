@@ -99,7 +99,9 @@ std::optional<KeyDecoder::Press> CsiPress(char final, std::string_view params) {
     case 'P': return Key(FunctionPcKey(1), m);
     case 'Q': return Key(FunctionPcKey(2), m);
     case 'R':
-      // ESC [ 1 ; m R is Shift/Ctrl+F3; any other R is a cursor report.
+      // ESC [ R is F3 (kitty's keyboard protocol sends it so) and ESC [ 1 ; m R
+      // Shift/Ctrl+F3; any other R is a cursor report, which has parameters.
+      if (params.empty()) return Key(FunctionPcKey(3));
       if (params.find(';') != std::string_view::npos && p.first == 1 && m != 0) return Key(FunctionPcKey(3), m);
       return std::nullopt;
     case 'S': return Key(FunctionPcKey(4), m);
@@ -252,9 +254,9 @@ void KeyDecoder::UseKeyReports(bool on) { key_reports_ = on; }
 
 void KeyDecoder::SetSignalKeys(const SignalKeys& keys) { signal_keys_ = keys; }
 
-std::optional<std::string> KeyDecoder::TakeTerminalName() {
-  std::optional<std::string> out;
-  out.swap(terminal_name_);
+std::string KeyDecoder::TakeReplies() {
+  std::string out;
+  out.swap(replies_);
   return out;
 }
 
@@ -369,9 +371,10 @@ void KeyDecoder::Parse(bool settle) {
     }
     const Step step = DecodeOne(std::string_view(pending_).substr(pos), settle);
     if (step.status == Status::kIncomplete) break;
-    if (step.terminal_name) {
-      terminal_name_ = step.terminal_name;
-      awaiting_name_ = false;
+    if (step.reply) {
+      constexpr std::size_t kMostReplyBytes = 4096;
+      if (replies_.size() + step.used <= kMostReplyBytes) replies_.append(pending_, pos, step.used);
+      awaiting_replies_ = false;  // the one awaited has come
     } else if (step.text) {
       Type(*step.text);
     } else if (step.press || step.key) {
@@ -435,7 +438,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view s, bool settle) const
   const auto second = static_cast<std::uint8_t>(s[1]);
   if (second == '[') return DecodeCsi(s, settle);
   if (second == 'O') return DecodeSs3(s, settle);
-  if (second == 'P' && awaiting_name_) {
+  if (second == 'P' && awaiting_replies_) {
     if (s.size() == 2 && !settle) return Incomplete();
     if (s.size() > 2 && s[2] == '>') return DecodeDcs(s, settle);
   }
@@ -505,22 +508,16 @@ KeyDecoder::Step KeyDecoder::DecodeCsi(std::string_view s, bool settle) const {
   return Dropped(s.size());
 }
 
-// ESC P > | name ESC \ : the terminal's name, asked with XTVERSION.
+// ESC P > ... ESC \ : a reply of the terminal (XTVERSION's).
 KeyDecoder::Step KeyDecoder::DecodeDcs(std::string_view s, bool settle) const {
-  constexpr std::size_t kLongestAnswer = 128;
-  const std::size_t end = s.substr(0, kLongestAnswer).find("\x1b\\", 2);
+  constexpr std::size_t kLongestReply = 128;
+  const std::size_t end = s.substr(0, kLongestReply).find("\x1b\\", 2);
   if (end == std::string_view::npos) {
-    if (!settle && s.size() < kLongestAnswer) return Incomplete();
-    return Dropped(std::min(s.size(), kLongestAnswer));  // cut short, or noise
+    if (!settle && s.size() < kLongestReply) return Incomplete();
+    return Dropped(std::min(s.size(), kLongestReply));  // cut short, or noise
   }
   Step step = Dropped(end + 2);
-  const std::string_view body = s.substr(2, end - 2);
-  if (body.starts_with(">|")) {
-    std::string name;
-    for (char c : body.substr(2, 64))
-      if (c >= 0x20 && c < 0x7F) name += c;
-    step.terminal_name = name;
-  }
+  step.reply = true;
   return step;
 }
 

@@ -53,7 +53,8 @@ class KeyDecoder {
   void UseEightBitInput(const std::array<char32_t, 128>& upper);
 
   // The terminal reports keys unambiguously (kitty's keyboard protocol,
-  // CSI code ; modifiers u, with Esc as CSI 27 u): CSI 1 ; m R is then F3.
+  // CSI code ; modifiers u, with Esc as CSI 27 u): CSI 1 ; m R is then F3
+  // whatever the modifiers.
   // Key reports are decoded either way.
   void UseKeyReports(bool on);
   // A key report of one of these keys is no key but the signal the terminal
@@ -69,13 +70,14 @@ class KeyDecoder {
   // When Advance has something to settle, or nullopt when nothing waits.
   std::optional<std::int64_t> Deadline() const;
 
-  // A terminal's name is awaited: its answer to XTVERSION (DCS > | name ST)
-  // is taken out of the keys, and an Esc P waits for the rest of it as an Esc
-  // waits for a key's sequence.
-  void AwaitTerminalName() { awaiting_name_ = true; }
-  // The name the terminal gave since the last call (printable ASCII, at most
-  // 64 characters), or nullopt.
-  std::optional<std::string> TakeTerminalName();
+  // A reply of the terminal is awaited: until one has come, a device control
+  // string (ESC P > ... ESC \, as XTVERSION answers) is taken out of the
+  // keys whole, and an Esc P waits for the rest of it as an Esc waits for a
+  // key's sequence.
+  void AwaitReplies() { awaiting_replies_ = true; }
+  // The replies' bytes since the last call, for the terminal's features to
+  // read (ParseTerminalReplies); empty when none came.
+  std::string TakeReplies();
 
   bool HasKeys() const { return !keys_.empty(); }
   // The key strokes decoded so far, oldest first; the decoder forgets them.
@@ -97,7 +99,7 @@ class KeyDecoder {
     std::optional<char32_t> text = std::nullopt;   // a typed character
     std::optional<KeyStroke> key = std::nullopt;   // a described sequence's key, or one the PC lacks
     bool overlong = false;  // a CSI sequence too long to keep: skip to its end
-    std::optional<std::string> terminal_name = std::nullopt;  // a DCS > | name ST answer
+    bool reply = false;  // a device control string: the terminal's reply
   };
   static Step Incomplete() { return {Status::kIncomplete}; }
   static Step Dropped(std::size_t used) { return {Status::kDone, used}; }
@@ -132,8 +134,8 @@ class KeyDecoder {
   std::vector<KeyStroke> keys_;
   bool key_reports_ = false;
   SignalKeys signal_keys_;
-  bool awaiting_name_ = false;
-  std::optional<std::string> terminal_name_;
+  bool awaiting_replies_ = false;
+  std::string replies_;
   std::vector<SignalKey> signals_;
   // The characters typed last, composed, whose keys are the last waiting
   // ones: a combining mark that follows is composed with them.

@@ -1,14 +1,9 @@
 #include "frontends/terminal/terminal_encoding.h"
 
 #include <langinfo.h>
-#include <poll.h>
-#include <termios.h>
-#include <time.h>
-#include <unistd.h>
+#include <locale.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <clocale>
 #include <climits>
 #include <cstring>
@@ -27,88 +22,24 @@ bool LocaleIsUtf8() {
 
 }  // namespace
 
-Charset CharsetFromSetting(const char* setting) {
-  if (setting == nullptr) return Charset::kAsk;
-  std::string lower;
-  for (const char* p = setting; *p != '\0'; ++p) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-  if (lower == "utf-8" || lower == "utf8") return Charset::kUtf8;
-  if (lower == "ascii") return Charset::kAscii;
-  return Charset::kAsk;
-}
-
-std::optional<bool> Utf8FromReport(std::string_view answer) {
-  // ESC [ row ; column R, among whatever else arrived.
-  for (std::size_t at = answer.find("\x1b["); at != std::string_view::npos; at = answer.find("\x1b[", at + 1)) {
-    std::size_t i = at + 2;
-    int numbers[2] = {0, 0};
-    int count = 0;
-    bool digits = false;
-    for (; i < answer.size() && count < 2; ++i) {
-      const char c = answer[i];
-      if (c >= '0' && c <= '9') {
-        numbers[count] = std::min(numbers[count] * 10 + (c - '0'), 10000);
-        digits = true;
-      } else if (c == ';' && count == 0 && digits) {
-        ++count;
-        digits = false;
-      } else if (c == 'R' && count == 1 && digits) {
-        return numbers[1] == 2;
-      } else {
-        break;
-      }
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<bool> AskTerminalUtf8(int in_fd, int out_fd, int timeout_ms) {
-  if (!isatty(in_fd) || !isatty(out_fd)) return std::nullopt;
-  termios saved{};
-  if (tcgetattr(in_fd, &saved) != 0) return std::nullopt;
-  termios quiet = saved;
-  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  quiet.c_cc[VMIN] = 0;
-  quiet.c_cc[VTIME] = 0;
-  tcsetattr(in_fd, TCSANOW, &quiet);
-  std::optional<bool> result;
-  if (write(out_fd, kUtf8Probe.data(), kUtf8Probe.size()) == static_cast<ssize_t>(kUtf8Probe.size())) {
-    std::string answer;
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    for (;;) {
-      timespec now{};
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      const long waited = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
-      if (waited >= timeout_ms) break;
-      pollfd in{in_fd, POLLIN, 0};
-      const int ready = poll(&in, 1, static_cast<int>(timeout_ms - waited));
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) break;
-      char buffer[256];
-      const ssize_t n = read(in_fd, buffer, sizeof buffer);
-      if (n <= 0) break;
-      answer.append(buffer, static_cast<std::size_t>(n));
-      if ((result = Utf8FromReport(answer)) || answer.size() > 4096) break;
-    }
-    (void)!write(out_fd, kUtf8ProbeErase.data(), kUtf8ProbeErase.size());
-  }
-  tcsetattr(in_fd, TCSANOW, &saved);
-  return result;
-}
-
-GlyphSet ChooseGlyphSet(bool ascii, Charset charset, const std::function<std::optional<bool>()>& ask_terminal) {
+Codeset TakeLocaleFromEnvironment() {
   std::setlocale(LC_ALL, "");
-  bool utf8 = LocaleIsUtf8();
-  if (charset == Charset::kAscii) return GlyphSet::kAscii;
-  if (!utf8 && (charset == Charset::kUtf8 || (ask_terminal && ask_terminal().value_or(false)))) {
-    // The terminal shows UTF-8 while the locale does not say so (LANG=C in
-    // a UTF-8 terminal): the characters are UTF-8's.
-    utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && LocaleIsUtf8();
-    if (!utf8) std::setlocale(LC_CTYPE, "");
-  }
-  if (utf8) return ascii ? GlyphSet::kAscii : GlyphSet::kUnicode;
-  if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) return GlyphSet::kAscii;
-  return ascii ? GlyphSet::kAscii : GlyphSet::kEightBit;
+  if (LocaleIsUtf8()) return Codeset::kUtf8;
+  if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) return Codeset::kAscii;
+  return Codeset::kEightBit;
+}
+
+bool Utf8LocaleAvailable() {
+  const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  if (utf8 == static_cast<locale_t>(nullptr)) return false;
+  freelocale(utf8);
+  return true;
+}
+
+bool SwitchToUtf8CharacterType() {
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && LocaleIsUtf8()) return true;
+  std::setlocale(LC_CTYPE, "");
+  return false;
 }
 
 namespace {
@@ -173,6 +104,12 @@ bool LocalePrintable(char32_t ch, GlyphSet set) {
     return std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state) == 1;
   }
   return set == GlyphSet::kUnicode;
+}
+
+std::array<char32_t, 128> Latin1InputTable() {
+  std::array<char32_t, 128> table{};
+  for (std::size_t b = 0; b < table.size(); ++b) table[b] = b < 0x20 ? U'\xFFFD' : static_cast<char32_t>(0x80 + b);
+  return table;
 }
 
 std::array<char32_t, 128> EightBitInputTable() {

@@ -1,53 +1,37 @@
-// How characters reach the terminal: the glyph set the locale allows, and
-// each character, code page 437 code and line-drawing piece as the bytes
+// How characters reach the terminal: the locale, and each character, code page 437 code and line-drawing piece as the bytes
 // that draw it in one cell.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 
 #include "frontends/terminal/frame_writer.h"
+#include "frontends/terminal/terminal_features.h"
 #include "frontends/terminal/terminal_style.h"
 
 namespace giudizio {
 
-// What GIUDIZIO_CHARSET asks for: "utf-8" (or "utf8", any case) UTF-8
-// whatever the locale says, "ascii" ASCII and the terminal's line pieces,
-// anything else (or nothing) what the locale and the terminal tell.
-enum class Charset { kAsk, kUtf8, kAscii };
-Charset CharsetFromSetting(const char* setting);
-
-// Whether the terminal shows UTF-8, from its answer to kUtf8Probe: the
-// cursor's column after a two-byte character written at the line's start
-// (column 2: one character, UTF-8; column 3: two, an 8-bit terminal).
-// Nothing while no cursor report is there.
-inline constexpr std::string_view kUtf8Probe = "\r\xC3\xA9\x1b[6n";
-inline constexpr std::string_view kUtf8ProbeErase = "\r\x1b[K";
-std::optional<bool> Utf8FromReport(std::string_view answer);
-
-// Writes kUtf8Probe to out_fd, reads the cursor report from in_fd for up to
-// timeout_ms (in_fd switched to non-canonical input for the time), erases
-// what the probe showed. Nothing when no answer came.
-std::optional<bool> AskTerminalUtf8(int in_fd, int out_fd, int timeout_ms);
-
-// Sets the program's locale from the environment and chooses the glyph set.
-// In a locale whose codeset is not UTF-8 the terminal is asked
-// (ask_terminal, called only then): one that shows UTF-8 gets it (the
-// character type of C.UTF-8); otherwise the locale's own 8-bit set, or ASCII
-// with the terminal's line pieces where the locale has no 8-bit set. `ascii`
-// (--ascii) and `charset` (GIUDIZIO_CHARSET) decide before that.
-GlyphSet ChooseGlyphSet(bool ascii, Charset charset, const std::function<std::optional<bool>()>& ask_terminal);
+// The program's locale from the environment (setlocale(LC_ALL, "")), and
+// its character set.
+Codeset TakeLocaleFromEnvironment();
+// Whether the C.UTF-8 locale exists; the program's locale stays as it is.
+bool Utf8LocaleAvailable();
+// Takes the character type of C.UTF-8 (LC_CTYPE), for a terminal that shows
+// UTF-8 while the locale does not say so; false, with the locale as it
+// was, where it could not.
+bool SwitchToUtf8CharacterType();
 
 // Whether the locale writes ch as one character one column wide.
 bool LocalePrintable(char32_t ch, GlyphSet set);
 
 // What each byte 128 to 255 stands for in the locale's 8-bit set.
 std::array<char32_t, 128> EightBitInputTable();
+// Bytes 128 to 255 read as Latin-1: 0xA0 to 0xFF their own characters, the
+// C1 controls none (U+FFFD).
+std::array<char32_t, 128> Latin1InputTable();
 
 inline constexpr std::size_t kLinePieces = static_cast<std::size_t>(LinePiece::kDiamond) + 1;
 

@@ -14,19 +14,24 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "console/colours.h"
 #include "console/cp437.h"
 #include "frontends/terminal/frame_writer.h"
+#include "frontends/terminal/graphics_pixels.h"
+#include "frontends/terminal/graphics_symbols.h"
 #include "frontends/terminal/input_pump.h"
 #include "frontends/terminal/pixel_overlay.h"
 #include "frontends/terminal/terminal_check.h"
 #include "frontends/terminal/terminal_colours.h"
 #include "frontends/terminal/terminal_encoding.h"
+#include "frontends/terminal/terminal_query.h"
 #include "frontends/terminal/terminal_signals.h"
 #include "frontends/terminal/terminal_style.h"
 #include "frontends/terminal/terminfo_strings.h"
@@ -47,27 +52,6 @@ constexpr std::string_view kKeyReportsOn = "\x1b[>1u";
 constexpr std::string_view kKeyReportsOff = "\x1b[<u";
 
 
-// Writes all of bytes to fd, through interruptions and a full terminal;
-// false when the terminal is gone.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd writable{fd, POLLOUT, 0};
-      poll(&writable, 1, 100);
-    } else if (n < 0 && (errno == EPIPE || errno == EIO)) {
-      return false;
-    } else {
-      return true;  // nothing more can be done about it
-    }
-  }
-  return true;
-}
-
 // The terminal's signal key for a control character, -1 when it is not set.
 int ControlCharacter(const termios& settings, int which) {
   const cc_t c = settings.c_cc[which];
@@ -77,9 +61,12 @@ int ControlCharacter(const termios& settings, int which) {
 }  // namespace
 
 struct TerminalFrontEnd::Impl {
-  explicit Impl(TerminalOptions o) : options(o), input(STDIN_FILENO) {}
+  Impl(TerminalEnvironment e, TerminalReplies r)
+      : environment(std::move(e)), replies(std::move(r)), features(FeaturesOf(environment, replies)), input(STDIN_FILENO) {}
 
-  TerminalOptions options;
+  TerminalEnvironment environment;
+  TerminalReplies replies;
+  TerminalFeatures features;
   GlyphEncoder encoder;
   ColourPlan colours{0, 0};
   std::optional<TerminalColours> looks;
@@ -128,24 +115,18 @@ struct TerminalFrontEnd::Impl {
   void DrawNotice();
   void Repaint();
   void HandleEvents();
-  void UseTerminalName();
+  std::unique_ptr<SymbolConverter> MakeConverter() const;
+  void UseReplies();
 };
 
 void TerminalFrontEnd::Impl::Open() {
-  // Before curses starts: the probe's answer must not reach it.
-  encoder = GlyphEncoder(ChooseGlyphSet(options.ascii, options.charset, [this] {
-    return AskTerminalUtf8(in_fd, out_fd, options.probe_timeout_ms);
-  }));
-  if (encoder.Set() == GlyphSet::kUnicode) {
-    converter = std::make_unique<SymbolConverter>(options.symbol_set);
-  } else {
-    // Without UTF-8 the symbols are what the terminal surely has: blanks,
-    // its line pieces, and the characters of the font it can write.
-    const GlyphSet set = encoder.Set();
-    converter = std::make_unique<SymbolConverter>(SymbolSet::kPlain, [set](char32_t ch) {
-      return (ch > 0x20 && ch < 0x7F) || (set == GlyphSet::kEightBit && LocalePrintable(ch, set));
-    });
+  if (features.switch_to_utf8_locale && !SwitchToUtf8CharacterType()) {
+    environment.utf8_locale_available = false;
+    features = FeaturesOf(environment, replies);
   }
+  encoder = GlyphEncoder(features.glyphs);
+  converter = MakeConverter();
+  pixels.SetOutput(MakePixelOutput(features));
 
   if (tcgetattr(in_fd, &saved) != 0)
     throw TerminalUnusable("giudizio: non riesco a leggere le impostazioni del terminale.");
@@ -188,8 +169,8 @@ void TerminalFrontEnd::Impl::Open() {
     colours = ColourPlan(COLORS, COLOR_PAIRS);
     for (const ColourPlan::Pair& pair : colours.Pairs()) init_pair(pair.number, pair.foreground, pair.background);
   }
-  signals->SetRestoreBytes((options.key_reports ? std::string(kKeyReportsOff) : std::string()) + RestoreBytes());
-  input.Decoder().UseKeyReports(options.key_reports);
+  signals->SetRestoreBytes((features.key_reports ? std::string(kKeyReportsOff) : std::string()) + RestoreBytes());
+  input.Decoder().UseKeyReports(features.key_reports);
 
   writer = std::make_unique<FrameWriter>(TerminfoControls(colours.Colours()));
   whole = WholeControls(colours.Colours());
@@ -203,6 +184,7 @@ void TerminalFrontEnd::Impl::Open() {
 
   for (const auto& [bytes, key] : DescribedKeys()) input.Decoder().AddSequence(bytes, key);
   if (encoder.Set() == GlyphSet::kEightBit) input.Decoder().UseEightBitInput(EightBitInputTable());
+  if (features.latin1_input) input.Decoder().UseEightBitInput(Latin1InputTable());
   input.SetWakeFd(signals->WakeFd(), [this] { HandleEvents(); });
 
   // The whole terminal black, the screen blank until the first frame.
@@ -213,24 +195,39 @@ void TerminalFrontEnd::Impl::Open() {
   wbkgrndset(stdscr, &background);
   Repaint();
   // On the alternate screen, which keeps its own keyboard modes.
-  if (options.key_reports) Send(kKeyReportsOn);
+  if (features.key_reports) Send(kKeyReportsOn);
   // The answer, if any, comes with the keys, while the title runs.
-  if (!options.outer_name_query.empty() && encoder.Set() == GlyphSet::kUnicode) {
-    input.Decoder().AwaitTerminalName();
-    Send(options.outer_name_query);
+  if (!features.outer_name_query.empty()) {
+    input.Decoder().AwaitReplies();
+    Send(features.outer_name_query);
   }
 }
 
-void TerminalFrontEnd::Impl::UseTerminalName() {
-  const std::optional<std::string> name = input.Decoder().TakeTerminalName();
-  if (!name || encoder.Set() != GlyphSet::kUnicode) return;
-  TerminalIdentity identity;
-  identity.version_reply = *name;
-  const SymbolSet set = DrawsLegacySymbols(identity) ? SymbolSet::kFull : SymbolSet::kBlocks;
-  if (set != options.symbol_set) {
-    options.symbol_set = set;
-    converter = std::make_unique<SymbolConverter>(set);
-  }
+std::unique_ptr<SymbolConverter> TerminalFrontEnd::Impl::MakeConverter() const {
+  if (features.glyphs == GlyphSet::kUnicode) return std::make_unique<SymbolConverter>(features.symbol_set);
+  // A letter the terminal cannot write shows as its ASCII look-alike (è as
+  // e); the font's other glyphs as themselves where it can write them, else
+  // as symbols.
+  const GlyphSet set = features.glyphs;
+  return std::make_unique<SymbolConverter>(features.symbol_set, [set](char32_t ch) -> std::optional<char32_t> {
+    if ((ch > 0x20 && ch < 0x7F) || (set == GlyphSet::kEightBit && LocalePrintable(ch, set))) return ch;
+    const std::optional<std::uint8_t> code = UnicodeToCp437(ch);
+    if (!code) return std::nullopt;
+    const char look_alike = AsciiStandIn(*code);
+    if (std::isalnum(static_cast<unsigned char>(look_alike))) return static_cast<char32_t>(look_alike);
+    return std::nullopt;
+  });
+}
+
+void TerminalFrontEnd::Impl::UseReplies() {
+  const std::string bytes = input.Decoder().TakeReplies();
+  if (bytes.empty()) return;
+  const std::string outer = ParseTerminalReplies(bytes).version;
+  if (outer.empty()) return;
+  replies.outer_version = outer;
+  const SymbolSet before = features.symbol_set;
+  features = FeaturesOf(environment, replies);
+  if (features.symbol_set != before) converter = MakeConverter();
 }
 
 void TerminalFrontEnd::Impl::ClearTerminal() {
@@ -271,7 +268,7 @@ void TerminalFrontEnd::Impl::Close() {
   if (screen != nullptr && writer) {
     std::string release;
     writer->Release(release);
-    if (options.key_reports) release += kKeyReportsOff;
+    if (features.key_reports) release += kKeyReportsOff;
     Send(release);
   }
   if (screen != nullptr) {
@@ -367,11 +364,12 @@ void TerminalFrontEnd::Impl::HandleEvents() {
     if (ioctl(out_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
       resize_term(size.ws_row, size.ws_col);
     Repaint();
-    if (events.continued && options.key_reports) Send(kKeyReportsOn);
+    if (events.continued && features.key_reports) Send(kKeyReportsOn);
   }
 }
 
-TerminalFrontEnd::TerminalFrontEnd(TerminalOptions options) : impl_(std::make_unique<Impl>(options)) {
+TerminalFrontEnd::TerminalFrontEnd(TerminalEnvironment environment, TerminalReplies replies)
+    : impl_(std::make_unique<Impl>(std::move(environment), std::move(replies))) {
   try {
     impl_->Open();
   } catch (...) {
@@ -395,7 +393,7 @@ void TerminalFrontEnd::Show(const Screens& screens) {
   if (screens.mode == ScreenMode::kText) {
     t.text = screens.text.Cells();
   } else {
-    t.UseTerminalName();
+    t.UseReplies();
     t.converter->Render(screens.graphics, t.symbols);
     t.pixels.Keep(screens.graphics);
   }
@@ -422,8 +420,6 @@ void TerminalFrontEnd::Pause(int delay_ms) {
 }
 
 void TerminalFrontEnd::Restore() { impl_->Close(); }
-
-void TerminalFrontEnd::SetPixelOutput(std::unique_ptr<PixelOutput> output) { impl_->pixels.SetOutput(std::move(output)); }
 
 int TerminalFrontEnd::Colours() const { return impl_->colours.Colours(); }
 

@@ -12,8 +12,7 @@
 
 #include "console/front_end.h"
 #include "console/run.h"
-#include "frontends/terminal/graphics_symbols.h"
-#include "frontends/terminal/terminal_encoding.h"
+#include "frontends/terminal/terminal_features.h"
 
 namespace giudizio {
 
@@ -27,31 +26,6 @@ struct TerminalUnusable : std::runtime_error {
 // the Italian message; the run ends with kFatalErrorStatus.
 struct TerminalLost : FrontEndEnding {
   explicit TerminalLost(const std::string& message) : FrontEndEnding(kFatalErrorStatus, message) {}
-};
-
-struct TerminalOptions {
-  // ASCII stand-ins and line pieces even where the terminal could show every
-  // glyph (for terminals whose font lacks them).
-  bool ascii = false;
-  // The graphics screen in symbols even where the terminal could show its
-  // pixels (--symbols).
-  bool symbols = false;
-  // The symbols the graphics screen may be drawn with (GIUDIZIO_GRAPHICS) on
-  // a UTF-8 terminal.
-  SymbolSet symbol_set = SymbolSet::kFull;
-  // The characters' encoding (GIUDIZIO_CHARSET), and how long a terminal
-  // whose locale is not UTF-8 is given to answer whether it shows UTF-8.
-  Charset charset = Charset::kAsk;
-  int probe_timeout_ms = 1000;
-  // The terminal answered for kitty's keyboard protocol: its unambiguous key
-  // reports are switched on while the program runs (Esc without a wait).
-  bool key_reports = false;
-  // Inside tmux or screen, with the symbol set not fixed by the setting: the
-  // question (XTVERSION wrapped for the multiplexer) that asks the terminal
-  // it runs in for its name, sent once curses has the terminal; the name,
-  // when it comes with the keys, chooses the symbol set in place of
-  // symbol_set. Empty: nothing is asked.
-  std::string outer_name_query;
 };
 
 // Exact pixels for the graphics screen, for terminals that can show them
@@ -71,8 +45,11 @@ class PixelOutput {
 
 class TerminalFrontEnd : public FrontEnd {
  public:
-  // Takes the terminal on standard input and output. Throws TerminalUnusable.
-  explicit TerminalFrontEnd(TerminalOptions options = {});
+  // Takes the terminal on standard input and output, as the features that
+  // the environment and the replies make say it is (see terminal_features.h;
+  // where they say so, the character type becomes C.UTF-8's). Throws
+  // TerminalUnusable.
+  explicit TerminalFrontEnd(TerminalEnvironment environment = {}, TerminalReplies replies = {});
   ~TerminalFrontEnd() override;
   TerminalFrontEnd(const TerminalFrontEnd&) = delete;
   TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
@@ -89,8 +66,6 @@ class TerminalFrontEnd : public FrontEnd {
   // Gives the terminal back; afterwards Show does nothing and WaitForKeys
   // throws TerminalLost. Idempotent.
   void Restore() override;
-
-  void SetPixelOutput(std::unique_ptr<PixelOutput> output);
 
   // What the terminal offers, as found at start (for tests and tools).
   int Colours() const;  // 16, 8 or 0

@@ -1,6 +1,8 @@
 // Signal handlers that give the terminal back.
 #include "frontends/terminal/terminal_signals.h"
 
+#include "frontends/terminal/terminal_query.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -53,18 +55,8 @@ std::array<Installed, kMostSignals> g_installed{};
 std::size_t g_installed_count = 0;
 sigset_t g_ending_set;
 
-void WriteAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-
 void GiveTerminalBack() {
-  WriteAll(g_restore.tty_fd, g_restore.bytes, g_restore.length);
+  WriteAll(g_restore.tty_fd, std::string_view(g_restore.bytes, g_restore.length));
   tcsetattr(g_restore.tty_fd, TCSANOW, &g_restore.settings);
 }
 
@@ -86,7 +78,7 @@ void OnEndingSignal(int signal_number, siginfo_t* info, void*) {
   }
   if (signal_number == SIGINT) {
     static constexpr char kBreak[] = "*Break*\r\n";
-    WriteAll(g_restore.tty_fd, kBreak, sizeof kBreak - 1);
+    WriteAll(g_restore.tty_fd, std::string_view(kBreak, sizeof kBreak - 1));
     _exit(130);
   }
   // The signal is blocked while this runs: raised again with the default

@@ -117,6 +117,7 @@ const Case kCases[] = {
     {"F1 SS3", {{"\x1bOP", 0}}, {F(1)}},
     {"F2 SS3", {{"\x1bOQ", 0}}, {F(2)}},
     {"F3 SS3", {{"\x1bOR", 0}}, {F(3)}},
+    {"F3 as kitty's keyboard protocol sends it", {{"\x1b[R", 0}}, {F(3)}},
     {"F4 SS3", {{"\x1bOS", 0}}, {F(4)}},
     {"F1 rxvt", {{"\x1b[11~", 0}}, {F(1)}},
     {"F4 rxvt", {{"\x1b[14~", 0}}, {F(4)}},
@@ -318,32 +319,34 @@ TEST(KeyDecoderDescription, ATerminalsOwnSequenceWins) {
   EXPECT_EQ(decoder.TakeKeys(), std::vector<KeyStroke>{F(7)});
 }
 
-TEST(KeyDecoderTerminalName, TheAnswerIsNoKeyAndItsPiecesWait) {
-  // The name arrives among the keys, in pieces; Alt+P (Esc P) stays a key.
+TEST(KeyDecoderReplies, AReplyIsNoKeyAndItsPiecesWait) {
+  // The terminal's name arrives among the keys, in pieces; Alt+P (Esc P)
+  // stays a key.
   KeyDecoder decoder;
-  decoder.AwaitTerminalName();
+  decoder.AwaitReplies();
   decoder.Feed("a\x1bP", 0);
   decoder.Feed(">|kitty(0.2", 5);
-  EXPECT_EQ(decoder.TakeTerminalName(), std::nullopt);
+  EXPECT_EQ(decoder.TakeReplies(), "");
   decoder.Feed("6.5)\x1b\\b", 10);
   EXPECT_EQ(decoder.TakeKeys(), (std::vector<KeyStroke>{Char('a'), Char('b')}));
-  EXPECT_EQ(decoder.TakeTerminalName(), "kitty(0.26.5)");
-  EXPECT_EQ(decoder.TakeTerminalName(), std::nullopt);
+  EXPECT_EQ(decoder.TakeReplies(), "\x1bP>|kitty(0.26.5)\x1b\\");
+  EXPECT_EQ(decoder.TakeReplies(), "");
   decoder.Feed("\x1bP", 20);
   EXPECT_EQ(decoder.TakeKeys(), std::vector<KeyStroke>{Scan(25)});
-  // Once the name has come an Esc P is Alt+P at once; before, it waits.
+  // Once the reply has come an Esc P is Alt+P at once; before, it waits.
   KeyDecoder waiting;
-  waiting.AwaitTerminalName();
+  waiting.AwaitReplies();
   waiting.Feed("\x1bP", 0);
   EXPECT_FALSE(waiting.HasKeys());
   waiting.Advance(KeyDecoder::kEscapeWaitMs);
   EXPECT_EQ(waiting.TakeKeys().size(), 1u);
-  // An answer cut short is dropped whole when its wait is over, not typed.
+  // A reply cut short is dropped whole when its wait is over, not typed.
   KeyDecoder cut;
-  cut.AwaitTerminalName();
+  cut.AwaitReplies();
   cut.Feed("\x1bP>|XTerm(3", 0);
   cut.Advance(KeyDecoder::kEscapeWaitMs);
   EXPECT_FALSE(cut.HasKeys());
+  EXPECT_EQ(cut.TakeReplies(), "");
 }
 
 TEST(KeyDecoderEightBit, ReadsTheLocalesCodePage) {

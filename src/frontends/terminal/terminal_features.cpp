@@ -1,0 +1,230 @@
+#include "frontends/terminal/terminal_features.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
+namespace giudizio {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out;
+  for (char c : text) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::vector<int> Numbers(std::string_view text) {
+  std::vector<int> out;
+  int value = 0;
+  bool any = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      value = std::min(value * 10 + (c - '0'), 100000);
+      any = true;
+    } else {
+      out.push_back(any ? value : 0);
+      value = 0;
+      any = false;
+    }
+  }
+  out.push_back(any ? value : 0);
+  return out;
+}
+
+bool InsideMultiplexer(const TerminalEnvironment& e) {
+  return !e.tmux.empty() || e.term.starts_with("tmux") || e.term.starts_with("screen");
+}
+
+// The graphics setting fixes the symbols.
+bool SymbolsFixed(const TerminalEnvironment& e) { return e.graphics == "blocks" || e.graphics == "sextants"; }
+
+// Whether the UTF-8 probe is needed: the locale does not say UTF-8 and no
+// setting decides.
+bool AsksUtf8(const TerminalEnvironment& e) { return e.codeset != Codeset::kUtf8 && e.charset == Charset::kAsk; }
+
+// Whether the terminal draws the sextants and eighth bars itself, whatever
+// its font: kitty, foot, WezTerm, VTE 0.65 on (GNOME Terminal and its kin),
+// Windows Terminal. A terminal that leaves them to its font (xterm, the
+// Linux console, most others) shows boxes where the font lacks them. A name
+// the terminal gave decides; without one, its environment (inside tmux or
+// screen, that of the terminal they were started in).
+bool DrawsLegacySymbols(const TerminalEnvironment& e, std::string_view given_name) {
+  const std::string name = Lower(given_name);
+  const std::string term = Lower(e.term);
+  const std::string program = Lower(e.term_program);
+  if (!name.empty()) {
+    for (const char* known : {"kitty", "foot", "wezterm", "vte"})
+      if (name.starts_with(known)) return true;
+    return false;
+  }
+  if (!InsideMultiplexer(e) &&
+      (term == "xterm-kitty" || term.starts_with("foot") || term == "wezterm" || program == "wezterm"))
+    return true;
+  if (!e.kitty_window_id.empty() || !e.wt_session.empty()) return true;
+  return !e.vte_version.empty() && std::atoi(e.vte_version.c_str()) >= 6500;
+}
+
+struct GlyphChoice {
+  GlyphSet glyphs;
+  bool switch_locale;
+};
+
+GlyphChoice ChooseGlyphs(const TerminalEnvironment& e, std::optional<bool> utf8_reply) {
+  if (e.charset == Charset::kAscii) return {GlyphSet::kAscii, false};
+  if (e.codeset == Codeset::kUtf8) return {e.ascii_option ? GlyphSet::kAscii : GlyphSet::kUnicode, false};
+  if ((e.charset == Charset::kUtf8 || utf8_reply.value_or(false)) && e.utf8_locale_available)
+    return {e.ascii_option ? GlyphSet::kAscii : GlyphSet::kUnicode, true};
+  if (e.codeset == Codeset::kAscii) return {GlyphSet::kAscii, false};
+  return {e.ascii_option ? GlyphSet::kAscii : GlyphSet::kEightBit, false};
+}
+
+PixelProtocol ChoosePixels(const TerminalEnvironment& e, const TerminalReplies& r) {
+  const std::string_view setting = e.graphics ? std::string_view(*e.graphics) : std::string_view();
+  if (e.symbols_option || setting == "symbols" || SymbolsFixed(e)) return PixelProtocol::kSymbols;
+  if (setting == "sixel") return PixelProtocol::kSixel;
+  if (setting == "kitty") return PixelProtocol::kKitty;
+  // Inside tmux or screen, their redraws wipe passed-through images.
+  if (InsideMultiplexer(e)) return PixelProtocol::kSymbols;
+  if (r.kitty_graphics) return PixelProtocol::kKitty;
+  if (r.sixel) return PixelProtocol::kSixel;
+  return PixelProtocol::kSymbols;
+}
+
+// XTVERSION for the terminal that tmux or screen runs in, through the
+// multiplexer's passthrough, which hands the answer back: tmux only where
+// allow-passthrough is on (its Esc doubled inside), screen always.
+std::string OuterNameQuery(const TerminalEnvironment& e) {
+  if (!e.tmux.empty()) return "\x1bPtmux;\x1b\x1b[>0q\x1b\\";
+  if (!e.sty.empty()) return "\x1bP\x1b[>0q\x1b\\";
+  return "";
+}
+
+// The cursor's column in a report (ESC [ row ; column R) among whatever else
+// arrived; a report with no parameters is F3 under kitty's keyboard protocol.
+std::optional<int> ReportedColumn(std::string_view params) {
+  const std::size_t semicolon = params.find(';');
+  if (semicolon == std::string_view::npos || semicolon == 0 || semicolon + 1 == params.size()) return std::nullopt;
+  for (char c : params)
+    if (c != ';' && (c < '0' || c > '9')) return std::nullopt;
+  if (params.find(';', semicolon + 1) != std::string_view::npos) return std::nullopt;
+  return Numbers(params.substr(semicolon + 1))[0];
+}
+
+}  // namespace
+
+Charset CharsetFromSetting(const char* setting) {
+  if (setting == nullptr) return Charset::kAsk;
+  const std::string lower = Lower(setting);
+  if (lower == "utf-8" || lower == "utf8") return Charset::kUtf8;
+  if (lower == "ascii") return Charset::kAscii;
+  return Charset::kAsk;
+}
+
+const char* GraphicsSetting(const char* graphics, const char* grafica) {
+  const char* value = graphics != nullptr ? graphics : grafica;
+  if (value == nullptr) return nullptr;
+  const std::string_view setting = value;
+  if (setting == "simboli") return "symbols";
+  if (setting == "blocchi") return "blocks";
+  if (setting == "sestanti") return "sextants";
+  return value;
+}
+
+TerminalReplies ParseTerminalReplies(std::string_view bytes) {
+  TerminalReplies replies;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (bytes[i] != '\x1b' || i + 1 >= bytes.size()) {
+      ++i;
+      continue;
+    }
+    if (bytes[i + 1] == '_' || bytes[i + 1] == 'P') {  // APC or DCS, up to ST
+      const std::size_t end = bytes.find("\x1b\\", i + 2);
+      if (end == std::string_view::npos) break;  // not all here yet
+      const std::string_view body = bytes.substr(i + 2, end - i - 2);
+      if (bytes[i + 1] == '_' && body.starts_with("G")) {  // the kitty answer "G...;OK"
+        const std::size_t semicolon = body.find(';');
+        if (semicolon != std::string_view::npos && body.substr(semicolon + 1) == "OK") replies.kitty_graphics = true;
+      } else if (bytes[i + 1] == 'P' && body.starts_with(">|")) {  // XTVERSION's ">|name(version)"
+        replies.version.clear();
+        for (char c : body.substr(2, 64))
+          if (c >= 0x20 && c < 0x7F) replies.version += c;
+      }
+      i = end + 2;
+      continue;
+    }
+    if (bytes[i + 1] == '[') {  // CSI: parameters up to the final byte
+      std::size_t j = i + 2;
+      while (j < bytes.size() && (static_cast<unsigned char>(bytes[j]) < 0x40 || bytes[j] > 0x7E)) ++j;
+      if (j >= bytes.size()) break;
+      const std::string_view params = bytes.substr(i + 2, j - i - 2);
+      if (bytes[j] == 'c' && params.starts_with("?")) {
+        replies.attributes_seen = true;
+        const std::vector<int> attributes = Numbers(params.substr(1));
+        replies.sixel = std::find(attributes.begin() + 1, attributes.end(), 4) != attributes.end() ||
+                        (attributes.size() == 1 && attributes[0] == 4);
+      } else if (bytes[j] == 'u' && params.starts_with("?")) {
+        replies.key_reports = true;
+      } else if (bytes[j] == 't') {
+        const std::vector<int> n = Numbers(params);
+        if (n.size() == 3 && n[0] == 6 && n[1] > 0 && n[2] > 0) {
+          replies.cell_height_px = n[1];
+          replies.cell_width_px = n[2];
+        }
+      } else if (bytes[j] == 'R' && !replies.utf8) {
+        if (const auto column = ReportedColumn(params)) replies.utf8 = *column == 2;
+      }
+      i = j + 1;
+      continue;
+    }
+    ++i;
+  }
+  return replies;
+}
+
+std::string StartQuestion(const TerminalEnvironment& e) {
+  // Outside tmux and screen the terminal is asked even when the settings
+  // decide the pixels, for its keyboard.
+  const bool pixels = !InsideMultiplexer(e);
+  const bool utf8 = AsksUtf8(e);
+  if (!pixels && !utf8) return "";
+  std::string question = "\x1b[?1049h";
+  if (utf8) question += kUtf8Probe;
+  if (pixels) question += kPixelQueries;
+  question += kDeviceAttributesQuery;
+  question += "\r\x1b[K\x1b[?1049l";
+  return question;
+}
+
+TerminalFeatures FeaturesOf(const TerminalEnvironment& e, const TerminalReplies& r) {
+  TerminalFeatures f;
+  const GlyphChoice glyphs = ChooseGlyphs(e, AsksUtf8(e) ? r.utf8 : std::nullopt);
+  f.glyphs = glyphs.glyphs;
+  f.switch_to_utf8_locale = glyphs.switch_locale;
+  f.latin1_input = e.codeset == Codeset::kAscii && f.glyphs == GlyphSet::kAscii && r.utf8 == false;
+  f.true_colour = Lower(e.colorterm) == "truecolor" || Lower(e.colorterm) == "24bit";
+  f.inside_multiplexer = InsideMultiplexer(e);
+  f.pixels = ChoosePixels(e, r);
+  f.cell_width_px = r.cell_width_px;
+  f.cell_height_px = r.cell_height_px;
+  f.key_reports = r.key_reports && !f.inside_multiplexer;
+  // Inside tmux or screen, a reply of their own says nothing of the terminal.
+  f.name = f.inside_multiplexer ? r.outer_version : r.version;
+  if (f.glyphs != GlyphSet::kUnicode) {
+    // Without UTF-8, what the terminal surely has: blanks, its line pieces,
+    // the characters it can write.
+    f.symbol_set = SymbolSet::kPlain;
+  } else if (e.graphics == "blocks") {
+    f.symbol_set = SymbolSet::kBlocks;
+  } else if (e.graphics == "sextants") {
+    f.symbol_set = SymbolSet::kFull;
+  } else {
+    f.symbol_set = DrawsLegacySymbols(e, f.name) ? SymbolSet::kFull : SymbolSet::kBlocks;
+  }
+  if (f.inside_multiplexer && f.glyphs == GlyphSet::kUnicode && !SymbolsFixed(e) && r.outer_version.empty())
+    f.outer_name_query = OuterNameQuery(e);
+  return f;
+}
+
+}  // namespace giudizio

@@ -1,0 +1,117 @@
+// What the terminal is and what it can do, worked out once at start from the
+// environment and the terminal's replies, by one pure function.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frontends/terminal/graphics_symbols.h"
+#include "frontends/terminal/terminal_style.h"
+
+namespace giudizio {
+
+// The locale's character set: UTF-8, ASCII (the C locale) or another 8-bit set.
+enum class Codeset { kUtf8, kAscii, kEightBit };
+
+// What GIUDIZIO_CHARSET asks for: "utf-8" (or "utf8", any case) UTF-8
+// whatever the locale says, "ascii" ASCII and the terminal's line pieces,
+// anything else (or nothing) what the locale and the terminal tell.
+enum class Charset { kAsk, kUtf8, kAscii };
+Charset CharsetFromSetting(const char* setting);
+
+// The graphics setting: GIUDIZIO_GRAPHICS, or where it is unset
+// GIUDIZIO_GRAFICA, with the Italian values "simboli", "blocchi" and
+// "sestanti" read as "symbols", "blocks" and "sextants"; any other value as
+// it is, and nullptr when neither is set.
+const char* GraphicsSetting(const char* graphics, const char* grafica);
+
+// What the program knows of its terminal before asking it: the command
+// line, the environment, the locale. Empty strings for unset variables.
+struct TerminalEnvironment {
+  bool ascii_option = false;    // --ascii: stand-ins and line pieces only
+  bool symbols_option = false;  // --symbols: no pixels
+  std::optional<std::string> graphics;  // GraphicsSetting
+  Charset charset = Charset::kAsk;      // GIUDIZIO_CHARSET
+  std::string term;
+  std::string term_program;
+  std::string vte_version;      // 6800 for VTE 0.68
+  std::string wt_session;       // set in Windows Terminal
+  std::string kitty_window_id;  // set in kitty
+  std::string tmux;
+  std::string sty;  // set in GNU screen
+  std::string colorterm;
+  Codeset codeset = Codeset::kUtf8;
+  bool utf8_locale_available = true;  // the C.UTF-8 locale exists
+};
+
+// The questions asked at start, and how their answers end: the UTF-8 probe
+// (a two-byte character written at the line's start and the cursor's column
+// asked), a kitty graphics query, the size of a cell in pixels (CSI 16 t),
+// kitty's keyboard protocol (CSI ? u), the terminal's name and version
+// (XTVERSION, CSI > 0 q), and last the primary device attributes, which every
+// terminal answers, so that their answer ends the wait.
+inline constexpr std::string_view kUtf8Probe = "\r\xC3\xA9\x1b[6n";
+inline constexpr std::string_view kPixelQueries =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+    "\x1b[16t"
+    "\x1b[?u"
+    "\x1b[>0q";
+inline constexpr std::string_view kDeviceAttributesQuery = "\x1b[c";
+
+// The terminal's replies, read out of what it sent (other bytes are skipped).
+struct TerminalReplies {
+  bool kitty_graphics = false;  // the kitty query was answered OK
+  bool sixel = false;           // a 4 among the device attributes
+  int cell_width_px = 0;        // from CSI 16 t, 0 when not told
+  int cell_height_px = 0;
+  bool attributes_seen = false;  // the device attributes arrived: nothing more will
+  bool key_reports = false;      // kitty's keyboard protocol answered (CSI ? flags u)
+  std::string version;           // XTVERSION's answer (DCS > | name ST), empty without one
+  std::optional<bool> utf8;      // the UTF-8 probe's cursor report: column 2 (one character) or not
+  // The name of the terminal that tmux or screen runs in, as it answered
+  // the outer-name query later (see TerminalFeatures::outer_name_query).
+  std::string outer_version;
+};
+TerminalReplies ParseTerminalReplies(std::string_view bytes);
+
+// The whole question for the start, or empty when nothing needs asking:
+// written on the alternate screen and erased, so that a terminal that does
+// not understand part of it shows none of it on the user's screen.
+std::string StartQuestion(const TerminalEnvironment& environment);
+
+enum class PixelProtocol { kSymbols, kSixel, kKitty };
+
+struct TerminalFeatures {
+  // The characters: the glyph set, and whether the C.UTF-8 character type
+  // must be taken because the terminal shows UTF-8 while the locale does not
+  // say so (LANG=C in a UTF-8 terminal).
+  GlyphSet glyphs = GlyphSet::kUnicode;
+  bool switch_to_utf8_locale = false;
+  // Bytes 0xA0 to 0xFF typed are Latin-1: the C locale in a terminal that
+  // said it is not UTF-8.
+  bool latin1_input = false;
+  // 24-bit colour (COLORTERM truecolor or 24bit).
+  bool true_colour = false;
+  PixelProtocol pixels = PixelProtocol::kSymbols;
+  // The graphics screen's symbols where it is drawn as text.
+  SymbolSet symbol_set = SymbolSet::kBlocks;
+  int cell_width_px = 0;  // as the terminal told, 0 when it did not
+  int cell_height_px = 0;
+  // kitty's keyboard protocol: its unambiguous key reports are switched on
+  // while the program runs (Esc without a wait).
+  bool key_reports = false;
+  bool inside_multiplexer = false;  // tmux or screen
+  // The terminal's own name (XTVERSION), or inside tmux or screen the name
+  // of the terminal they run in once it answered; empty when unknown.
+  std::string name;
+  // Inside tmux or screen, with the symbols not fixed by the setting: the
+  // question (XTVERSION passed through to the terminal they run in) sent
+  // once curses has the terminal; its answer comes with the keys, and
+  // FeaturesOf with it as outer_version chooses the symbols again.
+  std::string outer_name_query;
+};
+
+TerminalFeatures FeaturesOf(const TerminalEnvironment& environment, const TerminalReplies& replies);
+
+}  // namespace giudizio

@@ -1,0 +1,268 @@
+// What the terminal is: terminals as their environment and replies make
+// them, the replies read out of what a terminal sends, the settings.
+#include "frontends/terminal/terminal_features.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace giudizio {
+namespace {
+
+struct Expected {
+  GlyphSet glyphs = GlyphSet::kUnicode;
+  PixelProtocol pixels = PixelProtocol::kSymbols;
+  SymbolSet symbols = SymbolSet::kBlocks;
+  bool key_reports = false;
+  bool inside_multiplexer = false;
+  std::string name = {};
+  std::string outer_name_query = {};
+  bool switch_to_utf8_locale = false;
+  bool latin1_input = false;
+  bool true_colour = false;
+};
+
+TerminalEnvironment Term(const char* term) {
+  TerminalEnvironment e;
+  e.term = term;
+  return e;
+}
+
+TEST(TerminalFeatures, TerminalsAreKnownByTheirEnvironmentAndReplies) {
+  struct Case {
+    const char* name;
+    TerminalEnvironment environment;
+    std::string replies;
+    Expected expected;
+  };
+  TerminalEnvironment vte = Term("xterm-256color");
+  vte.vte_version = "7006";
+  vte.colorterm = "truecolor";
+  TerminalEnvironment old_vte = Term("xterm-256color");
+  old_vte.vte_version = "5202";
+  TerminalEnvironment windows = Term("xterm-256color");
+  windows.wt_session = "a1b2";
+  TerminalEnvironment wezterm = Term("xterm-256color");
+  wezterm.term_program = "WezTerm";
+  TerminalEnvironment tmux_in_kitty = Term("tmux-256color");
+  tmux_in_kitty.tmux = "/tmp/tmux-0/default,1,0";
+  tmux_in_kitty.kitty_window_id = "1";
+  TerminalEnvironment tmux = Term("tmux-256color");
+  tmux.tmux = "/tmp/tmux-0/default,1,0";
+  TerminalEnvironment screen = Term("screen.xterm-256color");
+  screen.sty = "1234.pts-0.host";
+  TerminalEnvironment c_locale = Term("xterm");
+  c_locale.codeset = Codeset::kAscii;
+  TerminalEnvironment c_locale_alone = c_locale;
+  c_locale_alone.utf8_locale_available = false;
+  TerminalEnvironment latin1_locale = Term("xterm");
+  latin1_locale.codeset = Codeset::kEightBit;
+  TerminalEnvironment charset_ascii = Term("xterm-256color");
+  charset_ascii.charset = Charset::kAscii;
+  TerminalEnvironment charset_utf8 = c_locale;
+  charset_utf8.charset = Charset::kUtf8;
+  TerminalEnvironment ascii_option = Term("xterm-256color");
+  ascii_option.ascii_option = true;
+  TerminalEnvironment kitty_symbols = Term("xterm-kitty");
+  kitty_symbols.symbols_option = true;
+  TerminalEnvironment tmux_sixel = tmux;
+  tmux_sixel.graphics = "sixel";
+  TerminalEnvironment kitty_blocks = Term("xterm-kitty");
+  kitty_blocks.graphics = "blocks";
+  TerminalEnvironment tmux_blocks = tmux;
+  tmux_blocks.graphics = "blocks";
+  TerminalEnvironment xterm_sextants = Term("xterm");
+  xterm_sextants.graphics = "sextants";
+  TerminalEnvironment xterm_auto = Term("xterm");
+  xterm_auto.graphics = "auto";
+
+  const std::string kitty = "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?0u\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c";
+  const std::string xterm = "\x1bP>|XTerm(379)\x1b\\\x1b[6;13;6t\x1b[?63;1;2;4;6;9;15;22c";
+  const std::string xterm_not_utf8 = "\x1b[5;3R" + xterm;
+  const Case cases[] = {
+      {"xterm as a VT340", Term("xterm-256color"), xterm,
+       {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)"}},
+      {"kitty", Term("xterm-kitty"), kitty,
+       {.pixels = PixelProtocol::kKitty, .symbols = SymbolSet::kFull, .key_reports = true, .name = "kitty(0.26.5)"}},
+      {"foot", Term("foot"), "\x1b[?0u\x1bP>|foot(1.13.1)\x1b\\\x1b[?62;4;22c",
+       {.pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kFull, .key_reports = true, .name = "foot(1.13.1)"}},
+      {"xterm, whatever TERM says", Term("xterm-kitty"), xterm, {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)"}},
+      {"kitty refusing images", Term("xterm-kitty"), "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c",
+       {.symbols = SymbolSet::kFull}},
+      {"GNOME Terminal", vte, "\x1b[?65;1;9c", {.symbols = SymbolSet::kFull, .true_colour = true}},
+      {"an old VTE", old_vte, "\x1b[?65;1;9c", {}},
+      {"Windows Terminal", windows, "\x1b[?61;6;7;22;23;24;28;32;42c", {.symbols = SymbolSet::kFull}},
+      {"WezTerm by TERM_PROGRAM", wezterm, "", {.symbols = SymbolSet::kFull}},
+      {"a silent terminal", Term("xterm-256color"), "", {}},
+      {"tmux started in kitty", tmux_in_kitty, "",
+       {.symbols = SymbolSet::kFull, .inside_multiplexer = true, .outer_name_query = "\x1bPtmux;\x1b\x1b[>0q\x1b\\"}},
+      {"tmux answering for itself", tmux, "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c",
+       {.inside_multiplexer = true, .outer_name_query = "\x1bPtmux;\x1b\x1b[>0q\x1b\\"}},
+      {"screen", screen, "", {.inside_multiplexer = true, .outer_name_query = "\x1bP\x1b[>0q\x1b\\"}},
+      {"LANG=C in a UTF-8 terminal", c_locale, "\x1b[5;2R" + xterm,
+       {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)", .switch_to_utf8_locale = true}},
+      {"LANG=C in a UTF-8 terminal, no C.UTF-8", c_locale_alone, "\x1b[5;2R" + xterm,
+       {.glyphs = GlyphSet::kAscii, .pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kPlain, .name = "XTerm(379)"}},
+      {"LANG=C in xterm +u8", c_locale, xterm_not_utf8,
+       {.glyphs = GlyphSet::kAscii, .pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kPlain, .name = "XTerm(379)",
+        .latin1_input = true}},
+      {"LANG=C, no cursor report", c_locale, xterm,
+       {.glyphs = GlyphSet::kAscii, .pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kPlain, .name = "XTerm(379)"}},
+      {"a Latin-1 locale in a Latin-1 terminal", latin1_locale, xterm_not_utf8,
+       {.glyphs = GlyphSet::kEightBit, .pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kPlain,
+        .name = "XTerm(379)"}},
+      {"GIUDIZIO_CHARSET=ascii", charset_ascii, kitty,
+       {.glyphs = GlyphSet::kAscii, .pixels = PixelProtocol::kKitty, .symbols = SymbolSet::kPlain, .key_reports = true,
+        .name = "kitty(0.26.5)"}},
+      {"GIUDIZIO_CHARSET=utf-8 under LANG=C", charset_utf8, xterm_not_utf8,
+       {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)", .switch_to_utf8_locale = true}},
+      {"--ascii", ascii_option, xterm,
+       {.glyphs = GlyphSet::kAscii, .pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kPlain, .name = "XTerm(379)"}},
+      {"--symbols in kitty", kitty_symbols, kitty,
+       {.symbols = SymbolSet::kFull, .key_reports = true, .name = "kitty(0.26.5)"}},
+      {"sixel asked for in tmux", tmux_sixel, "",
+       {.pixels = PixelProtocol::kSixel, .inside_multiplexer = true, .outer_name_query = "\x1bPtmux;\x1b\x1b[>0q\x1b\\"}},
+      {"blocks asked for in kitty", kitty_blocks, kitty, {.key_reports = true, .name = "kitty(0.26.5)"}},
+      {"blocks asked for in tmux", tmux_blocks, "", {.inside_multiplexer = true}},
+      {"sextants asked for in xterm", xterm_sextants, xterm,
+       {.symbols = SymbolSet::kFull, .name = "XTerm(379)"}},
+      {"auto asks the terminal", xterm_auto, xterm, {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)"}},
+  };
+  for (const Case& k : cases) {
+    const TerminalFeatures f = FeaturesOf(k.environment, ParseTerminalReplies(k.replies));
+    const Expected& x = k.expected;
+    EXPECT_EQ(f.glyphs, x.glyphs) << k.name;
+    EXPECT_EQ(f.pixels, x.pixels) << k.name;
+    EXPECT_EQ(f.symbol_set, x.symbols) << k.name;
+    EXPECT_EQ(f.key_reports, x.key_reports) << k.name;
+    EXPECT_EQ(f.inside_multiplexer, x.inside_multiplexer) << k.name;
+    EXPECT_EQ(f.name, x.name) << k.name;
+    EXPECT_EQ(f.outer_name_query, x.outer_name_query) << k.name;
+    EXPECT_EQ(f.switch_to_utf8_locale, x.switch_to_utf8_locale) << k.name;
+    EXPECT_EQ(f.latin1_input, x.latin1_input) << k.name;
+    EXPECT_EQ(f.true_colour, x.true_colour) << k.name;
+  }
+}
+
+TEST(TerminalFeatures, TheOuterTerminalsNameChoosesTheSymbolsInsideTmux) {
+  TerminalEnvironment tmux = Term("tmux-256color");
+  tmux.tmux = "/tmp/tmux-0/default,1,0";
+  TerminalReplies replies;
+  replies.outer_version = ParseTerminalReplies("\x1bP>|kitty(0.26.5)\x1b\\").version;
+  TerminalFeatures f = FeaturesOf(tmux, replies);
+  EXPECT_EQ(f.symbol_set, SymbolSet::kFull);
+  EXPECT_EQ(f.name, "kitty(0.26.5)");
+  EXPECT_EQ(f.outer_name_query, "");  // answered: not asked again
+  replies.outer_version = "XTerm(379)";
+  EXPECT_EQ(FeaturesOf(tmux, replies).symbol_set, SymbolSet::kBlocks);
+}
+
+TEST(TerminalFeatures, TheCellSizeIsTheTerminals) {
+  const TerminalFeatures f = FeaturesOf(Term("xterm"), ParseTerminalReplies("\x1b[6;19;9t\x1b[?62;4c"));
+  EXPECT_EQ(f.cell_width_px, 9);
+  EXPECT_EQ(f.cell_height_px, 19);
+}
+
+TEST(TerminalFeatures, TheStartQuestionAsksOnlyWhatIsNeededOffTheUsersScreen) {
+  TerminalEnvironment tmux = Term("tmux-256color");
+  tmux.tmux = "/tmp/tmux-0/default,1,0";
+  EXPECT_EQ(StartQuestion(tmux), "");
+  TerminalEnvironment tmux_c = tmux;
+  tmux_c.codeset = Codeset::kAscii;
+  EXPECT_EQ(StartQuestion(tmux_c), "\x1b[?1049h" + std::string(kUtf8Probe) + "\x1b[c\r\x1b[K\x1b[?1049l");
+  tmux_c.charset = Charset::kUtf8;
+  EXPECT_EQ(StartQuestion(tmux_c), "");
+  const std::string xterm = StartQuestion(Term("xterm"));
+  EXPECT_TRUE(xterm.starts_with("\x1b[?1049h"));
+  EXPECT_NE(xterm.find(kPixelQueries), std::string::npos);
+  EXPECT_EQ(xterm.find(kUtf8Probe), std::string::npos);
+  // The device attributes last, then the line erased and the user's screen back.
+  EXPECT_TRUE(xterm.ends_with("\x1b[c\r\x1b[K\x1b[?1049l"));
+}
+
+TEST(TerminalReplies, AnswersOfTheTerminalAreRead) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool kitty, sixel, complete;
+    int cell_width, cell_height;
+  };
+  const Case cases[] = {
+      {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c", true, false, true, 10, 20},
+      {"kitty refusing", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", false, false, true, 0, 0},
+      {"xterm as VT340", "\x1b[6;13;6t\x1b[?63;1;2;4;6;9;15;22c", false, true, true, 6, 13},
+      {"tmux", "\x1b[?1;2c", false, false, true, 0, 0},
+      {"foot", "\x1b[?62;4;22c", false, true, true, 0, 0},
+      {"a 4 inside another number", "\x1b[?62;14;24c", false, false, true, 0, 0},
+      {"keys typed meanwhile", "ab\x1b[Ax\x1b[?62;4c", false, true, true, 0, 0},
+      {"no answer yet", "\x1b[?62;4", false, false, false, 0, 0},
+      {"nothing", "", false, false, false, 0, 0},
+      {"an unfinished APC", "\x1b_Gi=31;OK", false, false, false, 0, 0},
+      {"a bad cell size", "\x1b[6;0;9t\x1b[?62c", false, false, true, 0, 0},
+  };
+  for (const Case& k : cases) {
+    const TerminalReplies r = ParseTerminalReplies(k.bytes);
+    EXPECT_EQ(r.kitty_graphics, k.kitty) << k.name;
+    EXPECT_EQ(r.sixel, k.sixel) << k.name;
+    EXPECT_EQ(r.attributes_seen, k.complete) << k.name;
+    EXPECT_EQ(r.cell_width_px, k.cell_width) << k.name;
+    EXPECT_EQ(r.cell_height_px, k.cell_height) << k.name;
+  }
+  // kitty's keyboard protocol: its reply comes before the device attributes.
+  EXPECT_TRUE(ParseTerminalReplies("\x1b[?0u\x1b[?62;c").key_reports);
+  EXPECT_FALSE(ParseTerminalReplies("\x1b[?62;c").key_reports);
+  EXPECT_FALSE(ParseTerminalReplies("\x1b[12u\x1b[?62;c").key_reports);  // a key, not the reply
+}
+
+TEST(TerminalReplies, TheNameAndTheUtf8ProbesColumnAreRead) {
+  EXPECT_EQ(ParseTerminalReplies("\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;4c").version, "XTerm(379)");
+  EXPECT_EQ(ParseTerminalReplies("\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c").version, "kitty(0.26.5)");
+  EXPECT_EQ(ParseTerminalReplies("\x1b[?1;2c").version, "");
+  EXPECT_EQ(ParseTerminalReplies("\x1bP>|no end yet").version, "");
+  // The cursor's column after the probe's two bytes: 2, one character, UTF-8.
+  struct Case {
+    const char* bytes;
+    std::optional<bool> utf8;
+  };
+  const Case cases[] = {
+      {"\x1b[12;2R", true},   {"\x1b[12;3R", false},         {"x\x1b[A\x1b[1;2R", true},
+      {"\x1b[R", std::nullopt},  // F3 with kitty's key reports, not a report
+      {"\x1b[12;R", std::nullopt}, {"\x1b[;2R", std::nullopt}, {"", std::nullopt},
+      {"\x1b[12;2", std::nullopt},  // not all here yet
+  };
+  for (const Case& k : cases) EXPECT_EQ(ParseTerminalReplies(k.bytes).utf8, k.utf8) << k.bytes;
+}
+
+TEST(TerminalSettings, GraphicsSettingTakesTheEnglishNameFirstAndTheItalianValues) {
+  struct Case {
+    const char* graphics;  // GIUDIZIO_GRAPHICS
+    const char* grafica;   // GIUDIZIO_GRAFICA
+    const char* setting;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr},       {"symbols", nullptr, "symbols"}, {"simboli", nullptr, "symbols"},
+      {nullptr, "simboli", "symbols"},   {nullptr, "blocchi", "blocks"},  {"blocks", nullptr, "blocks"},
+      {"sixel", "blocchi", "sixel"},     {"", "blocchi", ""},             {nullptr, "kitty", "kitty"},
+      {"auto", nullptr, "auto"},         {"Simboli", nullptr, "Simboli"}, {nullptr, "sestanti", "sextants"},
+  };
+  for (const Case& k : cases) {
+    const char* setting = GraphicsSetting(k.graphics, k.grafica);
+    if (k.setting == nullptr) {
+      EXPECT_EQ(setting, nullptr);
+    } else {
+      ASSERT_NE(setting, nullptr) << k.setting;
+      EXPECT_STREQ(setting, k.setting) << (k.graphics ? k.graphics : "-") << " " << (k.grafica ? k.grafica : "-");
+    }
+  }
+}
+
+TEST(TerminalSettings, CharsetSetting) {
+  EXPECT_EQ(CharsetFromSetting(nullptr), Charset::kAsk);
+  EXPECT_EQ(CharsetFromSetting("UTF-8"), Charset::kUtf8);
+  EXPECT_EQ(CharsetFromSetting("utf8"), Charset::kUtf8);
+  EXPECT_EQ(CharsetFromSetting("ASCII"), Charset::kAscii);
+  EXPECT_EQ(CharsetFromSetting("latin1"), Charset::kAsk);
+}
+
+}  // namespace
+}  // namespace giudizio
