@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "frontends/terminal/graphics_pixels.h"
-#include "frontends/terminal/graphics_symbols.h"
+#include "present/symbol_converter.h"
 #include "tools/png_writer.h"
 #include "tools/title_frames.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/terminal/graphics_symbols.h"
+#include "present/symbol_converter.h"
 #include "frontends/terminal/terminal_style.h"
 
 namespace giudizio {

@@ -25,7 +25,7 @@
 #include "console/cp437.h"
 #include "frontends/terminal/frame_writer.h"
 #include "frontends/terminal/graphics_pixels.h"
-#include "frontends/terminal/graphics_symbols.h"
+#include "present/symbol_converter.h"
 #include "frontends/terminal/input_pump.h"
 #include "frontends/terminal/pixel_overlay.h"
 #include "frontends/terminal/terminal_check.h"

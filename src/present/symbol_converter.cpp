@@ -6,7 +6,7 @@
 // that it shows in another colour, the distance between the two colours
 // times a weight that grows as the pixel's colour gets rarer in the cell, and
 // forgives pixels whose own colour is shown one or two pixels away.
-#include "frontends/terminal/graphics_symbols.h"
+#include "present/symbol_converter.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 // The graphics screen as terminal symbols: the texts of the title read as
 // text, one-pixel lines survive, colour 0 shows as it is displayed.
-#include "frontends/terminal/graphics_symbols.h"
+#include "present/symbol_converter.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ const SymbolCell& At(const SymbolFrame& f, int row, int column) {
   return ::testing::AssertionSuccess();
 }
 
-TEST(GraphicsSymbols, TheCreditReadsAsText) {
+TEST(SymbolConverter, TheCreditReadsAsText) {
   SymbolFrame f;
   SymbolConverter().Render(RunTitleFrames().credit, f);
   EXPECT_TRUE(ReadsAs(f, 12, 32, "Lorvano", 10, 0));
@@ -42,7 +42,7 @@ TEST(GraphicsSymbols, TheCreditReadsAsText) {
   EXPECT_TRUE(ReadsAs(f, 13, 43, "presenta:", 10, 0));
 }
 
-TEST(GraphicsSymbols, TheTitleAndThePresentationReadLightGreenOnRed) {
+TEST(SymbolConverter, TheTitleAndThePresentationReadLightGreenOnRed) {
   SymbolFrame f;
   SymbolConverter().Render(RunTitleFrames().last, f);
   EXPECT_TRUE(ReadsAs(f, 18, 39, "Il", 10, 4));
@@ -56,7 +56,7 @@ TEST(GraphicsSymbols, TheTitleAndThePresentationReadLightGreenOnRed) {
   EXPECT_EQ(At(f, 25, 40), (SymbolCell{U' ', 2, 2}));
 }
 
-TEST(GraphicsSymbols, TheBlockSetKeepsToSymbolsEveryFontHas) {
+TEST(SymbolConverter, TheBlockSetKeepsToSymbolsEveryFontHas) {
   const TitleFrames frames = RunTitleFrames();
   SymbolConverter full, blocks(SymbolSet::kBlocks);
   SymbolFrame with_all, with_blocks;
@@ -72,7 +72,7 @@ TEST(GraphicsSymbols, TheBlockSetKeepsToSymbolsEveryFontHas) {
   EXPECT_TRUE(ReadsAs(with_blocks, 13, 43, "presenta:", 10, 0));
 }
 
-TEST(GraphicsSymbols, TheLastFrameAsAWhole) {
+TEST(SymbolConverter, TheLastFrameAsAWhole) {
   SymbolFrame f;
   SymbolConverter().Render(RunTitleFrames().last, f);
   std::string text, colours;
@@ -91,7 +91,7 @@ TEST(GraphicsSymbols, TheLastFrameAsAWhole) {
 
 // Whether every foreground pixel of the symbol lies within two pixels of a
 // pixel of the line, and the line's colour is shown.
-TEST(GraphicsSymbols, OnePixelLinesSurviveNearWhereTheyAre) {
+TEST(SymbolConverter, OnePixelLinesSurviveNearWhereTheyAre) {
   struct Line {
     bool horizontal;
     int offset;
@@ -126,7 +126,7 @@ TEST(GraphicsSymbols, OnePixelLinesSurviveNearWhereTheyAre) {
   }
 }
 
-TEST(GraphicsSymbols, AGlyphInEitherPolarityShowsAsItsCharacter) {
+TEST(SymbolConverter, AGlyphInEitherPolarityShowsAsItsCharacter) {
   GraphicsScreen g;
   g.DrawCharacter(3, 3, 'A', 14, 1);
   g.DrawCharacter(3, 4, 'A', 1, 14);
@@ -142,7 +142,7 @@ TEST(GraphicsSymbols, AGlyphInEitherPolarityShowsAsItsCharacter) {
     for (int x = 16; x < 40; ++x) ASSERT_EQ(back.Pixel(x, y), g.Pixel(x, y)) << x << "," << y;
 }
 
-TEST(GraphicsSymbols, AGlyphTheTerminalCannotWriteShowsAsWhatItIsWrittenAs) {
+TEST(SymbolConverter, AGlyphTheTerminalCannotWriteShowsAsWhatItIsWrittenAs) {
   // A terminal without accents: è written as e; ☺ not at all, so drawn as a symbol.
   GraphicsScreen g;
   g.DrawCharacter(3, 3, 138, 14, 1);  // è
@@ -158,7 +158,7 @@ TEST(GraphicsSymbols, AGlyphTheTerminalCannotWriteShowsAsWhatItIsWrittenAs) {
   EXPECT_TRUE(At(f, 3, 4).glyph == U' ' || (At(f, 3, 4).glyph >= 0x2500 && At(f, 3, 4).glyph < 0x2580));
 }
 
-TEST(GraphicsSymbols, ColourZeroTakesItsDisplayedIndex) {
+TEST(SymbolConverter, ColourZeroTakesItsDisplayedIndex) {
   GraphicsScreen g;
   EXPECT_EQ(DisplayedIndexes(g)[0], 0);
   g.SetDisplayColour0(kStandardPalette[4]);
@@ -168,7 +168,7 @@ TEST(GraphicsSymbols, ColourZeroTakesItsDisplayedIndex) {
   EXPECT_EQ(DisplayedIndexes(g)[7], 7);
 }
 
-TEST(GraphicsSymbols, TheCacheGivesWhatAFreshConversionGives) {
+TEST(SymbolConverter, TheCacheGivesWhatAFreshConversionGives) {
   const TitleFrames frames = RunTitleFrames();
   SymbolConverter shared;
   SymbolFrame first, again, fresh;
