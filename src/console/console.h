@@ -65,7 +65,6 @@ class Console {
   const Screens& screens() const { return screens_; }
   const TextScreen& Text() const { return screens_.text; }
   Keyboard& keyboard() { return keyboard_; }
-  FrontEnd& front_end() { return front_end_; }
 
  private:
   void ShowIfChanged();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 
@@ -13,7 +14,13 @@ namespace giudizio {
 
 // Exit statuses besides the program's own.
 inline constexpr int kFatalErrorStatus = 1;      // a fatal error, or the terminal went away
+inline constexpr int kUnusableStatus = 2;        // the run could not start: no usable terminal or window
 inline constexpr int kInternalErrorStatus = 70;  // an exception nobody expected (EX_SOFTWARE)
+// The break (Ctrl+C in the terminal, Ctrl+Break in the window, Ctrl+Pause in
+// the page): the status a shell gives a run that SIGINT ended, and the text
+// said once the front-end is given back.
+inline constexpr int kBreakStatus = 130;
+inline constexpr std::string_view kBreakText = "*Break*";
 
 // A front-end's own end of the run, thrown from inside one of its calls: a
 // terminal that went away, a window that was closed. what() is the Italian

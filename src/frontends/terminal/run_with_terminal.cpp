@@ -58,7 +58,7 @@ TerminalReplies AskTerminalAtStart(const TerminalEnvironment& environment, int t
 int RunWithTerminal(const std::function<int(Console&)>& program, TerminalOptions options) {
   if (const auto problem = CheckTerminal()) {
     Say(*problem);
-    return kTerminalUnusableStatus;
+    return kUnusableStatus;
   }
   TerminalEnvironment environment = ReadTerminalEnvironment(options);
   TerminalReplies replies = AskTerminalAtStart(environment);
@@ -67,7 +67,7 @@ int RunWithTerminal(const std::function<int(Console&)>& program, TerminalOptions
     front_end = std::make_unique<TerminalFrontEnd>(std::move(environment), std::move(replies));
   } catch (const TerminalUnusable& e) {
     Say(e.what());
-    return kTerminalUnusableStatus;
+    return kUnusableStatus;
   }
   const RunEnding ending = RunOnFrontEnd(*front_end, program);
   TellEnding(ending);

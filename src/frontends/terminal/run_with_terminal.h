@@ -38,7 +38,7 @@ TerminalReplies AskTerminalAtStart(const TerminalEnvironment& environment, int t
 // (RunOnFrontEnd, console/run.h: every ending with its status and its message
 // on stderr once the terminal is back; a terminal whose input closed is
 // TerminalLost, kFatalErrorStatus) and returns the exit status; or
-// kTerminalUnusableStatus, with the one-line message on stderr, when the
+// kUnusableStatus, with the one-line message on stderr, when the
 // terminal cannot be used (nothing is drawn then). Signals are answered by
 // the front-end itself (see terminal_signals.h).
 int RunWithTerminal(const std::function<int(Console&)>& program, TerminalOptions options = {});

@@ -7,9 +7,6 @@
 
 namespace giudizio {
 
-// The exit status of a run that could not start in its terminal.
-inline constexpr int kTerminalUnusableStatus = 2;
-
 // nullopt when standard input and output are a terminal whose type has a
 // description with cursor addressing; otherwise the one-line Italian message
 // (UTF-8, no line end) that names the cause.

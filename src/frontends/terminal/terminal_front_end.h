@@ -17,7 +17,7 @@
 namespace giudizio {
 
 // The terminal cannot be used (newterm failed...): what() is the one-line
-// Italian message; the run ends with kTerminalUnusableStatus.
+// Italian message; the run ends with kUnusableStatus.
 struct TerminalUnusable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

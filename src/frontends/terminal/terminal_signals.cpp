@@ -1,6 +1,7 @@
 // Signal handlers that give the terminal back.
 #include "frontends/terminal/terminal_signals.h"
 
+#include "console/run.h"
 #include "frontends/terminal/terminal_query.h"
 
 #include <fcntl.h>
@@ -77,9 +78,9 @@ void OnEndingSignal(int signal_number, siginfo_t* info, void*) {
     g_active = 0;
   }
   if (signal_number == SIGINT) {
-    static constexpr char kBreak[] = "*Break*\r\n";
-    WriteAll(g_restore.tty_fd, std::string_view(kBreak, sizeof kBreak - 1));
-    _exit(130);
+    WriteAll(g_restore.tty_fd, kBreakText);
+    WriteAll(g_restore.tty_fd, "\r\n");
+    _exit(kBreakStatus);
   }
   // The signal is blocked while this runs: raised again with the default
   // action, it ends the process as soon as the handler returns (a fault

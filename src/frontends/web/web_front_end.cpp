@@ -78,7 +78,7 @@ bool WebFrontEnd::TakeKeys(Keyboard& keyboard) {
   int modifiers = 0;
   while (PageNextKey(key.data(), static_cast<int>(key.size()), &modifiers) != 0) {
     const WebKey web_key = TranslateWebKey(key.data(), static_cast<unsigned>(modifiers));
-    if (web_key.kind == WebKey::Kind::kBreak) throw FrontEndEnding(kBreakStatus, "*Break*");
+    if (web_key.kind == WebKey::Kind::kBreak) throw FrontEndEnding(kBreakStatus, std::string(kBreakText));
     if (web_key.kind == WebKey::Kind::kStroke) {
       keyboard.Push(web_key.stroke);
       any = true;

@@ -15,10 +15,6 @@
 
 namespace giudizio {
 
-// The exit status of a run ended by Ctrl+Pause, as SIGINT ends it in the
-// terminal.
-inline constexpr int kBreakStatus = 130;
-
 class WebFrontEnd : public FrontEnd {
  public:
   WebFrontEnd();

@@ -14,9 +14,11 @@ namespace {
 // Ctrl+Break does in the window. Nothing needs giving back: the display
 // takes the window away with the process.
 void OnInterrupt(int) {
-  static constexpr char kBreak[] = "*Break*\n";
-  const ssize_t written = write(STDERR_FILENO, kBreak, sizeof kBreak - 1);
+  static constexpr char kLine[] = "\n";
+  const ssize_t written = write(STDERR_FILENO, kBreakText.data(), kBreakText.size());
+  const ssize_t ended = write(STDERR_FILENO, kLine, 1);
   (void)written;
+  (void)ended;
   _exit(kBreakStatus);
 }
 
@@ -28,7 +30,7 @@ int RunWithWindow(const std::function<int(Console&)>& program, WindowOptions opt
     front_end = std::make_unique<WindowFrontEnd>(options);
   } catch (const WindowUnusable& e) {
     std::fprintf(stderr, "%s\n", e.what());
-    return kWindowUnusableStatus;
+    return kUnusableStatus;
   }
   struct sigaction interrupt {};
   interrupt.sa_handler = OnInterrupt;

@@ -13,7 +13,7 @@ namespace giudizio {
 // exit status as RunOnFrontEnd gives it, its message on stderr once the
 // window is closed: 0 when the window is closed, 130 and "*Break*" after
 // Ctrl+Break or SIGINT. When the window cannot be opened:
-// kWindowUnusableStatus, with the one-line message on stderr.
+// kUnusableStatus, with the one-line message on stderr.
 int RunWithWindow(const std::function<int(Console&)>& program, WindowOptions options = {});
 
 }  // namespace giudizio

@@ -291,7 +291,7 @@ void WindowFrontEnd::Impl::HandleKeyDown(const SDL_KeyboardEvent& key) {
       repaint = true;
       return;
     case WindowCommand::kBreak:
-      throw WindowEnd(kBreakStatus, "*Break*");
+      throw WindowEnd(kBreakStatus, std::string(kBreakText));
     case WindowCommand::kNone:
       break;
   }

@@ -16,12 +16,11 @@
 namespace giudizio {
 
 // The window cannot be opened (no display, no video driver...): what() is
-// the one-line Italian message; the run ends with kWindowUnusableStatus.
+// the one-line Italian message; the run ends with kUnusableStatus.
 struct WindowUnusable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 // The status of an unusable terminal: no window is no screen at all.
-inline constexpr int kWindowUnusableStatus = 2;
 
 // The window ended the run: closed by the teacher (status 0, no message) or
 // Ctrl+Break (130, "*Break*", as SIGINT ends a run in the terminal).
@@ -29,7 +28,6 @@ struct WindowEnd : FrontEndEnding {
   using FrontEndEnding::FrontEndEnding;
 };
 inline constexpr int kWindowClosedStatus = 0;
-inline constexpr int kBreakStatus = 130;
 
 struct WindowOptions {
   PixelAspect aspect = PixelAspect::kPc43;  // --square-pixels: kSquare
