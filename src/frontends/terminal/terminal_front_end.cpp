@@ -353,11 +353,13 @@ void TerminalFrontEnd::Impl::Repaint() {
 void TerminalFrontEnd::Impl::HandleEvents() {
   const SignalGuard::Events events = signals->TakeEvents();
   if (events.continued) {
-    // Back from a stop, with the terminal given back meanwhile: the next
-    // update takes it again (program mode, alternate screen, keypad).
+    // Back from a stop: the stop gave the terminal back with our own bytes,
+    // behind curses's back, so curses still takes itself to be in program
+    // mode. It must not leave it a second time (endwin would write its own
+    // ending on the shell's screen): the terminal is taken again directly.
     writer->LoseState();
-    endwin();
-    curs_set(0);
+    reset_prog_mode();
+    Send(RetakeBytes());
   }
   if (events.resized || events.continued) {
     winsize size{};

@@ -135,4 +135,6 @@ std::string RestoreBytes() {
   return TerminalString("sgr0") + TerminalString("cnorm") + TerminalString("rmkx") + TerminalString("rmcup");
 }
 
+std::string RetakeBytes() { return TerminalString("smcup") + TerminalString("smkx") + TerminalString("civis"); }
+
 }  // namespace giudizio

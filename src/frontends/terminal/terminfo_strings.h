@@ -44,4 +44,8 @@ std::vector<std::pair<std::string, KeyStroke>> DescribedKeys();
 // shown, the keypad in its normal mode, the alternate screen left.
 std::string RestoreBytes();
 
+// What takes the terminal again after RestoreBytes, as curses took it: the
+// alternate screen, the keypad's program mode, the cursor hidden.
+std::string RetakeBytes();
+
 }  // namespace giudizio

@@ -328,6 +328,37 @@ class SignalKeys(unittest.TestCase):
             t.wait_for_prompt(3)
             self.assertEqual(t.statuses(), [148, 148, 0])
 
+    def test_resumed_job_leaves_the_shell_screen_as_it_was(self):
+        # What the shell wrote before the program and while it was stopped
+        # stays, in order, and the prompt after the end comes below it all:
+        # the resume writes nothing on the shell's screen.
+        with ShellSession() as t:
+            t.run("echo uno; echo due")
+            t.wait_for_prompt(1)
+            self.start(t, "main loop")
+            before = t.capture()
+            t.send_keys("C-z")
+            t.wait_for_prompt(2)
+            t.run("echo tre; echo quattro")
+            t.wait_for_prompt(3)
+            shell = [row.rstrip() for row in t.capture() if row.strip()]
+            t.send_text("fg")
+            t.send_keys("Enter")
+            t.wait_until(lambda: t.capture() == before, 10, "the whole screen repainted")
+            t.send_keys("Escape")
+            wait_for_cell(t, 17, 55, "→")
+            t.send_keys("Escape")
+            t.wait_for_prompt(4)
+            self.assertEqual(t.statuses()[1:], [148, 0, 0])
+            rows = [row.rstrip() for row in t.capture()]
+            shown = [row for row in rows if row]
+            # The shell's last row was its prompt, where fg was typed.
+            self.assertEqual(shell[-1], "$")
+            self.assertEqual(shown[: len(shell)], shell[:-1] + ["$ fg"], "the shell's screen after the end")
+            self.assertEqual(shown[-1], "$", rows)
+            self.assertIn("uno", shell)
+            self.assertIn("quattro", shell)
+
     def test_interrupt_moved_by_stty(self):
         # stty intr ^X: Ctrl+X is the break, Ctrl+C a key like any other: code
         # 3, which hides the main loop's menu as Ctrl+A to Ctrl+D do.
