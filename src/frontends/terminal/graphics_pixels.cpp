@@ -37,12 +37,15 @@ std::string Base64(std::string_view bytes) {
   return out;
 }
 
-// Saves the cursor, goes to the frame's top-left cell, runs the image, and
-// puts the cursor back.
+// Saves the cursor, goes to the frame's top-left cell, runs the image, puts
+// the cursor back and hides it again. The attributes are turned off first:
+// ESC 7 saves them too, and a terminal that restores that state on leaving
+// the alternate screen (foot) would give them to the shell. Some terminals
+// show the cursor after an image (mlterm).
 std::string AtCell(int top, int left, std::string_view image) {
-  std::string out = "\x1b" "7" "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(left + 1) + "H";
+  std::string out = "\x1b[m" "\x1b" "7" "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(left + 1) + "H";
   out += image;
-  out += "\x1b" "8";
+  out += "\x1b" "8" "\x1b[?25l";
   return out;
 }
 

@@ -130,36 +130,46 @@ TEST(GraphicsPixels, OutputsExistForThePixelProtocolsOnly) {
   EXPECT_NE(MakePixelOutput(with(PixelProtocol::kKitty)), nullptr);
 }
 
-TEST(GraphicsPixels, ImagesAreWrittenAtTheTopLeftAndTheCursorPutBack) {
+// What Show writes to a pipe.
+std::string Shown(PixelOutput& output, const GraphicsScreen& g, int top, int left) {
   int pipe_fds[2];
-  ASSERT_EQ(pipe(pipe_fds), 0);
+  EXPECT_EQ(pipe(pipe_fds), 0);
   fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
-  const GraphicsScreen g = Sample();
-  auto read_all = [&] {
-    std::string out;
-    char buffer[65536];
-    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
-    return out;
-  };
-  std::thread reader;
   std::string written;
-  reader = std::thread([&] {
+  std::thread reader([&] {
     pollfd in{pipe_fds[0], POLLIN, 0};
+    char buffer[65536];
     while (poll(&in, 1, 500) > 0) {
-      const std::string part = read_all();
-      if (part.empty()) break;
-      written += part;
+      const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      written.append(buffer, static_cast<std::size_t>(n));
     }
   });
-  TerminalFeatures kitty;
-  kitty.pixels = PixelProtocol::kKitty;
-  MakePixelOutput(kitty)->Show(g, pipe_fds[1], 3, 10);  // a frame centred in 100 x 31
+  output.Show(g, pipe_fds[1], top, left);
   reader.join();
-  EXPECT_EQ(written.substr(0, 9), "\x1b" "7\x1b[4;11H");
-  EXPECT_EQ(written.substr(written.size() - 2), "\x1b" "8");
-  EXPECT_NE(written.find(EncodeKitty(g, 6437)), std::string::npos);
   close(pipe_fds[0]);
   close(pipe_fds[1]);
+  return written;
+}
+
+TEST(GraphicsPixels, ImagesAreWrittenAtTheTopLeftWithAttributesOffAndTheCursorPutBackHidden) {
+  const GraphicsScreen g = Sample();
+  // The attributes go off before ESC 7 saves them with the cursor (foot
+  // restores that state on leaving the alternate screen); the cursor is
+  // hidden again after the picture (mlterm shows it).
+  for (const PixelProtocol protocol : {PixelProtocol::kKitty, PixelProtocol::kSixel}) {
+    TerminalFeatures features;
+    features.pixels = protocol;
+    features.cell_width_px = 8;
+    features.cell_height_px = 14;
+    const std::string written = Shown(*MakePixelOutput(features), g, 3, 10);  // centred in 100 x 31
+    EXPECT_EQ(written.substr(0, 12), "\x1b[m\x1b" "7\x1b[4;11H");
+    EXPECT_EQ(written.substr(written.size() - 8), "\x1b" "8\x1b[?25l");
+    if (protocol == PixelProtocol::kKitty) {
+      EXPECT_NE(written.find(EncodeKitty(g, 6437)), std::string::npos);
+    }
+    EXPECT_EQ(written.find("\x1b" "7", 12), std::string::npos) << "one save only";
+  }
 }
 
 }  // namespace
