@@ -269,12 +269,18 @@ void TerminalFrontEnd::Impl::Close() {
     std::string release;
     writer->Release(release);
     if (features.key_reports) release += kKeyReportsOff;
+    // Where there is no alternate screen (linux, screen by default), the
+    // terminal keeps what is left on it: blanks in the default colours.
+    release += ClearBytes(whole, LINES, COLS, PaintCell{});
     Send(release);
   }
   if (screen != nullptr) {
     endwin();
     delscreen(screen);
     screen = nullptr;
+    // Leaving the alternate screen may bring back attributes saved with the
+    // cursor (foot restores those of the last ESC 7).
+    Send(whole.looks.reset);
   }
   if (have_saved) tcsetattr(in_fd, TCSADRAIN, &saved);
   signals.reset();

@@ -132,7 +132,13 @@ std::vector<std::pair<std::string, KeyStroke>> DescribedKeys() {
 }
 
 std::string RestoreBytes() {
-  return TerminalString("sgr0") + TerminalString("cnorm") + TerminalString("rmkx") + TerminalString("rmcup");
+  // The clear, in the default colours, is what a terminal without an
+  // alternate screen (linux, screen by default) keeps; leaving the alternate
+  // screen may bring back attributes saved with the cursor (foot restores
+  // those of the last ESC 7): they are turned off again after it.
+  const std::string reset = TerminalString("sgr0");
+  return reset + TerminalString("clear") + TerminalString("cnorm") + TerminalString("rmkx") +
+         TerminalString("rmcup") + reset;
 }
 
 std::string RetakeBytes() { return TerminalString("smcup") + TerminalString("smkx") + TerminalString("civis"); }

@@ -40,8 +40,9 @@ bool WrapsEarly();
 // The sequences the description names for the PC's keys.
 std::vector<std::pair<std::string, KeyStroke>> DescribedKeys();
 
-// What puts the terminal back as it was found: attributes off, the cursor
-// shown, the keypad in its normal mode, the alternate screen left.
+// What puts the terminal back as it was found: attributes off, the screen
+// cleared in the default colours, the cursor shown, the keypad in its normal
+// mode, the alternate screen left, attributes off again.
 std::string RestoreBytes();
 
 // What takes the terminal again after RestoreBytes, as curses took it: the

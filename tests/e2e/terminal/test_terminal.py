@@ -8,6 +8,7 @@ there is no usable terminal is tested on giudizio itself
 """
 
 import os
+import shutil
 import signal
 import sys
 import tempfile
@@ -43,13 +44,16 @@ ROW2 = "0 1 2 3 4 5 6 7 8 9 A B C D E F "
 class ProbeSession(TerminalSession):
     """term_probe in tmux, with its key log."""
 
-    def __init__(self, *args, term="tmux-256color", stty=None, **kwargs):
-        """stty: settings the terminal is given before the probe starts."""
+    def __init__(self, *args, term="tmux-256color", stty=None, within=None, **kwargs):
+        """stty: settings the terminal is given before the probe starts;
+        within: a command line the probe's runs inside (screen...)."""
         self.log_dir = tempfile.mkdtemp(prefix="giudizio-probe-")
         self.log = os.path.join(self.log_dir, "keys")
         argv = [PROBE, f"--log={self.log}", *args]
         if stty:
             argv = ["sh", "-c", f'stty {stty} && exec "$@"', "sh", *argv]
+        if within:
+            argv = [*within, *argv]
         super().__init__(argv, term=term, **kwargs)
 
     def log_lines(self):
@@ -328,6 +332,34 @@ class Endings(unittest.TestCase):
     def test_sigint_writes_break(self):
         result = self.end_by_signal(signal.SIGINT, 130)
         self.assertIn("*Break*", "\n".join(result.screen))
+
+    def test_without_an_alternate_screen_the_end_leaves_the_default_colours(self):
+        # The linux console's description has no alternate screen, and screen
+        # ignores it by default: what the end leaves there stays. It must be
+        # blanks in the terminal's own colours, not the program's black.
+        directory = tempfile.mkdtemp(prefix="giudizio-screen-")
+        rc = os.path.join(directory, "screenrc")
+        with open(rc, "w") as f:
+            f.write("startup_message off\n")
+        in_screen = ["screen", "-c", rc, "sh", "-c", '"$@"; exec sleep 100000', "sh"]
+        cases = [
+            ("TERM=linux, the end key", "linux", None, "key"),
+            ("TERM=linux, SIGTERM", "linux", None, "signal"),
+            ("screen, the end key", "tmux-256color", in_screen, "key"),
+        ]
+        for name, term, within, end in cases:
+            if within and not shutil.which("screen"):
+                continue
+            with self.subTest(name), ProbeSession("--end-key=x", "--end=normal", term=term, within=within) as t:
+                t.wait_ready()
+                self.assertEqual(t.capture_cells()[1][0].pc_background(), 0, "the program's black")
+                if end == "key":
+                    t.send_keys("x")
+                else:
+                    t.signal(signal.SIGTERM)
+                t.wait_until(lambda: "Tasti:" not in t.screen_text(), 10, "the end")
+                t.wait_until(lambda: all(cell.bg is None for row in t.capture_cells() for cell in row), 10,
+                             "every cell in the default colours")
 
     def test_signal_keys_turned_off_by_stty_are_keys(self):
         # The terminal's signal keys are its user's: with stty -isig, Ctrl+C,
