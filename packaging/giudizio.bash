@@ -12,7 +12,7 @@ _giudizio() {
             COMPREPLY=($(compgen -W "m f" -- "$cur"))
             return ;;
         --format)
-            COMPREPLY=($(compgen -W "testo csv json html" -- "$cur"))
+            COMPREPLY=($(compgen -W "testo csv json html xlsx" -- "$cur"))
             return ;;
         --separator)
             # ; is the default, and would need quoting on the command line.
@@ -24,7 +24,7 @@ _giudizio() {
             local IFS=$'\n'
             COMPREPLY=($(compgen -f -- "$cur"))
             return ;;
-        --first-name|--surname|--subject|--count|--seed)
+        --first-name|--surname|--subject|--count|--seed|--title|--titolo)
             COMPREPLY=()
             return ;;
     esac
@@ -35,7 +35,8 @@ _giudizio() {
     done
     if [ $print = yes ]; then
         COMPREPLY=($(compgen -W "--first-name --surname --sex --subject --narrative --synthetic --count
-                                 --class --format --output --separator --seed --help" -- "$cur"))
+                                 --class --format --output --separator --seed --title --titolo --plain
+                                 --semplice --help" -- "$cur"))
     else
         COMPREPLY=($(compgen -W "--print --window --square-pixels --symbols --help --version" -- "$cur"))
     fi

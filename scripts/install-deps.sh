@@ -10,13 +10,13 @@ packages=(
   libsixel-dev zlib1g-dev libspng-dev
   libsdl2-dev libx11-dev libxdamage-dev libxtst-dev
   console-setup-linux
-  libutf8proc-dev
+  libutf8proc-dev libxlsxwriter-dev
   libclang-rt-14-dev
   tmux screen faketime valgrind python3
   xvfb xterm kitty xdotool x11-apps x11-utils x11-xkb-utils openbox weston
   dpkg-dev fakeroot lintian desktop-file-utils man-db
   emscripten chromium nodejs
-  nlohmann-json3-dev poppler-utils
+  nlohmann-json3-dev poppler-utils libreoffice-calc-nogui
 )
 
 missing=()

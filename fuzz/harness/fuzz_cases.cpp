@@ -287,6 +287,7 @@ std::string FuzzRosterCase(const std::uint8_t* data, std::size_t size) {
   for (const RosterPupil& pupil : roster.pupils) {
     if (pupil.line <= last_line) return "the pupils' lines are out of order";
     last_line = pupil.line;
+    if (pupil.cells.size() != roster.columns.size()) return "a pupil's cells are not one a column";
     const StudentRecord& s = pupil.student;
     for (const std::string& fault : {ValueFault("a first name", s.first_name, kBatchNameLength),
                                      ValueFault("a surname", s.surname, kBatchNameLength),
@@ -303,15 +304,16 @@ std::string FuzzRosterCase(const std::uint8_t* data, std::size_t size) {
     LoadWordLists(loaded, position);
     return loaded;
   }();
-  std::vector<RosterPupil> pupils;
-  for (std::size_t k = 0; k < roster.pupils.size() && k < 3; ++k) pupils.push_back(roster.pupils[k]);
-  if (pupils.empty()) return "";
+  Roster first;
+  first.columns = roster.columns;
+  for (std::size_t k = 0; k < roster.pupils.size() && k < 3; ++k) first.pupils.push_back(roster.pupils[k]);
+  if (first.pupils.empty()) return "";
   BatchOutput output;
   output.narrative = needs.sex_and_subject;
   output.headings = false;
   RunningRandom random(size);
   std::string text;
-  WriteJudgments(output, pupils, lists, random, [&text](std::string_view piece) {
+  WriteJudgments(output, first, lists, random, [&text](std::string_view piece) {
     text += piece;
     return true;
   });

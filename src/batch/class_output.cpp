@@ -1,6 +1,9 @@
-// The four output forms.
+// The four text forms.
 #include "batch/class_output.h"
 
+#include <algorithm>
+
+#include "batch/class_table.h"
 #include "console/cp437.h"
 
 namespace giudizio {
@@ -32,21 +35,21 @@ pre { margin: 0; font-family: "DejaVu Sans Mono", "Liberation Mono", Menlo, Cons
       font-size: min(.95rem, calc((100vw - 4.5rem) / 28)); line-height: 1.3; white-space: pre; }
 .sapientoso pre { width: 46ch; }
 .sintetico pre { width: 22ch; }
+/* The plain form: paragraphs in the page's own font. */
+.judgments p { margin: 0 0 .4rem; max-width: 40rem; }
+/* The synthetic judgment alone: small cards side by side. */
+main.compact { display: grid; grid-template-columns: repeat(auto-fill, minmax(15rem, 1fr)); gap: .75rem; }
+main.compact .card { padding: .5rem .75rem; }
 @page { size: A4; margin: 12mm; }
 @media print {
   body { background: none; padding: 0; }
   header, main { max-width: none; }
   main { gap: 4mm; }
+  main.compact { grid-template-columns: repeat(3, 1fr); gap: 3mm; }
   .card { border-color: #888; }
   pre { font-size: 9pt; }
 }
 )";
-
-// A judgment without its last line feed, as one cell or one block.
-std::string_view Block(std::string_view text) {
-  if (text.ends_with('\n')) text.remove_suffix(1);
-  return text;
-}
 
 // A JSON string: the quote, the backslash and the control characters
 // escaped; the rest, UTF-8 already, as it is.
@@ -95,7 +98,7 @@ void JsonOptional(std::string_view utf8, std::string& out) {
 
 // The judgment's lines as an array of strings, one a line.
 void JsonLines(std::string_view text, std::string& out) {
-  text = Block(text);
+  text = WithoutLastLineFeed(text);
   if (text.empty()) {
     out += "[]";
     return;
@@ -109,6 +112,32 @@ void JsonLines(std::string_view text, std::string& out) {
     text.remove_prefix(end + 1);
   }
   out += "\n\t]";
+}
+
+// One judgment's section of a card: the panel's lines as they are, or the
+// plain form's paragraphs.
+void HtmlJudgment(std::string_view kind, std::string_view heading, bool plain, const std::string& panel,
+                  const std::string& paragraphs, std::string& out) {
+  out += "<section class=\"";
+  out += kind;
+  out += "\"><h3>";
+  out += heading;
+  out += "</h3>";
+  if (plain) {
+    std::string_view rest = WithoutLastLineFeed(paragraphs);
+    while (!rest.empty()) {
+      const std::size_t end = std::min(rest.find('\n'), rest.size());
+      out += "<p>";
+      out += EscapeHtml(rest.substr(0, end));
+      out += "</p>";
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+  } else {
+    out += "<pre>";
+    out += EscapeHtml(WithoutLastLineFeed(panel));
+    out += "</pre>";
+  }
+  out += "</section>\n";
 }
 
 }  // namespace
@@ -129,21 +158,22 @@ std::string EscapeHtml(std::string_view utf8) {
   return out;
 }
 
-ClassWriter::ClassWriter(const BatchOutput& output, std::size_t pupils) : output_(output), pupils_(pupils) {}
+ClassWriter::ClassWriter(const BatchOutput& output, const std::vector<std::string>& columns, std::size_t pupils)
+    : output_(output), columns_(columns), pupils_(pupils) {}
 
 void ClassWriter::Begin(std::string& out) {
   switch (output_.format) {
     case BatchFormat::kText:
+    case BatchFormat::kXlsx:
       break;
-    case BatchFormat::kCsv:
+    case BatchFormat::kCsv: {
       out += kUtf8Bom;
-      CsvCell("nome", false, out);
-      CsvCell("cognome", false, out);
-      CsvCell("sesso", false, out);
-      CsvCell("materia", !output_.narrative && !output_.synthetic, out);
-      if (output_.narrative) CsvCell("sapientoso", !output_.synthetic, out);
-      if (output_.synthetic) CsvCell("sintetico", true, out);
+      const std::vector<JudgmentColumn> judgments = JudgmentColumns(output_);
+      for (std::size_t k = 0; k < columns_.size(); ++k)
+        CsvCell(columns_[k], judgments.empty() && k + 1 == columns_.size(), out);
+      for (std::size_t k = 0; k < judgments.size(); ++k) CsvCell(judgments[k].name, k + 1 == judgments.size(), out);
       break;
+    }
     case BatchFormat::kJson:
       out += '[';
       break;
@@ -157,25 +187,27 @@ void ClassWriter::Begin(std::string& out) {
       out += EscapeHtml(output_.title);
       out += "</h1>\n<p>";
       out += pupils_ == 1 ? "1 alunno" : std::to_string(pupils_) + " alunni";
-      out += "</p>\n</header>\n<main>\n";
+      out += output_.narrative ? "</p>\n</header>\n<main>\n" : "</p>\n</header>\n<main class=\"compact\">\n";
       break;
   }
 }
 
-void ClassWriter::Add(const StudentRecord& student, std::size_t round, const PupilJudgments& judgments,
+void ClassWriter::Add(const RosterPupil& pupil, std::size_t round, const PupilJudgments& judgments,
                       std::string& out) {
   switch (output_.format) {
     case BatchFormat::kText:
-      AddText(student, round, judgments, out);
+      AddText(pupil.student, round, judgments, out);
       break;
     case BatchFormat::kCsv:
-      AddCsv(student, judgments, out);
+      AddCsv(pupil, round, judgments, out);
       break;
     case BatchFormat::kJson:
-      AddJson(student, judgments, out);
+      AddJson(pupil.student, judgments, out);
       break;
     case BatchFormat::kHtml:
-      AddHtml(student, judgments, out);
+      AddHtml(pupil.student, judgments, out);
+      break;
+    case BatchFormat::kXlsx:
       break;
   }
   first_ = false;
@@ -185,6 +217,7 @@ void ClassWriter::End(std::string& out) {
   switch (output_.format) {
     case BatchFormat::kText:
     case BatchFormat::kCsv:
+    case BatchFormat::kXlsx:
       break;
     case BatchFormat::kJson:
       out += first_ ? "]\n" : "\n]\n";
@@ -205,9 +238,11 @@ void ClassWriter::AddText(const StudentRecord& student, std::size_t round, const
     if (!student.subject.empty()) out += ", " + Cp437ToUtf8(student.subject);
     out += '\n';
   }
-  out += judgments.narrative;
-  if (!judgments.narrative.empty() && !judgments.synthetic.empty()) out += '\n';
-  out += judgments.synthetic;
+  const std::string& narrative = output_.plain ? judgments.plain_narrative : judgments.narrative;
+  const std::string& synthetic = output_.plain ? judgments.plain_synthetic : judgments.synthetic;
+  out += narrative;
+  if (!narrative.empty() && !synthetic.empty()) out += '\n';
+  out += synthetic;
 }
 
 // RFC 4180: a cell with the separator, a quote, a line end or blanks at its
@@ -228,13 +263,16 @@ void ClassWriter::CsvCell(std::string_view utf8, bool last, std::string& out) co
   out += last ? std::string_view("\r\n") : std::string_view(&output_.separator, 1);
 }
 
-void ClassWriter::AddCsv(const StudentRecord& student, const PupilJudgments& judgments, std::string& out) {
-  CsvCell(Cp437ToUtf8(student.first_name), false, out);
-  CsvCell(Cp437ToUtf8(student.surname), false, out);
-  CsvCell(student.sex, false, out);
-  CsvCell(Cp437ToUtf8(student.subject), !output_.narrative && !output_.synthetic, out);
-  if (output_.narrative) CsvCell(Block(judgments.narrative), !output_.synthetic, out);
-  if (output_.synthetic) CsvCell(Block(judgments.synthetic), true, out);
+// A row for each pupil: the roster's cells as it holds them, then the
+// judgment cells of each round.
+void ClassWriter::AddCsv(const RosterPupil& pupil, std::size_t round, const PupilJudgments& judgments,
+                         std::string& out) {
+  const bool last_round = round + 1 == output_.count;
+  JudgmentCells(output_, judgments, cells_);
+  if (round == 0)
+    for (std::size_t k = 0; k < pupil.cells.size(); ++k)
+      CsvCell(pupil.cells[k], cells_.empty() && last_round && k + 1 == pupil.cells.size(), out);
+  for (std::size_t k = 0; k < cells_.size(); ++k) CsvCell(cells_[k], last_round && k + 1 == cells_.size(), out);
 }
 
 void ClassWriter::AddJson(const StudentRecord& student, const PupilJudgments& judgments, std::string& out) {
@@ -247,13 +285,21 @@ void ClassWriter::AddJson(const StudentRecord& student, const PupilJudgments& ju
   JsonOptional(student.sex, out);
   JsonKey("materia", false, out);
   JsonOptional(Cp437ToUtf8(student.subject), out);
-  if (output_.narrative) {
+  if (output_.narrative && WantsPanelForm(output_)) {
     JsonKey("sapientoso", false, out);
     JsonLines(judgments.narrative, out);
   }
-  if (output_.synthetic) {
+  if (output_.narrative) {
+    JsonKey("sapientoso_semplice", false, out);
+    JsonString(WithoutLastLineFeed(judgments.plain_narrative), out);
+  }
+  if (output_.synthetic && WantsPanelForm(output_)) {
     JsonKey("sintetico", false, out);
     JsonLines(judgments.synthetic, out);
+  }
+  if (output_.synthetic) {
+    JsonKey("sintetico_semplice", false, out);
+    JsonString(WithoutLastLineFeed(judgments.plain_synthetic), out);
   }
   out += "\n}";
 }
@@ -267,16 +313,12 @@ void ClassWriter::AddHtml(const StudentRecord& student, const PupilJudgments& ju
     out += "</span>";
   }
   out += "</h2>\n<div class=\"judgments\">\n";
-  if (output_.narrative) {
-    out += "<section class=\"sapientoso\"><h3>Giudizio sapientoso</h3><pre>";
-    out += EscapeHtml(Block(judgments.narrative));
-    out += "</pre></section>\n";
-  }
-  if (output_.synthetic) {
-    out += "<section class=\"sintetico\"><h3>Giudizio sintetico</h3><pre>";
-    out += EscapeHtml(Block(judgments.synthetic));
-    out += "</pre></section>\n";
-  }
+  if (output_.narrative)
+    HtmlJudgment("sapientoso", "Giudizio sapientoso", output_.plain, judgments.narrative, judgments.plain_narrative,
+                 out);
+  if (output_.synthetic)
+    HtmlJudgment("sintetico", "Giudizio sintetico", output_.plain, judgments.synthetic, judgments.plain_synthetic,
+                 out);
   out += "</div>\n</article>\n";
 }
 

@@ -1,57 +1,40 @@
-// The forms a class's judgments are written in: plain text as --print writes
-// it, a spreadsheet (CSV), JSON for scripts, and one printable HTML page with
-// a card per pupil. Plain data in, UTF-8 pieces out: no files, no options.
+// The forms a class's judgments are written in as text: plain text as --print
+// writes it, a spreadsheet (CSV), JSON for scripts, and one printable HTML
+// page with a card per pupil. Plain data in, UTF-8 pieces out: no files, no
+// options. (The .xlsx spreadsheet is the native part's, batch_native/.)
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "compose/student_record.h"
+#include "batch/batch_output.h"
+#include "batch/roster.h"
 
 namespace giudizio {
 
-enum class BatchFormat { kText, kCsv, kJson, kHtml };
-
-// What a run writes, as the command line or the page describes it.
-struct BatchOutput {
-  BatchFormat format = BatchFormat::kText;
-  bool narrative = true;
-  bool synthetic = true;
-  std::uint64_t count = 1;  // rounds for each pupil, each with fresh draws
-  // Whether the text form names each pupil before the judgments (a class
-  // does; one pupil on its own does not, so that it prints as it always has).
-  bool headings = true;
-  char separator = ';';  // between the CSV's cells
-  std::string title;     // the HTML page's title, UTF-8
-};
-
-// One round of judgments for one pupil, in UTF-8 as printed: each line
-// ending in a line feed; empty when that judgment was not asked for.
-struct PupilJudgments {
-  std::string narrative;
-  std::string synthetic;
-};
-
 class ClassWriter {
  public:
-  ClassWriter(const BatchOutput& output, std::size_t pupils);
+  // `columns`: the roster's own columns, which the CSV carries (Roster::columns).
+  ClassWriter(const BatchOutput& output, const std::vector<std::string>& columns, std::size_t pupils);
 
   void Begin(std::string& out);
-  // A pupil's round `round` (from 0); the student record is in code page 437.
-  void Add(const StudentRecord& student, std::size_t round, const PupilJudgments& judgments, std::string& out);
+  // A pupil's round `round` (from 0 to output.count - 1, in order).
+  void Add(const RosterPupil& pupil, std::size_t round, const PupilJudgments& judgments, std::string& out);
   void End(std::string& out);
 
  private:
   void AddText(const StudentRecord& student, std::size_t round, const PupilJudgments& judgments, std::string& out);
-  void AddCsv(const StudentRecord& student, const PupilJudgments& judgments, std::string& out);
+  void AddCsv(const RosterPupil& pupil, std::size_t round, const PupilJudgments& judgments, std::string& out);
   void AddJson(const StudentRecord& student, const PupilJudgments& judgments, std::string& out);
   void AddHtml(const StudentRecord& student, const PupilJudgments& judgments, std::string& out);
   void CsvCell(std::string_view utf8, bool last, std::string& out) const;
 
   const BatchOutput& output_;
+  const std::vector<std::string>& columns_;
   std::size_t pupils_;
+  std::vector<std::string_view> cells_;
   bool first_ = true;
 };
 

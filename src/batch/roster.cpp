@@ -116,6 +116,8 @@ class RosterReader {
     if (!records.empty() && IsHeader(records.front())) {
       if (!ReadHeader(records.front())) return std::move(roster_);
       first = 1;
+    } else {
+      roster_.columns.assign(kLabels.begin(), kLabels.end());
     }
     for (std::size_t k = first; k < records.size(); ++k) ReadPupil(records[k]);
     if (roster_.errors.empty() && roster_.pupils.empty())
@@ -139,6 +141,7 @@ class RosterReader {
       return false;
     }
     header_ = true;
+    roster_.columns = header.fields;
     layout_.index = {-1, -1, -1, -1};
     layout_.fields = header.fields.size();
     bool good = true;
@@ -162,7 +165,7 @@ class RosterReader {
     require(kSurname, "manca la colonna del cognome (cognome o surname).");
     if (needs_.sex_and_subject) {
       require(kSex, "manca la colonna del sesso (sesso o sex), che serve per il giudizio sapientoso.");
-      if (needs_.default_subject.empty())
+      if (!needs_.default_subject)
         require(kSubject,
                 "manca la colonna della materia (materia o subject), che serve per il giudizio sapientoso; "
                 "oppure dai la materia con --subject.");
@@ -184,6 +187,7 @@ class RosterReader {
 
   void ReadPupil(const CsvRecord& record) {
     const std::size_t errors_before = roster_.errors.size();
+    bool good = true;
     if (!record.problem.empty()) {
       Error(record.line, record.problem);
       return;
@@ -196,6 +200,8 @@ class RosterReader {
     }
     RosterPupil pupil;
     pupil.line = record.line;
+    pupil.cells = record.fields;
+    pupil.cells.resize(roster_.columns.size());
     auto value = [&](Column column, ValueResult (*rule)(std::string_view), std::string& into) {
       const auto field = Field(record, column);
       const ValueResult result = rule(*field);
@@ -222,16 +228,29 @@ class RosterReader {
     }
     if (!Empty(Field(record, kSubject))) {
       value(kSubject, BatchSubject, pupil.student.subject);
-    } else if (!needs_.default_subject.empty()) {
-      pupil.student.subject = needs_.default_subject;
+    } else if (needs_.default_subject && needs_.sex_and_subject) {
+      good = DefaultSubject(record.line, pupil.student.subject) && good;
     } else if (needs_.sex_and_subject) {
       Error(record.line, "manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject).");
     }
-    if (roster_.errors.size() == errors_before) roster_.pupils.push_back(std::move(pupil));
+    if (good && roster_.errors.size() == errors_before) roster_.pupils.push_back(std::move(pupil));
+  }
+
+  // The --subject for a pupil without one, checked at its first use: a bad
+  // one is reported once, on the first line that needs it. False when it is bad.
+  bool DefaultSubject(std::size_t line, std::string& into) {
+    if (!default_subject_) {
+      default_subject_ = BatchSubject(*needs_.default_subject);
+      if (!default_subject_->error.empty())
+        Error(line, "manca la materia, e quella di --subject non va: " + default_subject_->error);
+    }
+    into = default_subject_->cp437;
+    return default_subject_->error.empty();
   }
 
   std::string_view name_;
   const RosterNeeds& needs_;
+  std::optional<ValueResult> default_subject_;
   Layout layout_{{0, 1, 2, 3}, kColumns};
   bool header_ = false;
   Roster roster_;

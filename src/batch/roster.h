@@ -21,15 +21,23 @@ inline constexpr std::size_t kRosterMaxLines = 100000;
 struct RosterPupil {
   std::size_t line = 0;  // the roster line the pupil comes from
   StudentRecord student;  // code page 437, in the batch form; sex and subject may be empty when not needed
+  // The pupil's cells as the roster holds them (UTF-8), one for each of the
+  // roster's columns, so that what is written can carry them back.
+  std::vector<std::string> cells;
 };
 
 // What the judgments need of every pupil.
 struct RosterNeeds {
   bool sex_and_subject = true;  // the narrative names both
-  std::string default_subject;  // code page 437: for pupils without one (--subject), may be empty
+  // The subject of the pupils without one (--subject), UTF-8 as given: it
+  // goes through the batch rules only where a pupil takes it.
+  std::optional<std::string> default_subject;
 };
 
 struct Roster {
+  // The roster's own columns (UTF-8): its header's cells in their order, or
+  // nome, cognome, sesso, materia for a roster without a header.
+  std::vector<std::string> columns;
   std::vector<RosterPupil> pupils;
   std::vector<std::string> errors;  // each "NAME:LINE: message" in Italian (UTF-8)
 };

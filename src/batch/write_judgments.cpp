@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "batch/class_output.h"
 #include "batch/judgment_text.h"
 #include "compose/narrative.h"
 #include "compose/synthetic.h"
@@ -16,34 +17,49 @@ constexpr std::size_t kFlushBytes = 1 << 16;
 
 }  // namespace
 
-void WriteJudgments(const BatchOutput& output, const std::vector<RosterPupil>& pupils, const WordLists& lists,
-                    IndexSource& random, const std::function<bool(std::string_view)>& write) {
-  ClassWriter writer(output, pupils.size());
+void ComposeJudgments(const BatchOutput& output, const std::vector<RosterPupil>& pupils, const WordLists& lists,
+                      IndexSource& random, const JudgmentSink& add) {
+  const bool panel = WantsPanelForm(output), plain = WantsPlainForm(output);
   Composer composer;
   SyntheticVariables synthetic;
   PupilJudgments judgments;
-  std::string text;
-  text.reserve(kFlushBytes + 8192);
-  writer.Begin(text);
   for (const RosterPupil& pupil : pupils) {
     for (std::uint64_t round = 0; round < output.count; ++round) {
       judgments.narrative.clear();
       judgments.synthetic.clear();
+      judgments.plain_narrative.clear();
+      judgments.plain_synthetic.clear();
       if (output.narrative) {
         ComposeNarrativeText(composer, lists, pupil.student, random);
-        AppendNarrative(judgments.narrative, composer);
+        if (panel) AppendNarrative(judgments.narrative, composer);
+        if (plain) AppendPlainNarrative(judgments.plain_narrative, composer);
       }
       if (output.synthetic) {
         ComposeSyntheticText(composer, synthetic, lists, pupil.student, random);
-        AppendSynthetic(judgments.synthetic, composer);
+        if (panel) AppendSynthetic(judgments.synthetic, composer);
+        if (plain) AppendPlainSynthetic(judgments.plain_synthetic, composer);
       }
-      writer.Add(pupil.student, static_cast<std::size_t>(round), judgments, text);
-      if (text.size() >= kFlushBytes) {
-        if (!write(text)) return;
-        text.clear();
-      }
+      if (!add(pupil, static_cast<std::size_t>(round), judgments)) return;
     }
   }
+}
+
+void WriteJudgments(const BatchOutput& output, const Roster& roster, const WordLists& lists, IndexSource& random,
+                    const std::function<bool(std::string_view)>& write) {
+  ClassWriter writer(output, roster.columns, roster.pupils.size());
+  std::string text;
+  text.reserve(kFlushBytes + 8192);
+  writer.Begin(text);
+  bool going = true;
+  ComposeJudgments(output, roster.pupils, lists, random,
+                   [&](const RosterPupil& pupil, std::size_t round, const PupilJudgments& judgments) {
+                     writer.Add(pupil, round, judgments, text);
+                     if (text.size() < kFlushBytes) return true;
+                     going = write(text);
+                     text.clear();
+                     return going;
+                   });
+  if (!going) return;
   writer.End(text);
   write(text);
 }

@@ -84,5 +84,32 @@ TEST(Roster, TheSubjectOptionFillsOnlyTheMissingSubjects) {
   EXPECT_THAT(Pupils("nome;cognome\nMario;Rossi\n", RosterNeeds{false, ""}), ElementsAreArray({"Mario|Rossi||@2"}));
 }
 
+TEST(Roster, TheSubjectOptionIsCheckedOnlyWhereAPupilTakesIt) {
+  const RosterNeeds bad{true, "st$ria"};
+  EXPECT_THAT(Pupils("nome;cognome;sesso;materia\nMario;Rossi;m;storia\n", bad),
+              ElementsAreArray({"Mario|Rossi|m|storia@2"}));
+  EXPECT_THAT(Pupils("Mario;Rossi\n", RosterNeeds{false, "st$ria"}), ElementsAreArray({"Mario|Rossi||@1"}));
+  // Told once, on the first line that takes it; the other lines are refused too.
+  const Roster roster = ReadRoster("Mario;Rossi;m;\nAnna;Bianchi;f;latino\nLuca;Verdi;m;\n", "classe.csv", bad);
+  ASSERT_EQ(roster.errors.size(), 1u);
+  EXPECT_THAT(roster.errors[0], ::testing::StartsWith("classe.csv:1: manca la materia, e quella di --subject non va: "
+                                                      "il carattere «$» non è ammesso"));
+  EXPECT_EQ(roster.pupils.size(), 1u);
+}
+
+TEST(Roster, EveryPupilKeepsTheRosterCellsAsTheyAre) {
+  const Roster with_header =
+      ReadRoster("N.;COGNOME;Nome;sesso;materia;note\n1;ROSSI;mario;M;storia;\"a; b\"\n2;Bianchi;Anna;f;latino\n",
+                 "classe.csv", {});
+  ASSERT_TRUE(with_header.errors.empty());
+  EXPECT_THAT(with_header.columns, ElementsAreArray({"N.", "COGNOME", "Nome", "sesso", "materia", "note"}));
+  ASSERT_EQ(with_header.pupils.size(), 2u);
+  EXPECT_THAT(with_header.pupils[0].cells, ElementsAreArray({"1", "ROSSI", "mario", "M", "storia", "a; b"}));
+  EXPECT_THAT(with_header.pupils[1].cells, ElementsAreArray({"2", "Bianchi", "Anna", "f", "latino", ""}));
+  const Roster without = ReadRoster("Mario;Rossi;m\n", "classe.csv", {true, "storia"});
+  EXPECT_THAT(without.columns, ElementsAreArray({"nome", "cognome", "sesso", "materia"}));
+  EXPECT_THAT(without.pupils.at(0).cells, ElementsAreArray({"Mario", "Rossi", "m", ""}));
+}
+
 }  // namespace
 }  // namespace giudizio

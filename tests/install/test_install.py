@@ -210,7 +210,8 @@ class Installed(unittest.TestCase):
         # only beside its English name).
         with gzip.open(self.path("share/man/man6/giudizio.6.gz"), "rt", encoding="utf-8") as f:
             examples = "\n".join(re.findall(r"(?ms)^\.EX$(.*?)^\.EE$", f.read())).replace("\\-", "-")
-        self.assertEqual(in_manual - {"--simboli"} - options_in(examples), set(), "options without an example")
+        self.assertEqual(in_manual - {"--simboli", "--semplice", "--titolo"} - options_in(examples), set(),
+                         "options without an example")
         variable = re.compile(r"\bGIUDIZIO_[A-Z]+\b")
         self.assertEqual(set(variable.findall(main_help.stdout.decode() + print_help.stdout.decode())),
                          set(variable.findall(self.manual_text())), "environment variables")
@@ -244,7 +245,7 @@ class Completion(unittest.TestCase):
     def test_values_of_sex_format_and_separator(self):
         for words, offered in [
             (["--sex", ""], ["f", "m"]),
-            (["--format", ""], ["csv", "html", "json", "testo"]),
+            (["--format", ""], ["csv", "html", "json", "testo", "xlsx"]),
             (["--format", "j"], ["json"]),
             (["--separator", ""], [",", "tab"]),
             (["--first-name", ""], []),

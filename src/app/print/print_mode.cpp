@@ -20,6 +20,7 @@
 #include "batch/write_judgments.h"
 #include "batch_native/atomic_output.h"
 #include "batch_native/roster_file.h"
+#include "batch_native/xlsx_output.h"
 #include "console/cp437.h"
 #include "console/errors.h"
 
@@ -46,7 +47,10 @@ std::uint32_t SystemRandomStart() {
 }
 
 int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  return RunPrintMode(argc, argv, out, err, PrintEnvironment{});
+  PrintEnvironment environment;
+  environment.input_fd = STDIN_FILENO;
+  environment.out_fd = STDOUT_FILENO;
+  return RunPrintMode(argc, argv, out, err, environment);
 }
 
 namespace {
@@ -59,9 +63,13 @@ std::string BaseName(const std::string& path) {
 // The pupils of the run: the one of the options, or the roster's. False
 // (with the messages written to `err`) when the roster cannot be had or has
 // bad lines.
-bool Pupils(const PrintOptions& options, std::istream& in, std::ostream& err, std::vector<RosterPupil>& pupils) {
+bool Pupils(const PrintOptions& options, std::istream& in, std::ostream& err, Roster& roster) {
   if (!options.class_file) {
-    pupils.push_back({1, options.student});
+    const StudentRecord& student = options.student;
+    roster.columns = {"nome", "cognome", "sesso", "materia"};
+    roster.pupils.push_back({1, student,
+                             {Cp437ToUtf8(student.first_name), Cp437ToUtf8(student.surname), student.sex,
+                              Cp437ToUtf8(student.subject)}});
     return true;
   }
   const RosterBytes bytes = LoadRosterBytes(*options.class_file, in);
@@ -69,8 +77,7 @@ bool Pupils(const PrintOptions& options, std::istream& in, std::ostream& err, st
     err << "giudizio: " << bytes.error << "\n" << std::flush;
     return false;
   }
-  Roster roster =
-      ReadRoster(bytes.bytes, RosterName(*options.class_file), {options.narrative, options.student.subject});
+  roster = ReadRoster(bytes.bytes, RosterName(*options.class_file), {options.narrative, options.subject});
   if (!roster.errors.empty()) {
     std::string report;
     for (const std::string& error : roster.errors) report += error + "\n";
@@ -80,24 +87,55 @@ bool Pupils(const PrintOptions& options, std::istream& in, std::ostream& err, st
     err << report << std::flush;
     return false;
   }
-  pupils = std::move(roster.pupils);
   return true;
 }
 
-// Whether --output names the roster itself, which the run would replace by
-// its judgments.
-bool OutputIsTheRoster(const PrintOptions& options) {
-  if (!options.output || !options.class_file || *options.class_file == "-") return false;
+// Whether --output names the roster itself (the file, or what standard input
+// reads for --class -), which the run would replace by its judgments.
+bool OutputIsTheRoster(const PrintOptions& options, int input_fd) {
+  if (!options.output || !options.class_file) return false;
   struct stat roster {}, output {};
-  return ::stat(options.class_file->c_str(), &roster) == 0 && ::stat(options.output->c_str(), &output) == 0 &&
+  const bool roster_known = *options.class_file == "-" ? input_fd >= 0 && ::fstat(input_fd, &roster) == 0
+                                                        : ::stat(options.class_file->c_str(), &roster) == 0;
+  return roster_known && S_ISREG(roster.st_mode) && ::stat(options.output->c_str(), &output) == 0 &&
          roster.st_dev == output.st_dev && roster.st_ino == output.st_ino;
 }
 
-std::string Title(const PrintOptions& options, const std::vector<RosterPupil>& pupils) {
-  const StudentRecord& first = pupils.front().student;
+// The file's name without its folder and its extension.
+std::string Stem(const std::string& path) {
+  std::string name = BaseName(path);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+std::string Title(const PrintOptions& options, const StudentRecord& first) {
+  if (options.title) return *options.title;
   if (!options.class_file) return "Giudizi di " + Cp437ToUtf8(first.first_name + " " + first.surname);
   if (*options.class_file == "-") return "Giudizi della classe";
-  return "Giudizi della classe: " + BaseName(*options.class_file);
+  return Stem(*options.class_file);
+}
+
+BatchOutput Output(const PrintOptions& options, const Roster& roster) {
+  BatchOutput output;
+  output.format = options.format;
+  output.narrative = options.narrative;
+  output.synthetic = options.synthetic;
+  output.plain = options.plain;
+  output.count = options.count;
+  output.headings = options.class_file.has_value();
+  output.separator = options.separator.value_or(';');
+  output.title = Title(options, roster.pupils.front().student);
+  return output;
+}
+
+// The judgments in the output's form, handed to `write`; "" or the message
+// of what failed before `write` was reached.
+std::string Write(const BatchOutput& output, const Roster& roster, const WordLists& lists, IndexSource& random,
+                  const std::function<bool(std::string_view)>& write) {
+  if (output.format == BatchFormat::kXlsx) return WriteXlsx(output, roster, lists, random, write);
+  WriteJudgments(output, roster, lists, random, write);
+  return "";
 }
 
 }  // namespace
@@ -113,7 +151,7 @@ int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err, co
     return 2;
   }
   const PrintOptions& options = read.options;
-  if (OutputIsTheRoster(options)) {
+  if (OutputIsTheRoster(options, environment.in ? environment.input_fd : STDIN_FILENO)) {
     err << "giudizio: --output: " << *options.output
         << " è l'elenco della classe stesso: scegli un altro file per i giudizi.\n" << std::flush;
     return 2;
@@ -122,45 +160,49 @@ int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err, co
     WordLists lists;
     ReadPosition position;
     LoadWordLists(lists, position);
-    std::vector<RosterPupil> pupils;
-    if (!Pupils(options, environment.in ? *environment.in : std::cin, err, pupils)) return 2;
+    Roster roster;
+    if (!Pupils(options, environment.in ? *environment.in : std::cin, err, roster)) return 2;
+    const BatchOutput output = Output(options, roster);
+    if (output.format == BatchFormat::kXlsx && !options.output && environment.out_fd >= 0 &&
+        ::isatty(environment.out_fd)) {
+      err << "giudizio: un foglio di calcolo non si scrive sul terminale: dai il file con --output, "
+             "per esempio --output giudizi.xlsx.\n"
+          << std::flush;
+      return 2;
+    }
 
     const std::uint32_t start =
         options.seed ? *options.seed : environment.random_start ? environment.random_start() : SystemRandomStart();
     RunningRandom random(start);
-    BatchOutput output;
-    output.format = options.format;
-    output.narrative = options.narrative;
-    output.synthetic = options.synthetic;
-    output.count = options.count;
-    output.headings = options.class_file.has_value();
-    output.separator = options.separator.value_or(';');
-    output.title = Title(options, pupils);
-
     if (options.output) {
       AtomicOutput file(*options.output);
+      std::string failed;
       if (file.Ok()) {
-        WriteJudgments(output, pupils, lists, random,
-                       [&file](std::string_view bytes) { return file.Write(bytes); });
-        file.Commit();
+        failed = Write(output, roster, lists, random, [&file](std::string_view bytes) { return file.Write(bytes); });
+        if (failed.empty()) file.Commit();
       }
-      if (!file.Ok()) {
-        err << "giudizio: " << file.Error() << " Nessun giudizio scritto.\n" << std::flush;
+      if (failed.empty() && !file.Ok()) failed = file.Error();
+      if (!failed.empty()) {
+        err << "giudizio: " << failed << " Nessun giudizio scritto.\n" << std::flush;
         return 1;
       }
       return 0;
     }
-    WriteJudgments(output, pupils, lists, random, [&out](std::string_view bytes) {
+    const std::string failed = Write(output, roster, lists, random, [&out](std::string_view bytes) {
       out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
       return static_cast<bool>(out);
     });
+    if (!failed.empty()) {
+      err << "giudizio: " << failed << "\n" << std::flush;
+      return 1;
+    }
   } catch (const FatalError& error) {
     err << error.Report() << std::flush;
     return 1;
   }
   out.flush();
   if (!out) {
-    err << "giudizio: non riesco a scrivere i giudizi sullo standard output.\n" << std::flush;
+    err << "giudizio: non riesco a scrivere i giudizi sull'uscita standard.\n" << std::flush;
     return 1;
   }
   return 0;

@@ -17,6 +17,12 @@ namespace giudizio {
 // the generator's start when no --seed is given. Tests fix both.
 struct PrintEnvironment {
   std::istream* in = nullptr;                       // nullptr: std::cin
+  // The descriptor `in` reads, for the check that --output is not the roster
+  // itself; -1 when it reads none. Standard input when `in` is nullptr.
+  int input_fd = -1;
+  // The descriptor `out` writes to, for the check that a spreadsheet does not
+  // go to a terminal; -1 when it writes to none.
+  int out_fd = -1;
   std::function<std::uint32_t()> random_start;      // empty: SystemRandomStart
 };
 
@@ -30,6 +36,7 @@ std::uint32_t SystemRandomStart();
 // missing or the roster has bad lines (nothing is written then), 1 when the
 // output cannot be written. The generator starts from --seed, or from the
 // system's random source, and runs on without reseeding.
+// The first form runs on standard input and output.
 int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err);
 int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err, const PrintEnvironment& environment);
 

@@ -1,7 +1,9 @@
 // Reading and checking the --print options.
 #include "app/print/print_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <optional>
 
 #include "batch/pupil_values.h"
@@ -14,8 +16,10 @@ namespace {
 constexpr std::string_view kHelp =
     "Uso: giudizio --print --first-name NOME --surname COGNOME --sex m|f --subject MATERIA\n"
     "                      [--narrative | --synthetic] [--count N] [--seed N]\n"
-    "     giudizio --print --class ELENCO [--subject MATERIA] [--format testo|csv|json|html]\n"
-    "                      [--output FILE] [--narrative | --synthetic] [--count N] [--seed N]\n"
+    "     giudizio --print --class ELENCO [--subject MATERIA]\n"
+    "                      [--format testo|csv|json|html|xlsx] [--title TITOLO]\n"
+    "                      [--output FILE] [--plain] [--narrative | --synthetic]\n"
+    "                      [--count N] [--seed N]\n"
     "\n"
     "Scrive i giudizi senza le schermate del programma: il giudizio sapientoso\n"
     "come appare nel suo riquadro, giustificato, e il giudizio sintetico riga per\n"
@@ -27,13 +31,20 @@ constexpr std::string_view kHelp =
     "  --surname COGNOME   il cognome dell'alunno (al massimo 21 caratteri)\n"
     "  --sex m|f           il sesso dell'alunno: m (maschio) oppure f (femmina)\n"
     "  --subject MATERIA   la materia (al massimo 30 caratteri); con --class vale\n"
-    "                      per gli alunni che nell'elenco non hanno la materia\n"
+    "                      per gli alunni che nell'elenco non hanno la materia;\n"
+    "                      è controllata solo dove un giudizio la usa\n"
     "  --class ELENCO      l'elenco della classe, un file CSV (- per lo standard\n"
     "                      input): un giudizio per alunno, nell'ordine del file\n"
-    "  --format FORMATO    testo (il normale), csv, json oppure html\n"
+    "  --format FORMATO    testo (il normale, anche text), csv, json, html oppure\n"
+    "                      xlsx, in maiuscolo o in minuscolo\n"
     "  --separator SEP     il separatore del formato csv: ; (il normale), , oppure tab\n"
-    "  --output FILE       scrive il risultato nel FILE invece che sullo standard\n"
-    "                      output; il FILE cambia solo se tutto è andato bene\n"
+    "  --title TITOLO      il titolo della pagina html (anche --titolo); senza, il\n"
+    "                      nome del file dell'elenco senza l'estensione\n"
+    "  --output FILE       scrive il risultato nel FILE invece che sull'uscita\n"
+    "                      standard; il FILE cambia solo se tutto è andato bene\n"
+    "  --plain             i giudizi in forma semplice, da incollare nel registro\n"
+    "                      elettronico: un paragrafo per riga, senza rientri né\n"
+    "                      spazi in più (anche --semplice)\n"
     "  --narrative         solo il giudizio sapientoso\n"
     "  --synthetic         solo il giudizio sintetico\n"
     "  --count N           N giudizi di ogni tipo (per ogni alunno), estratti ogni\n"
@@ -73,12 +84,16 @@ constexpr std::string_view kHelp =
     "\n"
     "I formati:\n"
     "  testo   per ogni alunno una riga con nome, cognome e materia, poi i giudizi\n"
-    "  csv     una riga per alunno: nome, cognome, sesso, materia, sapientoso e\n"
-    "          sintetico, in UTF-8, da aprire con un foglio di calcolo\n"
+    "  csv     una riga per alunno, in UTF-8, da aprire con un foglio di calcolo:\n"
+    "          le colonne dell'elenco come sono, poi sapientoso, sapientoso\n"
+    "          semplice, sintetico e sintetico semplice\n"
+    "  xlsx    un foglio di calcolo con le stesse colonne (solo con --output)\n"
     "  json    un elenco di oggetti (nome, cognome, sesso, materia, sapientoso e\n"
-    "          sintetico come elenchi di righe), per i programmi\n"
+    "          sintetico come elenchi di righe, sapientoso_semplice e\n"
+    "          sintetico_semplice), per i programmi\n"
     "  html    una pagina da aprire nel browser e stampare: un riquadro per alunno\n"
-    "Con --count N ogni alunno ha N righe nel csv e N oggetti nel json.\n"
+    "Con --count N il csv e l'xlsx hanno N volte le colonne dei giudizi, il json\n"
+    "N oggetti per alunno.\n"
     "\n"
     "Esempi:\n"
     "  giudizio --print --first-name Mario --surname Rossi --sex m --subject storia\n"
@@ -86,6 +101,8 @@ constexpr std::string_view kHelp =
     "           --subject latino --narrative --count 3\n"
     "  giudizio --print --class 3B.csv --format html --output 3B.html\n"
     "  giudizio --print --class 3B.csv --subject storia --format csv --output giudizi.csv\n"
+    "  giudizio --print --class 3B.csv --subject storia --plain --format xlsx \\\n"
+    "           --output giudizi.xlsx\n"
     "\n"
     "Stato di uscita: 0 se i giudizi sono scritti, 2 se un'opzione è sbagliata\n"
     "o manca o l'elenco ha righe sbagliate, 1 se il risultato non si può scrivere.\n";
@@ -101,6 +118,7 @@ enum class Field {
   kSeparator,
   kOutput,
   kSeed,
+  kTitle,
   kFields
 };
 
@@ -113,8 +131,30 @@ constexpr ValueOption kValueOptions[] = {
     {"--first-name", Field::kFirstName}, {"--surname", Field::kSurname},     {"--sex", Field::kSex},
     {"--subject", Field::kSubject},      {"--count", Field::kCount},         {"--class", Field::kClass},
     {"--format", Field::kFormat},        {"--separator", Field::kSeparator}, {"--output", Field::kOutput},
-    {"--seed", Field::kSeed},
+    {"--seed", Field::kSeed},            {"--title", Field::kTitle},         {"--titolo", Field::kTitle},
 };
+
+// The switches; --semplice is the Italian name of --plain.
+enum class Switch { kNarrative, kSynthetic, kPlain };
+constexpr std::pair<std::string_view, Switch> kSwitches[] = {
+    {"--narrative", Switch::kNarrative},
+    {"--synthetic", Switch::kSynthetic},
+    {"--plain", Switch::kPlain},
+    {"--semplice", Switch::kPlain},
+};
+
+// The forms of --format, in small letters.
+constexpr std::pair<std::string_view, BatchFormat> kFormats[] = {
+    {"testo", BatchFormat::kText}, {"text", BatchFormat::kText}, {"csv", BatchFormat::kCsv},
+    {"json", BatchFormat::kJson},  {"html", BatchFormat::kHtml}, {"xlsx", BatchFormat::kXlsx},
+};
+
+std::string Small(std::string_view text) {
+  std::string small(text);
+  for (char& c : small)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return small;
+}
 
 std::string Quoted(std::string_view utf8) { return "«" + std::string(utf8) + "»"; }
 
@@ -144,7 +184,11 @@ bool Store(const ValueOption& option, std::string_view value, PrintOptions& opti
     case Field::kSurname:
       return StoreValue(option.name, value, BatchName, options.student.surname, error);
     case Field::kSubject:
-      return StoreValue(option.name, value, BatchSubject, options.student.subject, error);
+      options.subject = std::string(value);
+      return true;
+    case Field::kTitle:
+      options.title = std::string(value);
+      return true;
     case Field::kSex: {
       const ValueResult sex = BatchSex(value);
       if (!sex.error.empty()) {
@@ -188,16 +232,14 @@ bool Store(const ValueOption& option, std::string_view value, PrintOptions& opti
       if (value != "-") options.output = std::string(value);
       return true;
     case Field::kFormat: {
-      constexpr std::pair<std::string_view, BatchFormat> kFormats[] = {
-          {"testo", BatchFormat::kText}, {"csv", BatchFormat::kCsv}, {"json", BatchFormat::kJson},
-          {"html", BatchFormat::kHtml}};
+      const std::string small = Small(value);
       for (const auto& [name, format] : kFormats) {
-        if (value == name) {
+        if (small == name) {
           options.format = format;
           return true;
         }
       }
-      error = "--format: il formato dev'essere testo, csv, json oppure html, non " + Quoted(value) + ".";
+      error = "--format: il formato dev'essere testo, csv, json, html oppure xlsx, non " + Quoted(value) + ".";
       return false;
     }
     case Field::kSeparator:
@@ -236,12 +278,12 @@ PrintOptionsResult ReadPrintOptions(const std::vector<std::string_view>& argumen
   for (std::size_t k = 0; k < arguments.size(); ++k) {
     const std::string_view argument = arguments[k];
     if (argument == "--print") continue;
-    if (argument == "--narrative") {
-      only_narrative = true;
-      continue;
-    }
-    if (argument == "--synthetic") {
-      only_synthetic = true;
+    const auto which = std::find_if(std::begin(kSwitches), std::end(kSwitches),
+                                    [&](const auto& entry) { return entry.first == argument; });
+    if (which != std::end(kSwitches)) {
+      (which->second == Switch::kNarrative   ? only_narrative
+       : which->second == Switch::kSynthetic ? only_synthetic
+                                             : options.plain) = true;
       continue;
     }
     const std::string_view name = argument.substr(0, argument.find('='));
@@ -280,6 +322,10 @@ PrintOptionsResult ReadPrintOptions(const std::vector<std::string_view>& argumen
     error = "--separator vale solo con --format csv.";
     return result;
   }
+  if (has(Field::kTitle) && options.format != BatchFormat::kHtml) {
+    error = "--title vale solo con --format html.";
+    return result;
+  }
   if (options.class_file) {
     for (const ValueOption& option : kValueOptions) {
       if ((option.field == Field::kFirstName || option.field == Field::kSurname || option.field == Field::kSex) &&
@@ -290,6 +336,9 @@ PrintOptionsResult ReadPrintOptions(const std::vector<std::string_view>& argumen
     }
     return result;
   }
+  if (options.subject && options.narrative &&
+      !StoreValue("--subject", *options.subject, BatchSubject, options.student.subject, error))
+    return result;
 
   struct Required {
     Field field;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/class_output.h"
+#include "batch/batch_output.h"
 #include "compose/student_record.h"
 
 namespace giudizio {
@@ -17,14 +17,17 @@ namespace giudizio {
 inline constexpr std::uint32_t kMaxSeed = 0xFFFFFF;
 
 struct PrintOptions {
-  StudentRecord student;  // in code page 437, in the batch form (one pupil; the subject also for --class)
+  StudentRecord student;  // in code page 437, in the batch form (one pupil)
+  std::optional<std::string> subject;  // --subject as given (UTF-8): with --class, for pupils without one
   bool narrative = true;
   bool synthetic = true;
+  bool plain = false;  // --plain: the judgments as plain paragraphs, for an electronic register
   std::uint64_t count = 1;  // rounds, each with fresh draws
   bool help = false;
   std::optional<std::string> class_file;  // --class: the roster's path, "-" for standard input
   BatchFormat format = BatchFormat::kText;
   std::optional<char> separator;       // --separator, for --format csv
+  std::optional<std::string> title;    // --title, for --format html (UTF-8)
   std::optional<std::string> output;   // --output: the file written atomically
   std::optional<std::uint32_t> seed;   // --seed: the generator's start, for a run that can be repeated
 };
@@ -38,7 +41,8 @@ struct PrintOptionsResult {
 
 // Reads the arguments after the program's name. "--print" itself may stand
 // anywhere among them. Names and subject go through the batch rules
-// (pupil_values.h): a value they refuse is an error naming the option.
+// (pupil_values.h): a value they refuse is an error naming the option; the
+// subject only where a judgment uses it.
 PrintOptionsResult ReadPrintOptions(const std::vector<std::string_view>& arguments);
 
 // The help text of --print, in Italian (UTF-8).

@@ -69,27 +69,65 @@ TEST(ClassOutput, TheTextFormNamesEachPupilBeforeTheJudgments) {
   EXPECT_EQ(TextJudgments(run.out).size(), 3u);
 }
 
-TEST(ClassOutput, TheCsvHoldsTheRosterColumnsAndBothJudgmentsInOneCellEach) {
+// The words of a text, each run of blanks and line ends one gap.
+std::string Words(std::string_view text) {
+  std::string words;
+  for (const char c : text) {
+    if (c == ' ' || c == '\n') {
+      if (!words.empty() && words.back() != ' ') words += ' ';
+    } else {
+      words += c;
+    }
+  }
+  if (!words.empty() && words.back() == ' ') words.pop_back();
+  return words;
+}
+
+TEST(ClassOutput, TheCsvKeepsTheRosterAsItIsAndAddsBothFormsOfEachJudgment) {
   const Printed text = PrintClass({});
   const Printed csv = PrintClass({"--format", "csv"});
   ASSERT_EQ(csv.status, 0) << csv.err;
-  ASSERT_THAT(csv.out, ::testing::StartsWith("\xEF\xBB\xBFnome;cognome;sesso;materia;sapientoso;sintetico\r\n"));
-  EXPECT_THAT(csv.out, HasSubstr("\r\nAnna-Maria;D'Amico;f;storia dell'arte;\"      Ah, D'Amico, D'Amico!\n"));
+  ASSERT_THAT(csv.out, ::testing::StartsWith("\xEF\xBB\xBF" "cognome;nome;sesso;materia;classe;sapientoso;"
+                                             "sapientoso semplice;sintetico;sintetico semplice\r\n"));
+  // The roster's cells as it holds them, capitals and empty cells too, so the file merges back.
+  EXPECT_THAT(csv.out, HasSubstr("\r\nROSSI;mario;M;lingua e letteratura italiana;3B;\"      Ah, Rossi, Rossi!\n"));
+  EXPECT_THAT(csv.out, HasSubstr("\r\nDell'Acqua;Luca;maschio;;3B;\""));
   const std::vector<CsvRecord> records = ReadCsv(std::string_view(csv.out).substr(3), ';');
   ASSERT_EQ(records.size(), 4u);
   const auto judgments = TextJudgments(text.out);
+  const char* headings[] = {"Anna-Maria D'Amico, storia dell'arte\n", "Mario Rossi, lingua e letteratura italiana\n",
+                            "Luca Dell'Acqua, latino\n"};
   for (std::size_t k = 1; k < records.size(); ++k) {
     const std::vector<std::string>& cells = records[k].fields;
-    ASSERT_EQ(cells.size(), 6u);
-    const std::string heading = cells[0] + " " + cells[1] + ", " + cells[3] + "\n";
-    // The same draws as the text form: the narrative and synthetic cells are its two blocks.
-    EXPECT_EQ(cells[4] + "\n\n" + cells[5] + "\n", judgments.at(heading)) << heading;
+    ASSERT_EQ(cells.size(), 9u);
+    // The same draws as the text form: the panel cells are its two blocks,
+    // the plain cells the same words, a paragraph a line.
+    EXPECT_EQ(cells[5] + "\n\n" + cells[7] + "\n", judgments.at(headings[k - 1])) << headings[k - 1];
+    EXPECT_EQ(Words(cells[6]), Words(cells[5]));
+    EXPECT_EQ(Words(cells[8]), Words(cells[7]));
+    EXPECT_THAT(cells[6], ::testing::Not(HasSubstr("  ")));
   }
-  const Printed comma = PrintClass({"--format", "csv", "--separator", ","});
-  EXPECT_THAT(comma.out, ::testing::StartsWith("\xEF\xBB\xBFnome,cognome,sesso,materia,sapientoso,sintetico\r\n"));
+  const Printed comma = PrintClass({"--format", "CSV", "--separator", ","});
+  EXPECT_THAT(comma.out, ::testing::StartsWith("\xEF\xBB\xBF" "cognome,nome,sesso,materia,classe,sapientoso,"));
   EXPECT_EQ(ReadCsv(std::string_view(comma.out).substr(3), ',').size(), 4u);
   const Printed narrative = PrintClass({"--format", "csv", "--narrative"});
-  EXPECT_THAT(narrative.out, ::testing::StartsWith("\xEF\xBB\xBFnome;cognome;sesso;materia;sapientoso\r\n"));
+  EXPECT_THAT(narrative.out,
+              ::testing::StartsWith("\xEF\xBB\xBF" "cognome;nome;sesso;materia;classe;sapientoso;sapientoso semplice\r\n"));
+  const Printed plain = PrintClass({"--format", "csv", "--synthetic", "--plain"});
+  EXPECT_THAT(plain.out, ::testing::StartsWith("\xEF\xBB\xBF" "cognome;nome;sesso;materia;classe;sintetico semplice\r\n"));
+}
+
+TEST(ClassOutput, WithACountEachRoundIsColumnsOfThePupilsOneRow) {
+  const Printed csv = PrintClass({"--format", "csv", "--synthetic", "--count", "3"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const std::vector<CsvRecord> records = ReadCsv(std::string_view(csv.out).substr(3), ';');
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0].fields,
+            (std::vector<std::string>{"cognome", "nome", "sesso", "materia", "classe", "sintetico 1",
+                                      "sintetico semplice 1", "sintetico 2", "sintetico semplice 2", "sintetico 3",
+                                      "sintetico semplice 3"}));
+  for (const CsvRecord& record : records) EXPECT_EQ(record.fields.size(), 11u);
+  EXPECT_NE(records[1].fields[5], records[1].fields[7]);  // each round drawn anew
 }
 
 TEST(ClassOutput, TheJsonReadsBackAsThePupilsAndTheirLines) {
@@ -112,6 +150,8 @@ TEST(ClassOutput, TheJsonReadsBackAsThePupilsAndTheirLines) {
     const std::string heading = pupil["nome"].get<std::string>() + " " + pupil["cognome"].get<std::string>() + ", " +
                                 pupil["materia"].get<std::string>() + "\n";
     EXPECT_EQ(joined, judgments.at(heading));
+    EXPECT_EQ(Words(pupil["sapientoso_semplice"].get<std::string>()), Words(joined.substr(0, joined.find("\n\n"))));
+    EXPECT_EQ(Words(pupil["sintetico_semplice"].get<std::string>()), Words(joined.substr(joined.find("\n\n"))));
   }
   // An empty array stays valid JSON; the synthetic alone needs no sex.
   const Printed synthetic = PrintClass({"--format", "json", "--synthetic"}, "Mario;Rossi\n");
@@ -136,6 +176,30 @@ TEST(ClassOutput, TheHtmlPageHasACardPerPupilAndEveryTextEscaped) {
   for (const char* outside : {"<script", "<link", "src=", "url(", "@import"})
     EXPECT_THAT(html.out, ::testing::Not(HasSubstr(outside)));
   EXPECT_EQ(EscapeHtml("<a href=\"x\">&'</a>"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;&lt;/a&gt;");
+  // Standard input has no name: the page gets the class's.
+  EXPECT_THAT(html.out, HasSubstr("<title>Giudizi della classe</title>"));
+  EXPECT_THAT(html.out, HasSubstr("<main>\n"));
+}
+
+TEST(ClassOutput, TheHtmlTitleTheCompactCardsAndThePlainParagraphs) {
+  const Printed titled = PrintClass({"--format", "html", "--title", "3ª B <Rossi>"});
+  EXPECT_THAT(titled.out, HasSubstr("<title>3ª B &lt;Rossi&gt;</title>"));
+  EXPECT_THAT(titled.out, HasSubstr("<h1>3ª B &lt;Rossi&gt;</h1>"));
+  const Printed compact = PrintClass({"--format", "Html", "--synthetic"});
+  EXPECT_THAT(compact.out, HasSubstr("<main class=\"compact\">\n"));
+  EXPECT_THAT(compact.out, ::testing::Not(HasSubstr("sapientoso\"><h3>")));
+  const Printed plain = PrintClass({"--format", "html", "--semplice"});
+  EXPECT_THAT(plain.out, HasSubstr("<h3>Giudizio sapientoso</h3><p>Ah, D&#39;Amico, D&#39;Amico!</p><p>"));
+  EXPECT_THAT(plain.out, ::testing::Not(HasSubstr("<pre>")));
+}
+
+TEST(ClassOutput, ThePlainTextFormIsTheSameDrawsAParagraphALine) {
+  const Printed text = PrintClass({"--format", "text"});
+  const Printed plain = PrintClass({"--plain"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_THAT(plain.out, ::testing::StartsWith("Anna-Maria D'Amico, storia dell'arte\nAh, D'Amico, D'Amico!\n"));
+  EXPECT_EQ(Words(plain.out), Words(text.out));
+  EXPECT_THAT(plain.out, ::testing::Not(HasSubstr("  ")));
 }
 
 class OutputFolder : public ::testing::Test {

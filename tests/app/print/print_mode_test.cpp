@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <unistd.h>
+
 #include <set>
 #include <sstream>
 #include <string>
@@ -205,7 +208,13 @@ TEST(PrintMode, WrongOptionsAreRefusedWithAMessageAndStatusTwo) {
       {With(kPupil, {"--seed", "16777216"}), "--seed: il valore dev'essere un numero intero da 0 a 16777215, non "
                                               "«16777216»"},
       {With(kPupil, {"--seed=-1"}), "--seed: il valore dev'essere un numero intero da 0 a 16777215, non «-1»"},
-      {With(kPupil, {"--format", "pdf"}), "--format: il formato dev'essere testo, csv, json oppure html, non «pdf»"},
+      {With(kPupil, {"--format", "pdf"}),
+       "--format: il formato dev'essere testo, csv, json, html oppure xlsx, non «pdf»"},
+      {With(kPupil, {"--title", "3B"}), "--title vale solo con --format html"},
+      {With(kPupil, {"--format", "html", "--title", "3B", "--titolo", "3C"}),
+       "--titolo: l'opzione è data più di una volta"},
+      {{"--print", "--first-name", "Mario", "--surname", "Rossi", "--sex", "m", "--subject", "st$ria"},
+       "--subject: il carattere «$» non è ammesso"},
       {With(kPupil, {"--format", "csv", "--separator", "|"}),
        "--separator: il separatore dev'essere ; , oppure tab, non «|»"},
       {With(kPupil, {"--separator", ","}), "--separator vale solo con --format csv"},
@@ -230,6 +239,12 @@ TEST(PrintMode, WrongOptionsAreRefusedWithAMessageAndStatusTwo) {
     EXPECT_THAT(run.err, HasSubstr("giudizio: " + c.message));
     EXPECT_THAT(run.err, HasSubstr("giudizio --print --help"));
   }
+}
+
+TEST(PrintMode, TheSubjectIsCheckedOnlyWhereAJudgmentUsesIt) {
+  const Outcome run = Print({"--print", "--first-name", "Mario", "--surname", "Rossi", "--subject", "st$ria",
+                             "--synthetic", "--seed", "1"});
+  EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST(PrintMode, NamesAndSubjectsAsRegistersHoldThemAreTaken) {
@@ -309,7 +324,7 @@ TEST(PrintMode, TheHelpExplainsEveryOptionInItalian) {
   EXPECT_THAT(run.out, HasSubstr("giudizio --print --first-name Mario --surname Rossi --sex m --subject storia"));
   // The class: its roster, with an example, and the formats.
   EXPECT_THAT(run.out, HasSubstr("  nome;cognome;sesso;materia\n  Mario;Rossi;m;storia\n"));
-  for (const char* format : {"testo", "csv", "json", "html"}) EXPECT_THAT(run.out, HasSubstr("  " + std::string(format) + " "));
+  for (const char* format : {"testo", "csv", "json", "html", "xlsx"}) EXPECT_THAT(run.out, HasSubstr("  " + std::string(format) + " "));
   EXPECT_THAT(run.out, HasSubstr("giudizio --print --class 3B.csv --format html --output 3B.html"));
 }
 
@@ -321,6 +336,26 @@ TEST(PrintMode, AnOutputThatCannotBeWrittenIsAFailure) {
   out.setstate(std::ios::badbit);
   EXPECT_EQ(RunPrintMode(7, argv, out, err, PrintEnvironment{}), 1);
   EXPECT_THAT(err.str(), HasSubstr("non riesco a scrivere"));
+}
+
+TEST(PrintMode, ASpreadsheetIsNeverWrittenOnATerminal) {
+  int terminal = -1, other = -1;
+  ASSERT_EQ(::openpty(&terminal, &other, nullptr, nullptr, nullptr), 0);
+  PrintEnvironment environment;
+  environment.out_fd = other;
+  const PrintRun run = RunPrint({"--print", "--first-name", "Mario", "--surname", "Rossi", "--synthetic", "--format",
+                                 "xlsx"},
+                                "", environment);
+  ::close(terminal);
+  ::close(other);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_THAT(run.err, HasSubstr("un foglio di calcolo non si scrive sul terminale: dai il file con --output"));
+  // Elsewhere (a pipe, a file) it is written: a zip container.
+  const PrintRun piped = RunPrint({"--print", "--first-name", "Mario", "--surname", "Rossi", "--synthetic",
+                                   "--format", "xlsx"});
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_THAT(piped.out, ::testing::StartsWith("PK\x03\x04"));
 }
 
 }  // namespace

@@ -140,19 +140,24 @@ class Formats(unittest.TestCase):
             piped = giudizio("--print", "--class", "-", "--seed", "2026", stdin=f.read())
         self.assertEqual(piped.stdout.decode(), self.text)
 
-    def test_csv_reads_back_as_the_same_pupils_and_texts(self):
+    def test_csv_reads_back_as_the_roster_and_the_same_texts(self):
         data = self.form("csv")
-        self.assertTrue(data.startswith(b"\xef\xbb\xbfnome;cognome;sesso;materia;sapientoso;sintetico\r\n"))
+        with open(ROSTER, encoding="utf-8-sig", newline="") as f:
+            roster = list(csv.reader(f, delimiter=";"))
         rows = list(csv.reader(io.StringIO(data.decode("utf-8-sig"), newline=""), delimiter=";"))
-        self.assertEqual(rows[0], ["nome", "cognome", "sesso", "materia", "sapientoso", "sintetico"])
-        self.assertEqual([tuple(r[:4]) for r in rows[1:]], PUPILS)
-        for row in rows[1:]:
-            narrative, synthetic = self.judgments[(row[0], row[1])]
-            self.assertEqual(row[4] + "\n", narrative)
-            self.assertEqual(row[5] + "\n", synthetic)
+        self.assertTrue(data.startswith(b"\xef\xbb\xbf"))
+        self.assertEqual(rows[0], roster[0] + ["sapientoso", "sapientoso semplice", "sintetico", "sintetico semplice"])
+        # The roster's own cells, as it holds them, so the file merges back.
+        self.assertEqual([r[:5] for r in rows[1:]], roster[1:])
+        for row, pupil in zip(rows[1:], PUPILS):
+            narrative, synthetic = self.judgments[(pupil[0], pupil[1])]
+            self.assertEqual(row[5] + "\n", narrative)
+            self.assertEqual(row[7] + "\n", synthetic)
+            self.assertEqual(row[6].split(), narrative.split())
+            self.assertEqual(row[8].split(), synthetic.split())
         comma = giudizio("--print", "--class", ROSTER, "--seed", "2026", "--format", "csv", "--separator", ",")
         rows = list(csv.reader(io.StringIO(comma.stdout.decode("utf-8-sig"), newline="")))
-        self.assertEqual([tuple(r[:4]) for r in rows[1:]], PUPILS)
+        self.assertEqual([r[:5] for r in rows[1:]], roster[1:])
 
     def test_json_reads_back_as_the_same_pupils_and_texts(self):
         pupils = json.loads(self.form("json").decode("utf-8"))
@@ -193,6 +198,32 @@ class Formats(unittest.TestCase):
             on_page = pages[holding[0]]
             for line in (narrative + synthetic).splitlines():
                 self.assertIn(squeezed(line), on_page, f"{first} {surname}: {line!r} not on page {holding[0] + 1}")
+
+
+class Spreadsheet(unittest.TestCase):
+    def test_the_xlsx_opens_in_calc_as_the_csv_reads(self):
+        folder = tempfile.mkdtemp(prefix="giudizio-xlsx-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        book = os.path.join(folder, "classe.xlsx")
+        arguments = ["--print", "--class", ROSTER, "--seed", "77", "--count", "2"]
+        run = giudizio(*arguments, "--format", "xlsx", "--output", book)
+        self.assertEqual(run.returncode, 0, run.stderr.decode())
+        self.assertEqual(os.listdir(folder), ["classe.xlsx"])
+        # LibreOffice with a profile of its own, so that runs side by side
+        # do not share one; the CSV filter's options: ; " UTF-8, from row 1.
+        calc = subprocess.run(["libreoffice", f"-env:UserInstallation=file://{folder}/profile", "--headless",
+                               "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1", "--outdir", folder,
+                               book], capture_output=True, timeout=120)
+        self.assertEqual(calc.returncode, 0, calc.stderr.decode(errors="replace"))
+        with open(os.path.join(folder, "classe.csv"), encoding="utf-8", newline="") as f:
+            opened = list(csv.reader(f, delimiter=";"))
+        written = giudizio(*arguments, "--format", "csv")
+        expected = list(csv.reader(io.StringIO(written.stdout.decode("utf-8-sig"), newline=""), delimiter=";"))
+        self.assertEqual(len(opened), 26)
+        self.assertEqual(opened[0][5:], ["sapientoso 1", "sapientoso semplice 1", "sintetico 1", "sintetico semplice 1",
+                                         "sapientoso 2", "sapientoso semplice 2", "sintetico 2", "sintetico semplice 2"])
+        self.assertEqual(opened, expected)
+        self.assertIn("Nicolò", [row[1] for row in opened])
 
 
 class Output(unittest.TestCase):
@@ -245,7 +276,7 @@ class Output(unittest.TestCase):
             piped = subprocess.run([GIUDIZIO, "--print", "--class", ROSTER], stdout=device, stderr=subprocess.PIPE,
                                    timeout=60)
         self.assertEqual(piped.returncode, 1)
-        self.assertIn("non riesco a scrivere i giudizi sullo standard output", piped.stderr.decode())
+        self.assertIn("non riesco a scrivere i giudizi sull'uscita standard", piped.stderr.decode())
 
     def test_a_signal_during_the_writing_removes_the_temporary_file(self):
         for number in (signal.SIGTERM, signal.SIGINT):
