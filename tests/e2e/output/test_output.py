@@ -242,9 +242,11 @@ class XtermCharsets(unittest.TestCase):
         except subprocess.TimeoutExpired:
             process.kill()
 
-    def written(self, xterm_options, env, until=b"presenta:", then_space=False):
+    def written(self, xterm_options, env, until=b"presenta:", then_space=False, then_type=None):
         """What the program wrote in that xterm until the credit stood (and,
-        then_space, until the presentation after a Space)."""
+        then_space, until the presentation after a Space; then_type, with
+        then_space, what it wrote for those keys (X key names) typed into the
+        first field, which the key after the presentation opens)."""
         # A log of its own for each xterm: the last one's would already hold the credit.
         self.runs = getattr(self, "runs", 0) + 1
         log = os.path.join(self.dir, f"xterm-{self.runs}.log")
@@ -271,6 +273,18 @@ class XtermCharsets(unittest.TestCase):
                     time.sleep(0.3)
                     with open(log, "rb") as f:
                         data = f.read()
+            if then_type is not None:
+                subprocess.run(["xdotool", "key", "q"], env=environment, check=True)
+                # The field drops the keys typed before it opens: its marker
+                # (> in ASCII) stands after the form's "Nome:".
+                while b">" not in bytes(b for b, _ in shown_outside_escapes(data)).rpartition(b"Nome:")[2]:
+                    self.assertLess(time.time(), deadline, "the first field did not open")
+                    time.sleep(0.2)
+                    with open(log, "rb") as f:
+                        data = f.read()
+                opened = self.quiet(log)
+                subprocess.run(["xdotool", "key", "--delay", "100", *then_type], env=environment, check=True)
+                return self.quiet(log)[len(opened):]
             data = self.quiet(log)  # the last frame, whole
             # The question whether the terminal shows UTF-8 is erased at once.
             return data.replace(b"\r\xc3\xa9\x1b[6n", b"")
@@ -305,6 +319,21 @@ class XtermCharsets(unittest.TestCase):
         data = self.written(["+u8"], {"LANG": "C"})
         self.assertEqual([b for b in data if b >= 0x80], [], "bytes an ASCII terminal cannot show")
         self.expect_line_drawing_only_from_acsc(data)
+
+    def test_c_locale_in_an_8_bit_xterm_shows_letters_as_letters_and_reads_latin1(self):
+        if not shutil.which("xdotool"):
+            self.skipTest("needs xdotool")
+        # The presentation's accented letters as their look-alikes, not as
+        # the line pieces nearest their shapes.
+        shown = bytes(b for b, acs in shown_outside_escapes(self.written(["+u8"], {"LANG": "C"}, then_space=True))
+                      if not acs)
+        for words in (b"Questo e uno", b"fornira un"):
+            self.assertIn(words, shown)
+        # Typed, an accented letter comes as its Latin-1 byte, which is read
+        # so (ò is shown as o in ASCII).
+        typed = bytes(b for b, acs in shown_outside_escapes(self.written(["+u8"], {"LANG": "C"}, then_space=True,
+                                                                  then_type=["N", "i", "c", "o", "l", "ograve"])))
+        self.assertIn(b"Nicolo", typed)
 
     def test_c_locale_in_a_utf8_xterm_writes_utf8(self):
         # xterm in UTF-8 although its locale says otherwise ("locale: false",
