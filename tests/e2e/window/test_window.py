@@ -397,10 +397,7 @@ class WaylandHiDpi(WindowCase):
         while not os.path.exists(os.path.join(runtime, socket)):
             self.assertLess(time.time(), deadline, "weston made no socket")
             time.sleep(0.05)
-        # Weston always draws its pointer: into the output's last pixel, in
-        # the picture's black border, which screenshot() leaves out.
-        self.x.xdotool("mousemove", "--sync", str(self.OUTPUT[0] - 1), str(self.OUTPUT[1] - 1))
-        self.x.xdotool("mousemove", "--sync", str(self.SCREEN[0] - 10), str(self.SCREEN[1] - 10))
+        self.park_pointer()
         self.stderr_path = os.path.join(self.dir, "stderr")
         self.stderr = open(self.stderr_path, "wb")
         self.addCleanup(self.stderr.close)
@@ -413,7 +410,17 @@ class WaylandHiDpi(WindowCase):
         self.x.focus(self.window)
         self.keys = []
 
+    def park_pointer(self):
+        # Weston always draws its pointer: into the output's last pixel, in
+        # the picture's black border, which screenshot() leaves out. A motion
+        # that reaches weston before its output listens leaves the pointer at
+        # the top left, over the picture, so it is parked again before every
+        # screenshot.
+        self.x.xdotool("mousemove", "--sync", str(self.OUTPUT[0] - 1), str(self.OUTPUT[1] - 1))
+        self.x.xdotool("mousemove", "--sync", str(self.SCREEN[0] - 10), str(self.SCREEN[1] - 10))
+
     def screenshot(self):
+        self.park_pointer()
         # The border's bottom right corner (the picture ends 30 pixels above
         # and 40 to the left of it) as black, whatever of the pointer is there.
         width, height, shot = self.x.screenshot(self.window)
