@@ -37,17 +37,28 @@ export function check(ok, message) {
   if (!ok) fail(message);
 }
 
-// Serves the page alone, on 127.0.0.1 and a port the system picks.
+// Serves the page, and the files beside it that it uses over HTTP (its
+// manifest, icons and service worker), on 127.0.0.1 and a port the system
+// picks.
+const SERVED = {
+  "giudizio.html": "text/html; charset=utf-8",
+  "giudizio.webmanifest": "application/manifest+json",
+  "giudizio-sw.js": "text/javascript",
+  "giudizio-192.png": "image/png",
+  "giudizio-512.png": "image/png",
+};
 export async function servePage(pageFile) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, "http://127.0.0.1");
-    if (url.pathname !== "/giudizio.html") {
+    const name = url.pathname.slice(1);
+    const file = path.join(path.dirname(pageFile), name);
+    if (!Object.hasOwn(SERVED, name) || !fs.existsSync(file)) {
       response.writeHead(404);
       response.end();
       return;
     }
-    response.writeHead(200, { "content-type": "text/html; charset=utf-8", "cache-control": "no-store" });
-    response.end(fs.readFileSync(pageFile));
+    response.writeHead(200, { "content-type": SERVED[name], "cache-control": "no-store" });
+    response.end(fs.readFileSync(name === "giudizio.html" ? pageFile : file));
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   const { port } = server.address();
