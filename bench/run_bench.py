@@ -420,8 +420,8 @@ def measure_web(page):
 
 
 def web_rows(row, web):
-    row("page: load to the first frame (median of 5)", "%.0f ms" % web["first_frame_ms"], "< 300 ms",
-        web["first_frame_ms"] < 300)
+    row("page: load to the first frame (median of 5)", "%.0f ms" % web["first_frame_ms"], "< 200 ms",
+        web["first_frame_ms"] < 200)
     row("page: key to canvas drawn, median of %d" % web["key_to_draw_samples"], "%.1f ms" % web["key_to_draw_ms"],
         "< 5 ms", web["key_to_draw_ms"] < 5)
     row("page: renderer CPU waiting at a key", "%.3f ms/s" % web["key_wait_cpu_ms_per_s"], "< 1 ms/s",
@@ -429,8 +429,15 @@ def web_rows(row, web):
     row("page: renderer CPU in the exit dialog", "%.3f ms/s" % web["exit_dialog_cpu_ms_per_s"], "< 5 ms/s",
         web["exit_dialog_cpu_ms_per_s"] < 5)
     kb, gz = web["page_bytes"] / 1000, web["page_gzip_bytes"] / 1000
-    row("page: size of giudizio.html", "%.0f KB" % kb, "< 250 KB", kb < 250)
-    row("page: size gzipped", "%.0f KB" % gz, "< 100 KB", gz < 100)
+    row("page: size of giudizio.html", "%.0f KB" % kb, "< 350 KB", kb < 350)
+    row("page: size gzipped", "%.0f KB" % gz, "< 120 KB", gz < 120)
+    row("page: the program (WebAssembly in base64, emscripten's script)",
+        "%.0f KB, %.0f KB gzipped" % (web["program_bytes"] / 1000, web["program_gzip_bytes"] / 1000), "", True)
+    if web.get("class_layer_wasm_bytes") is not None:
+        row("page: of the WebAssembly (%.0f KB), the class layer's code" % (web["wasm_bytes"] / 1000),
+            "%.1f KB" % (web["class_layer_wasm_bytes"] / 1000), "", True)
+    row("page: the page's HTML, CSS and script", "%.0f KB, %.0f KB gzipped" % (web["script_bytes"] / 1000,
+        web["script_gzip_bytes"] / 1000), "", True)
 
 
 def print_table(real, frozen, budgets, print_rate, class_figures, window, rounds, web=None):

@@ -8,10 +8,15 @@
 // - the renderer's CPU while the program waits at a key and in the exit
 //   dialog: every thread of the page's renderer processes (/proc schedstat),
 //   over a few seconds of waiting;
-// - the page's size, and gzipped.
+// - the page's size, and gzipped, and its split: the program (the
+//   WebAssembly and emscripten's script around it), of it the class layer
+//   (the code of the functions giudizio_batch defines, by the link's symbol
+//   map), and the page's own HTML, CSS and script (web/shell.html).
 //
 //   node bench/web_bench.mjs --page build-web/giudizio.html [--rounds N]
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
+import path from "node:path";
 import zlib from "node:zlib";
 import { openPage, sendKey, servePage, settled, startBrowser, status } from "../tests/e2e/web/harness.mjs";
 
@@ -102,6 +107,90 @@ async function idleCpu(browserPid) {
   return threadNs / 1e6 / (IDLE_MS / 1000);
 }
 
+// The sizes of the function bodies of a WebAssembly module, by function
+// index (the imported functions first, without bodies).
+function functionSizes(wasm) {
+  let at = 8;
+  const leb = () => {
+    let value = 0, shift = 0, byte;
+    do { byte = wasm[at++]; value += (byte & 0x7f) * 2 ** shift; shift += 7; } while (byte & 0x80);
+    return value;
+  };
+  const name = () => { const n = leb(); at += n; };
+  let imported = 0;
+  const sizes = new Map();
+  while (at < wasm.length) {
+    const id = wasm[at++];
+    const size = leb();
+    const end = at + size;
+    if (id === 2) {
+      for (let count = leb(), i = 0; i < count; ++i) {
+        name();
+        name();
+        const kind = wasm[at++];
+        if (kind === 0) { leb(); ++imported; }
+        else if (kind === 1) { at++; const flags = leb(); leb(); if (flags & 1) leb(); }
+        else if (kind === 2) { const flags = leb(); leb(); if (flags & 1) leb(); }
+        else if (kind === 3) { at += 2; }
+        else if (kind === 4) { at++; leb(); }
+      }
+    } else if (id === 10) {
+      for (let count = leb(), i = 0; i < count; ++i) {
+        const start = at;
+        const body = leb();
+        sizes.set(imported + i, at - start + body);
+        at += body;
+      }
+    }
+    at = end;
+  }
+  return sizes;
+}
+
+// The page's parts: the WebAssembly (base64 inside the page), the rest of
+// emscripten's script, the shell's own HTML, CSS and script; and the class
+// layer's share of the WebAssembly.
+function sizeSplit(html) {
+  const gz = (text) => zlib.gzipSync(Buffer.from(text, "latin1"), { level: 9 }).length;
+  const prefix = "data:application/octet-stream;base64,";
+  let base64 = "";
+  for (let at = html.indexOf(prefix); at >= 0; at = html.indexOf(prefix, at + 1)) {
+    const run = /^[A-Za-z0-9+/=]*/.exec(html.slice(at + prefix.length))[0];
+    if (run.length > base64.length) base64 = run;
+  }
+  const glueStart = html.lastIndexOf("<script", html.indexOf(base64));
+  const glueEnd = html.indexOf("</script>", glueStart) + "</script>".length;
+  const glue = html.slice(glueStart, glueEnd).replace(base64, "");
+  const shell = html.slice(0, glueStart) + html.slice(glueEnd);
+  const split = {
+    program_bytes: base64.length + glue.length, program_gzip_bytes: gz(base64 + glue),
+    wasm_bytes: Buffer.from(base64, "base64").length,
+    script_bytes: shell.length, script_gzip_bytes: gz(shell),
+    class_layer_wasm_bytes: null,
+  };
+  // The class layer's functions, where the build left its symbol map and
+  // the library beside the page.
+  const dir = path.dirname(pageFile);
+  const symbols = path.join(dir, "giudizio.html.symbols");
+  const library = path.join(dir, "src", "batch", "libgiudizio_batch.a");
+  if (fs.existsSync(symbols) && fs.existsSync(library)) {
+    // The map names the functions demangled, with some characters as \\xx.
+    const defined = new Set(execFileSync("emnm", ["--defined-only", "--demangle", "--format=just-symbols", library],
+      { encoding: "utf8" })
+      .split("\n").map((line) => line.trim()).filter(Boolean));
+    const sizes = functionSizes(Buffer.from(base64, "base64"));
+    let classBytes = 0;
+    for (const line of fs.readFileSync(symbols, "utf8").split("\n")) {
+      const colon = line.indexOf(":");
+      if (colon < 0) continue;
+      const name = line.slice(colon + 1).replace(/\\([0-9a-f]{2})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16)));
+      if (defined.has(name)) classBytes += sizes.get(Number(line.slice(0, colon))) ?? 0;
+    }
+    split.class_layer_wasm_bytes = classBytes;
+  }
+  return split;
+}
+
 const server = await servePage(pageFile);
 const figures = {};
 // Each load in a browser of its own, as a teacher's first visit; the rest in
@@ -150,4 +239,5 @@ try {
 const bytes = fs.readFileSync(pageFile);
 figures.page_bytes = bytes.length;
 figures.page_gzip_bytes = zlib.gzipSync(bytes, { level: 9 }).length;
+Object.assign(figures, sizeSplit(bytes.toString("latin1")));
 console.log(JSON.stringify(figures));
