@@ -1,10 +1,13 @@
-// The temporary file, its removal on failure or signal, and the rename.
+// The temporary file, its removal on failure or signal, and its putting in
+// place.
 #include "batch_native/atomic_output.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -16,20 +19,31 @@ namespace giudizio {
 
 namespace {
 
-// What a signal handler needs to remove the temporary file: a path in a
+// What a signal handler needs to remove a named temporary file: a path in a
 // fixed buffer and a flag, both set before the handlers are installed.
 char g_temporary[PATH_MAX + 1];
 volatile std::sig_atomic_t g_armed = 0;
 
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction g_previous[3];
+// Every signal whose default ends the process and that a handler can catch
+// (SIGXFSZ aside, ignored while writing); the real-time ones are added below.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,
+                                  SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+constexpr int kMaxSignal = 65;
+struct sigaction g_previous[kMaxSignal];
 struct sigaction g_previous_xfsz;
+
+std::vector<int> CleanedSignals() {
+  std::vector<int> signals(std::begin(kEndingSignals), std::end(kEndingSignals));
+  for (int s = SIGRTMIN; s <= SIGRTMAX && s < kMaxSignal; ++s) signals.push_back(s);
+  return signals;
+}
 
 extern "C" void RemoveTemporaryAndDie(int signal_number) {
   if (g_armed) ::unlink(g_temporary);
   g_armed = 0;
   ::signal(signal_number, SIG_DFL);
-  ::raise(signal_number);
+  ::raise(signal_number);  // delivered as the handler returns
 }
 
 void ArmSignals(const std::string& temporary) {
@@ -37,21 +51,25 @@ void ArmSignals(const std::string& temporary) {
   g_armed = 1;
   struct sigaction action {};
   action.sa_handler = RemoveTemporaryAndDie;
-  sigemptyset(&action.sa_mask);
-  for (const int s : kCleanedSignals) sigaddset(&action.sa_mask, s);
-  for (std::size_t k = 0; k < 3; ++k) sigaction(kCleanedSignals[k], &action, &g_previous[k]);
-  // Past a file-size limit a write fails with EFBIG, as on a full disk,
-  // instead of the signal ending the process with the file half written.
+  sigfillset(&action.sa_mask);
+  for (const int s : CleanedSignals()) sigaction(s, &action, &g_previous[s]);
+}
+
+void DisarmSignals() {
+  if (!g_armed) return;
+  for (const int s : CleanedSignals()) sigaction(s, &g_previous[s], nullptr);
+  g_armed = 0;
+}
+
+// Past a file-size limit a write fails with EFBIG, as on a full disk,
+// instead of the signal ending the process with the file half written.
+void IgnoreFileSizeSignal() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &g_previous_xfsz);
 }
 
-void DisarmSignals() {
-  for (std::size_t k = 0; k < 3; ++k) sigaction(kCleanedSignals[k], &g_previous[k], nullptr);
-  sigaction(SIGXFSZ, &g_previous_xfsz, nullptr);
-  g_armed = 0;
-}
+void RestoreFileSizeSignal() { sigaction(SIGXFSZ, &g_previous_xfsz, nullptr); }
 
 std::string Reason(int error) {
   switch (error) {
@@ -70,6 +88,10 @@ std::string Reason(int error) {
       return "la cartella non esiste";
     case EISDIR:
       return "è una cartella";
+    case ELOOP:
+      return "i collegamenti simbolici formano un giro";
+    case ENOMEM:
+      return "memoria esaurita";
     default:
       return std::generic_category().message(error);
   }
@@ -81,37 +103,58 @@ std::string Directory(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A name beside `target` that no file has yet: ".NAME.XXXXXX".
+std::string BesideName(const std::string& target) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::array<unsigned char, 6> bits{};
+  if (::getrandom(bits.data(), bits.size(), 0) != static_cast<ssize_t>(bits.size()))
+    for (std::size_t k = 0; k < bits.size(); ++k) bits[k] = static_cast<unsigned char>(::getpid() >> k);
+  const std::size_t slash = target.rfind('/');
+  std::string name = (slash == std::string::npos ? "" : target.substr(0, slash + 1)) + "." +
+                     (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
+  for (const unsigned char b : bits) name += kLetters[b % (sizeof kLetters - 1)];
+  return name;
+}
+
 }  // namespace
 
-AtomicOutput::AtomicOutput(std::string path) : path_(std::move(path)) {
+std::string FollowLinks(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::array<char, PATH_MAX + 1> link{};
+    const ssize_t size = ::readlink(current.c_str(), link.data(), PATH_MAX);
+    if (size < 0) return current;  // not a link (or not there): the file itself
+    const std::string to(link.data(), static_cast<std::size_t>(size));
+    current = to.starts_with('/') || current.find('/') == std::string::npos
+                  ? to
+                  : current.substr(0, current.rfind('/') + 1) + to;
+  }
+  return "";
+}
+
+AtomicOutput::AtomicOutput(std::string path, Temporary temporary) : path_(std::move(path)) {
+  target_ = FollowLinks(path_);
+  if (target_.empty()) {
+    Fail("non posso scrivere il risultato", ELOOP);
+    return;
+  }
   struct stat status {};
-  const bool exists = ::stat(path_.c_str(), &status) == 0;
+  const bool exists = ::stat(target_.c_str(), &status) == 0;
   if (exists && S_ISDIR(status.st_mode)) {
     Fail("non posso scrivere il risultato", EISDIR);
     return;
   }
+  if (exists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+    error_ = path_ + ": non ho il permesso di scrivere il file.";
+    return;
+  }
+  IgnoreFileSizeSignal();
   if (exists && !S_ISREG(status.st_mode)) {
     in_place_ = true;
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) Fail("non riesco ad aprire il file", errno);
     return;
   }
-  const std::size_t slash = path_.rfind('/');
-  const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-  std::string pattern = (slash == std::string::npos ? "" : path_.substr(0, slash + 1)) + "." + base + ".XXXXXX";
-  if (pattern.size() > PATH_MAX) {
-    Fail("non riesco a creare il file", ENAMETOOLONG);
-    return;
-  }
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  fd_ = ::mkstemp(name.data());
-  if (fd_ < 0) {
-    Fail("non riesco a creare il file temporaneo", errno);
-    return;
-  }
-  temporary_ = name.data();
-  ArmSignals(temporary_);
   // The new file gets the old one's permissions, or those a new file gets.
   mode_t mode = 0;
   if (exists) {
@@ -121,10 +164,48 @@ AtomicOutput::AtomicOutput(std::string path) : path_(std::move(path)) {
     ::umask(mask);
     mode = 0666 & ~mask;
   }
+  if (temporary == Temporary::kUnnamedWherePossible) {
+    fd_ = ::open(Directory(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // Linked into place by its name under /proc at the end.
+    if (fd_ >= 0 && ::access(("/proc/self/fd/" + std::to_string(fd_)).c_str(), F_OK) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+      errno = EOPNOTSUPP;
+    }
+    if (fd_ >= 0) {
+      unnamed_ = true;
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      Fail("non riesco a creare il file", errno);
+      return;
+    }
+  }
+  if (!unnamed_ && !OpenNamed(mode)) return;
   if (::fchmod(fd_, mode) != 0) Fail("non riesco a preparare il file", errno);
 }
 
-AtomicOutput::~AtomicOutput() { Discard(); }
+bool AtomicOutput::OpenNamed(mode_t mode) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = BesideName(target_);
+    if (name.size() > PATH_MAX) {
+      Fail("non riesco a creare il file", ENAMETOOLONG);
+      return false;
+    }
+    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0600);
+    if (fd_ >= 0) {
+      temporary_ = name;
+      ArmSignals(temporary_);
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  Fail("non riesco a creare il file temporaneo", errno);
+  return false;
+}
+
+AtomicOutput::~AtomicOutput() {
+  Discard();
+  RestoreFileSizeSignal();
+}
 
 void AtomicOutput::Fail(std::string_view what, int error) {
   if (error_.empty()) error_ = path_ + ": " + std::string(what) + " (" + Reason(error) + ").";
@@ -137,8 +218,8 @@ void AtomicOutput::Discard() {
   if (!temporary_.empty()) {
     ::unlink(temporary_.c_str());
     temporary_.clear();
-    DisarmSignals();
   }
+  DisarmSignals();
 }
 
 bool AtomicOutput::Write(std::string_view bytes) {
@@ -154,6 +235,24 @@ bool AtomicOutput::Write(std::string_view bytes) {
   return Ok();
 }
 
+// The unnamed file gets a name beside the target, for the rename: from then
+// on it is a named temporary file like the other kind.
+bool AtomicOutput::LinkBeside() {
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = BesideName(target_);
+    ArmSignals(name);
+    if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporary_ = name;
+      return true;
+    }
+    DisarmSignals();
+    if (errno != EEXIST) break;
+  }
+  Fail("non riesco a scrivere il file", errno);
+  return false;
+}
+
 bool AtomicOutput::Commit() {
   if (!Ok()) return false;
   if (in_place_) {
@@ -166,20 +265,21 @@ bool AtomicOutput::Commit() {
     Fail("non riesco a scrivere il file", errno);
     return false;
   }
+  if (unnamed_ && !LinkBeside()) return false;
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) {
     Fail("non riesco a scrivere il file", errno);
     return false;
   }
-  if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     Fail("non riesco a sostituire il file", errno);
     return false;
   }
   temporary_.clear();
   DisarmSignals();
   // The rename itself reaches the disk with the folder's own sync.
-  const int folder = ::open(Directory(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = ::open(Directory(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);

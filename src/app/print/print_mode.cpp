@@ -12,6 +12,7 @@
 #include <array>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -140,7 +141,10 @@ std::string Write(const BatchOutput& output, const Roster& roster, const WordLis
 
 }  // namespace
 
-int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err, const PrintEnvironment& environment) {
+namespace {
+
+int RunPrintModeWithMemory(int argc, char** argv, std::ostream& out, std::ostream& err,
+                           const PrintEnvironment& environment) {
   const PrintOptionsResult read = ReadPrintOptions(Arguments(argc, argv));
   if (read.options.help) {
     out << PrintHelp() << std::flush;
@@ -206,6 +210,19 @@ int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err, co
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err, const PrintEnvironment& environment) {
+  try {
+    return RunPrintModeWithMemory(argc, argv, out, err, environment);
+  } catch (const std::bad_alloc&) {
+    // Whatever was being made is given up; a half-written --output is
+    // removed as the unwinding closes it.
+    err << "giudizio: memoria esaurita: nessun giudizio scritto.\n" << std::flush;
+    return kOutOfMemoryStatus;
+  }
 }
 
 }  // namespace giudizio

@@ -30,13 +30,18 @@ struct PrintEnvironment {
 // in the same instant draw differently.
 std::uint32_t SystemRandomStart();
 
+// The exit status when memory runs out (EX_SOFTWARE, as for any other
+// failure of the program itself).
+inline constexpr int kOutOfMemoryStatus = 70;
+
 // Runs the print mode on the whole command line (argv[0] is the program's
 // name, "--print" stands among the rest). Returns the exit status: 0 when
 // the judgments are written (or the help), 2 when an option is wrong or
 // missing or the roster has bad lines (nothing is written then), 1 when the
-// output cannot be written. The generator starts from --seed, or from the
-// system's random source, and runs on without reseeding.
-// The first form runs on standard input and output.
+// output cannot be written, kOutOfMemoryStatus when memory runs out (nothing
+// is written to --output then). The generator starts from --seed, or from the
+// system's random source, and runs on without reseeding. The first form
+// runs on the process's standard input and output.
 int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err);
 int RunPrintMode(int argc, char** argv, std::ostream& out, std::ostream& err, const PrintEnvironment& environment);
 

@@ -105,7 +105,8 @@ constexpr std::string_view kHelp =
     "           --output giudizi.xlsx\n"
     "\n"
     "Stato di uscita: 0 se i giudizi sono scritti, 2 se un'opzione è sbagliata\n"
-    "o manca o l'elenco ha righe sbagliate, 1 se il risultato non si può scrivere.\n";
+    "o manca o l'elenco ha righe sbagliate, 1 se il risultato non si può scrivere,\n"
+    "70 se la memoria finisce.\n";
 
 enum class Field {
   kFirstName,

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -227,23 +228,105 @@ class OutputFolder : public ::testing::Test {
 };
 
 TEST_F(OutputFolder, TheFileIsReplacedOnlyByACommit) {
-  {
-    AtomicOutput file(path_);
-    ASSERT_TRUE(file.Ok()) << file.Error();
-    EXPECT_TRUE(file.Write("new "));
-    EXPECT_TRUE(file.Write("text"));
-    EXPECT_EQ(Content(), "old");
-    EXPECT_EQ(Files(), 2u);
-    EXPECT_EQ(std::filesystem::path(file.TemporaryPath()).parent_path(), folder_);
-    ASSERT_TRUE(file.Commit()) << file.Error();
+  for (const auto kind : {AtomicOutput::Temporary::kUnnamedWherePossible, AtomicOutput::Temporary::kNamed}) {
+    std::ofstream(path_) << "old";
+    {
+      AtomicOutput file(path_, kind);
+      ASSERT_TRUE(file.Ok()) << file.Error();
+      EXPECT_TRUE(file.Write("new "));
+      EXPECT_TRUE(file.Write("text"));
+      EXPECT_EQ(Content(), "old");
+      if (kind == AtomicOutput::Temporary::kNamed) {
+        EXPECT_FALSE(file.Unnamed());
+        EXPECT_EQ(Files(), 2u);
+        EXPECT_EQ(std::filesystem::path(file.TemporaryPath()).parent_path(), folder_);
+      } else {
+        // The temporary file has no name where the file system allows it
+        // (the temporary folder of these tests does).
+        EXPECT_TRUE(file.Unnamed());
+        EXPECT_EQ(Files(), 1u);
+      }
+      ASSERT_TRUE(file.Commit()) << file.Error();
+    }
+    EXPECT_EQ(Content(), "new text");
+    EXPECT_EQ(Files(), 1u);
+    {
+      AtomicOutput file(path_, kind);
+      file.Write("abandoned");
+    }  // never committed: the run failed
+    EXPECT_EQ(Content(), "new text");
+    EXPECT_EQ(Files(), 1u);
   }
-  EXPECT_EQ(Content(), "new text");
-  EXPECT_EQ(Files(), 1u);
-  {
+}
+
+TEST_F(OutputFolder, ALinkStaysALinkAndTheFileItPointsToIsReplaced) {
+  const std::filesystem::path elsewhere = folder_ / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(elsewhere / "real.csv") << "old";
+  std::filesystem::remove(path_);
+  std::filesystem::create_symlink("elsewhere/real.csv", path_);  // relative, from the link's folder
+  std::filesystem::create_symlink(folder_ / "missing.csv", folder_ / "dangling.csv");
+  for (const auto kind : {AtomicOutput::Temporary::kUnnamedWherePossible, AtomicOutput::Temporary::kNamed}) {
+    for (const std::filesystem::path& link : {std::filesystem::path(path_), folder_ / "dangling.csv"}) {
+      AtomicOutput file(link.string(), kind);
+      ASSERT_TRUE(file.Write("new")) << file.Error();
+      ASSERT_TRUE(file.Commit()) << file.Error();
+      EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+    }
+  }
+  std::stringstream real, missing;
+  real << std::ifstream(elsewhere / "real.csv").rdbuf();
+  missing << std::ifstream(folder_ / "missing.csv").rdbuf();
+  EXPECT_EQ(real.str(), "new");
+  EXPECT_EQ(missing.str(), "new");
+  EXPECT_EQ(Files(), 4u);  // the two links, the folder and the file the dangling link named
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere), std::filesystem::directory_iterator()), 1);
+  std::filesystem::create_symlink("loop", folder_ / "loop");
+  AtomicOutput loop((folder_ / "loop").string());
+  EXPECT_THAT(loop.Error(), HasSubstr("i collegamenti simbolici formano un giro"));
+}
+
+// An existing file its user may not write is refused, not replaced. Run as
+// an ordinary user: as root, in a child that takes the identity of nobody.
+TEST_F(OutputFolder, AFileTheUserMayNotWriteIsRefused) {
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::others_read);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
     AtomicOutput file(path_);
-    file.Write("abandoned");
-  }  // never committed: the run failed
-  EXPECT_EQ(Content(), "new text");
+    ::_exit(file.Error() == path_ + ": non ho il permesso di scrivere il file." ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Content(), "old");
+  EXPECT_EQ(Files(), 1u);
+}
+
+TEST_F(OutputFolder, TheRosterOnStandardInputIsNeverTheOutputEither) {
+  std::ofstream(path_) << "nome;cognome;sesso;materia\nMario;Rossi;m;storia\n";
+  const std::string roster = Content();
+  const int input = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(input, 0);
+  PrintEnvironment environment;
+  environment.input_fd = input;  // < giudizi.csv
+  const PrintRun run = RunPrint({"--print", "--class", "-", "--output", path_}, roster, environment);
+  ::close(input);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_THAT(run.err, HasSubstr("è l'elenco della classe stesso: scegli un altro file per i giudizi."));
+  EXPECT_EQ(Content(), roster);
+}
+
+TEST_F(OutputFolder, RunningOutOfMemoryWritesNothingAndEndsWithSeventy) {
+  PrintEnvironment environment;
+  environment.random_start = []() -> std::uint32_t { throw std::bad_alloc(); };  // as any allocation may
+  const PrintRun run = RunPrint({"--print", "--class", "-", "--output", path_}, "Mario;Rossi;m;storia\n", environment);
+  EXPECT_EQ(run.status, 70);
+  EXPECT_EQ(run.err, "giudizio: memoria esaurita: nessun giudizio scritto.\n");
+  EXPECT_EQ(Content(), "old");
   EXPECT_EQ(Files(), 1u);
 }
 
@@ -260,21 +343,39 @@ TEST_F(OutputFolder, TheRosterItselfIsNeverTheOutput) {
   EXPECT_EQ(Files(), 1u);
 }
 
-TEST_F(OutputFolder, ASignalDuringTheWritingRemovesTheTemporaryFile) {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      AtomicOutput file(path_);
-      file.Write("half");
-      ::raise(signal_number);
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+// The process ended by `signal_number` while `file` of `kind` is half
+// written: how it ended.
+int EndWhileWriting(const std::string& path, AtomicOutput::Temporary kind, int signal_number) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    AtomicOutput file(path, kind);
+    file.Write("half");
+    ::raise(signal_number);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+TEST_F(OutputFolder, NoSignalLeavesATemporaryFile) {
+  // A named temporary file is removed by every signal that ends the process
+  // and can be caught.
+  const int kEnding[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT,  SIGBUS,   SIGFPE,
+                         SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,  SIGSTKFLT, SIGXCPU,
+                         SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+  for (const int signal_number : kEnding) {
+    const int status = EndWhileWriting(path_, AtomicOutput::Temporary::kNamed, signal_number);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << strsignal(signal_number);
     EXPECT_EQ(Content(), "old");
-    EXPECT_EQ(Files(), 1u) << "the temporary file is left after signal " << signal_number;
+    EXPECT_EQ(Files(), 1u) << "the temporary file is left after " << strsignal(signal_number);
+  }
+  // An unnamed one leaves nothing even after SIGKILL, which no handler sees.
+  for (const int signal_number : {SIGKILL, SIGTERM}) {
+    const int status = EndWhileWriting(path_, AtomicOutput::Temporary::kUnnamedWherePossible, signal_number);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << strsignal(signal_number);
+    EXPECT_EQ(Content(), "old");
+    EXPECT_EQ(Files(), 1u) << "a file is left after " << strsignal(signal_number);
   }
 }
 

@@ -278,18 +278,46 @@ class Output(unittest.TestCase):
         self.assertEqual(piped.returncode, 1)
         self.assertIn("non riesco a scrivere i giudizi sull'uscita standard", piped.stderr.decode())
 
+    def test_running_out_of_memory_writes_nothing_and_ends_with_70(self):
+        # A class of 90,000 under a 32 MiB address space: the program itself
+        # starts within it (a pupil alone is written), the class does not fit.
+        roster = os.path.join(self.folder, "grande.csv")
+        with open(roster, "w") as f:
+            f.write("nome;cognome;sesso;materia;note\n")
+            f.writelines(f"Mario;Rossi;m;storia;nota {n}\n" for n in range(90000))
+
+        def small_memory():
+            resource.setrlimit(resource.RLIMIT_AS, (32 << 20, 32 << 20))
+
+        alone = giudizio(*ONE_PUPIL, preexec_fn=small_memory)
+        self.assertEqual(alone.returncode, 0, alone.stderr.decode())
+        run = giudizio("--print", "--class", roster, "--format", "csv", "--output", self.target,
+                       preexec_fn=small_memory)
+        self.assertEqual((run.returncode, run.stderr.decode()), (70, "giudizio: memoria esaurita: nessun giudizio scritto.\n"))
+        os.remove(roster)
+        self.assert_untouched()
+
     def test_a_signal_during_the_writing_removes_the_temporary_file(self):
-        for number in (signal.SIGTERM, signal.SIGINT):
+        # SIGKILL too: the temporary file has no name to leave behind.
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGUSR1, signal.SIGALRM, signal.SIGKILL):
             process = subprocess.Popen([GIUDIZIO, *ONE_PUPIL, "--count", "5000000", "--output", self.target],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             try:
-                deadline = time.monotonic() + 20
-                while time.monotonic() < deadline:
-                    others = [n for n in os.listdir(self.folder) if n != "giudizi.html"]
-                    if others and os.path.getsize(os.path.join(self.folder, others[0])) > 0:
-                        break
+                # Until the process has written a part of the file it holds
+                # open in the folder (unnamed: /proc shows it as "#N (deleted)").
+                deadline, written = time.monotonic() + 20, False
+                while time.monotonic() < deadline and not written:
+                    for fd in os.listdir(f"/proc/{process.pid}/fd"):
+                        try:
+                            into = os.readlink(f"/proc/{process.pid}/fd/{fd}")
+                            written = into.startswith(self.folder + "/") and \
+                                os.stat(f"/proc/{process.pid}/fd/{fd}").st_size > 0
+                        except OSError:
+                            continue
+                        if written:
+                            break
                     time.sleep(0.01)
-                self.assertTrue(others, "no temporary file beside the output")
+                self.assertTrue(written, "no temporary file in the output's folder")
                 process.send_signal(number)
                 self.assertEqual(process.wait(timeout=20), -number)
             finally:
