@@ -24,7 +24,7 @@ _giudizio() {
             local IFS=$'\n'
             COMPREPLY=($(compgen -f -- "$cur"))
             return ;;
-        --first-name|--surname|--subject|--count|--seed|--title|--titolo)
+        --first-name|--surname|--subject|--count|--seed|--title|--titolo|--sheet|--foglio)
             COMPREPLY=()
             return ;;
     esac
@@ -35,8 +35,8 @@ _giudizio() {
     done
     if [ $print = yes ]; then
         COMPREPLY=($(compgen -W "--first-name --surname --sex --subject --narrative --synthetic --count
-                                 --class --format --output --separator --seed --title --titolo --plain
-                                 --semplice --help" -- "$cur"))
+                                 --class --sheet --foglio --format --output --separator --seed --title --titolo
+                                 --plain --semplice --help" -- "$cur"))
     else
         COMPREPLY=($(compgen -W "--print --window --square-pixels --symbols --help --version" -- "$cur"))
     fi

@@ -1,265 +1,396 @@
-// The roster's encoding, its columns and its lines.
+// The roster's rows into pupils: title rows, the header, each pupil's values.
 #include "batch/roster.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "batch/csv_reader.h"
 #include "batch/pupil_values.h"
-#include "console/cp437.h"
+#include "batch/register_name.h"
+#include "batch/roster_columns.h"
+#include "batch/roster_text.h"
 
 namespace giudizio {
 
 namespace {
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+using Column = RosterColumn;
 
-bool IsUtf8(std::string_view text) {
-  while (!text.empty()) {
-    // Runs of ASCII are the common case and need no decoding.
-    if (static_cast<unsigned char>(text.front()) < 0x80) {
-      text.remove_prefix(1);
-      continue;
-    }
-    const Utf8Step step = DecodeUtf8(text);
-    if (!step.code_point) return false;
-    text.remove_prefix(step.used);
-  }
-  return true;
+// Title rows (a class's name in one cell) are looked for above a header
+// among this many rows.
+constexpr std::size_t kMaxTitleRows = 10;
+// The headerless rows looked at to tell whether the first column holds surnames.
+constexpr std::size_t kSurnameSample = 10;
+
+std::size_t FilledCells(const RosterRow& row) {
+  return static_cast<std::size_t>(std::count_if(row.cells.begin(), row.cells.end(), [](const std::string& cell) {
+    return cell.find_first_not_of(" \t\r\n") != std::string::npos;
+  }));
 }
 
-// Windows-1252's codes 128 to 159; the five it leaves undefined keep their
-// C1 control, which no value takes.
-constexpr std::array<char32_t, 32> kWindows1252High = {
-    U'\u20AC', U'\u0081', U'\u201A', U'\u0192', U'\u201E', U'\u2026', U'\u2020', U'\u2021',
-    U'\u02C6', U'\u2030', U'\u0160', U'\u2039', U'\u0152', U'\u008D', U'\u017D', U'\u008F',
-    U'\u0090', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022', U'\u2013', U'\u2014',
-    U'\u02DC', U'\u2122', U'\u0161', U'\u203A', U'\u0153', U'\u009D', U'\u017E', U'\u0178',
-};
-
-std::string Windows1252ToUtf8(std::string_view text) {
-  std::string utf8;
-  utf8.reserve(text.size() + text.size() / 8);
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      utf8 += c;
-    } else {
-      AppendUtf8(utf8, byte < 0xA0 ? kWindows1252High[byte - 0x80] : static_cast<char32_t>(byte));
-    }
-  }
-  return utf8;
+bool IsHeader(const RosterRow& row) {
+  return std::any_of(row.cells.begin(), row.cells.end(),
+                     [](const std::string& cell) { return HeaderColumn(cell).has_value(); });
 }
 
-enum Column { kFirstName, kSurname, kSex, kSubject, kColumns };
-
-// A header cell in the form it is compared in: small letters, the blanks
-// trimmed and single, _ - . as blanks.
-std::string HeaderKey(std::string_view cell) {
-  std::string key;
-  bool blank = false;
-  for (char c : cell) {
-    if (c == '_' || c == '-' || c == '.' || c == '\t') c = ' ';
-    if (c == ' ') {
-      blank = !key.empty();
-      continue;
-    }
-    if (blank) key += ' ';
-    blank = false;
-    key += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-  }
-  return key;
+bool Empty(std::optional<std::string_view> field) {
+  return !field || field->find_first_not_of(" \t") == std::string_view::npos;
 }
-
-struct ColumnName {
-  std::string_view key;
-  Column column;
-};
-constexpr ColumnName kColumnNames[] = {
-    {"nome", kFirstName},     {"first name", kFirstName}, {"firstname", kFirstName}, {"given name", kFirstName},
-    {"cognome", kSurname},    {"surname", kSurname},      {"last name", kSurname},   {"lastname", kSurname},
-    {"family name", kSurname}, {"sesso", kSex},           {"sex", kSex},             {"genere", kSex},
-    {"gender", kSex},         {"materia", kSubject},      {"subject", kSubject},     {"disciplina", kSubject},
-};
-
-std::optional<Column> HeaderColumn(std::string_view cell) {
-  const std::string key = HeaderKey(cell);
-  for (const ColumnName& name : kColumnNames)
-    if (name.key == key) return name.column;
-  return std::nullopt;
-}
-
-constexpr std::array<std::string_view, kColumns> kLabels = {"nome", "cognome", "sesso", "materia"};
 
 struct Layout {
-  std::array<int, kColumns> index{-1, -1, -1, -1};  // the field of each column, -1 when absent
-  std::size_t fields = kColumns;                    // how many fields a line may have
+  std::array<int, kRosterColumns> index{0, 1, -1, 2, 3};  // the cell of each column, -1 when absent
+  std::size_t cells = 4;                                    // how many cells a row may have
 };
 
 class RosterReader {
  public:
-  RosterReader(std::string_view name, const RosterNeeds& needs) : name_(name), needs_(needs) {}
+  RosterReader(std::string_view name, const RosterNeeds& needs, std::string header_example)
+      : name_(name), needs_(needs), header_example_(std::move(header_example)) {}
 
-  Roster Read(std::string_view bytes) {
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-      Error(1, "il file è in UTF-16: salvalo come CSV (UTF-8 o Windows) e riprova.");
-      return std::move(roster_);
+  // One row, in order. False once the reading has stopped (a roster too long).
+  bool Feed(RosterRow row) {
+    if (stopped_) return false;
+    if (!decided_) {
+      if (IsHeader(row) && row.problem.empty()) {
+        // The rows above a header, each a single cell, are titles.
+        decided_ = true;
+        pending_.clear();
+        ReadHeader(row);
+        return !stopped_;
+      }
+      if (FilledCells(row) <= 1 && pending_.size() < kMaxTitleRows) {
+        pending_.push_back(std::move(row));
+        return true;
+      }
+      Headerless();
     }
-    if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
-    std::string converted;
-    if (!IsUtf8(bytes)) {
-      converted = Windows1252ToUtf8(bytes);
-      bytes = converted;
+    Pupil(row);
+    return !stopped_;
+  }
+
+  Roster Finish() {
+    if (!decided_) Headerless();
+    if (stopped_) return std::move(roster_);
+    // A lone row keeps its own messages.
+    if (deferred_) {
+      for (const std::string& problem : deferred_->problems) Error(deferred_->line, problem);
+      deferred_.reset();
     }
-    const std::vector<CsvRecord> records = ReadCsv(bytes, DetectSeparator(bytes));
-    std::size_t first = 0;
-    if (!records.empty() && IsHeader(records.front())) {
-      if (!ReadHeader(records.front())) return std::move(roster_);
-      first = 1;
-    } else {
-      roster_.columns.assign(kLabels.begin(), kLabels.end());
-    }
-    for (std::size_t k = first; k < records.size(); ++k) ReadPupil(records[k]);
+    if (!header_) WarnOfSurnames();
+    if (roster_.bad_lines > kRosterListedBadLines)
+      roster_.errors.push_back(std::string(name_) + ": … e altre " +
+                               ItalianNumber(roster_.bad_lines - kRosterListedBadLines) + " righe con errori.");
     if (roster_.errors.empty() && roster_.pupils.empty())
       roster_.errors.push_back(std::string(name_) + ": l'elenco non ha nessun alunno.");
     return std::move(roster_);
   }
 
+  // Ends the reading with this one message alone.
+  void Fail(std::string message) {
+    roster_.pupils.clear();
+    roster_.errors = {std::string(name_) + ": " + std::move(message)};
+    roster_.bad_lines = 1;
+    roster_.problems = 1;
+    stopped_ = true;
+  }
+
  private:
   void Error(std::size_t line, std::string_view message) {
-    roster_.errors.push_back(std::string(name_) + ":" + std::to_string(line) + ": " + std::string(message));
-  }
-
-  static bool IsHeader(const CsvRecord& record) {
-    return std::any_of(record.fields.begin(), record.fields.end(),
-                       [](const std::string& cell) { return HeaderColumn(cell).has_value(); });
-  }
-
-  bool ReadHeader(const CsvRecord& header) {
-    if (!header.problem.empty()) {
-      Error(header.line, header.problem);
-      return false;
+    ++roster_.problems;
+    if (line != last_bad_line_ || roster_.bad_lines == 0) {
+      ++roster_.bad_lines;
+      last_bad_line_ = line;
     }
+    if (roster_.bad_lines <= kRosterListedBadLines)
+      roster_.errors.push_back(std::string(name_) + ":" + std::to_string(line) + ": " + std::string(message));
+  }
+
+  // No header: the rows kept while looking for one are pupils, in the fixed
+  // column order; a first row that is not a pupil is taken for a header this
+  // program does not know.
+  void Headerless() {
+    decided_ = true;
+    roster_.columns = {"nome", "cognome", "sesso", "materia"};
+    std::vector<RosterRow> rows = std::move(pending_);
+    pending_.clear();
+    first_row_ = true;
+    for (RosterRow& row : rows) Pupil(row);
+  }
+
+  void ReadHeader(const RosterRow& header) {
     header_ = true;
-    roster_.columns = header.fields;
-    layout_.index = {-1, -1, -1, -1};
-    layout_.fields = header.fields.size();
+    roster_.columns = header.cells;
+    layout_.index.fill(-1);
+    layout_.cells = header.cells.size();
     bool good = true;
-    for (std::size_t k = 0; k < header.fields.size(); ++k) {
-      const std::optional<Column> column = HeaderColumn(header.fields[k]);
+    for (std::size_t k = 0; k < header.cells.size(); ++k) {
+      const std::optional<Column> column = HeaderColumn(header.cells[k]);
       if (!column) continue;  // a column the judgments do not use
       int& index = layout_.index[static_cast<std::size_t>(*column)];
       if (index >= 0) {
-        Error(header.line, "la colonna «" + std::string(kLabels[*column]) + "» compare due volte nell'intestazione.");
+        Error(header.line,
+              "la colonna «" + std::string(ColumnLabel(*column)) + "» compare due volte nell'intestazione.");
         good = false;
       }
       index = static_cast<int>(k);
     }
     auto require = [&](Column column, std::string_view message) {
-      if (layout_.index[column] < 0) {
+      if (layout_.index[static_cast<std::size_t>(column)] < 0) {
         Error(header.line, message);
         good = false;
       }
     };
-    require(kFirstName, "manca la colonna del nome (nome o first name).");
-    require(kSurname, "manca la colonna del cognome (cognome o surname).");
+    if (!Has(Column::kFullName) || Has(Column::kFirstName) || Has(Column::kSurname)) {
+      require(Column::kFirstName, "manca la colonna del nome (nome o first name).");
+      require(Column::kSurname, "manca la colonna del cognome (cognome o surname).");
+    }
     if (needs_.sex_and_subject) {
-      require(kSex, "manca la colonna del sesso (sesso o sex), che serve per il giudizio sapientoso.");
+      require(Column::kSex, "manca la colonna del sesso (sesso o sex), che serve per il giudizio sapientoso.");
       if (!needs_.default_subject)
-        require(kSubject,
+        require(Column::kSubject,
                 "manca la colonna della materia (materia o subject), che serve per il giudizio sapientoso; "
                 "oppure dai la materia con --subject.");
     }
-    return good;
+    if (!good) stopped_ = true;
   }
 
-  // The field of `column` in `record`, or nullopt when the line has no such
-  // field; blanks only count as empty.
-  std::optional<std::string_view> Field(const CsvRecord& record, Column column) const {
-    const int index = layout_.index[column];
-    if (index < 0 || static_cast<std::size_t>(index) >= record.fields.size()) return std::nullopt;
-    return std::string_view(record.fields[static_cast<std::size_t>(index)]);
+  bool Has(Column column) const { return layout_.index[static_cast<std::size_t>(column)] >= 0; }
+
+  // The cell of `column` in `row`, or nullopt when the row has no such cell.
+  std::optional<std::string_view> Field(const RosterRow& row, Column column) const {
+    const int index = layout_.index[static_cast<std::size_t>(column)];
+    if (index < 0 || static_cast<std::size_t>(index) >= row.cells.size()) return std::nullopt;
+    return std::string_view(row.cells[static_cast<std::size_t>(index)]);
   }
 
-  static bool Empty(std::optional<std::string_view> field) {
-    return !field || field->find_first_not_of(" \t") == std::string_view::npos;
-  }
-
-  void ReadPupil(const CsvRecord& record) {
-    const std::size_t errors_before = roster_.errors.size();
-    bool good = true;
-    if (!record.problem.empty()) {
-      Error(record.line, record.problem);
-      return;
-    }
-    if (record.fields.size() > layout_.fields) {
-      Error(record.line, "la riga ha " + std::to_string(record.fields.size()) + " campi, troppi: " +
-                             (header_ ? "l'intestazione ne ha " + std::to_string(layout_.fields) + "."
-                                             : "al massimo 4 (nome, cognome, sesso, materia)."));
-      return;
-    }
-    RosterPupil pupil;
-    pupil.line = record.line;
-    pupil.cells = record.fields;
+  // The messages of what is wrong with `row` as a pupil; none when `pupil` is good.
+  std::vector<std::string> ReadPupil(const RosterRow& row, RosterPupil& pupil) {
+    std::vector<std::string> problems;
+    if (!row.problem.empty()) return {row.problem};
+    // Cells past the last column are allowed when empty (a spreadsheet's stray blanks).
+    std::size_t cells = row.cells.size();
+    while (cells > layout_.cells && Empty(row.cells[cells - 1])) --cells;
+    if (cells > layout_.cells)
+      return {"la riga ha " + std::to_string(cells) + " campi, troppi: " +
+              (header_ ? "l'intestazione ne ha " + std::to_string(layout_.cells) + "."
+                       : std::string("al massimo 4 (nome, cognome, sesso, materia)."))};
+    pupil.line = row.line;
+    pupil.cells = row.cells;
     pupil.cells.resize(roster_.columns.size());
-    auto value = [&](Column column, ValueResult (*rule)(std::string_view), std::string& into) {
-      const auto field = Field(record, column);
-      const ValueResult result = rule(*field);
+    auto value = [&](std::string_view label, std::string_view text, ValueResult (*rule)(std::string_view),
+                     std::string& into) {
+      const ValueResult result = rule(text);
       if (!result.error.empty()) {
-        Error(record.line, std::string(kLabels[column]) + ": " + result.error);
+        problems.push_back(std::string(label) + ": " + result.error);
       } else {
         into = result.cp437;
       }
     };
-    if (Empty(Field(record, kFirstName))) {
-      Error(record.line, "manca il nome.");
+    if (!Has(Column::kFirstName) && !Has(Column::kSurname)) {
+      const auto full = Field(row, Column::kFullName);
+      if (Empty(full)) {
+        problems.push_back("manca il cognome e nome.");
+      } else {
+        const SplitName split = SplitRegisterName(*full);
+        if (!split.error.empty()) {
+          problems.push_back(split.error);
+        } else {
+          value("cognome", split.surname, BatchName, pupil.student.surname);
+          value("nome", split.first_name, BatchName, pupil.student.first_name);
+        }
+      }
     } else {
-      value(kFirstName, BatchName, pupil.student.first_name);
+      if (const auto first = Field(row, Column::kFirstName); Empty(first)) {
+        problems.push_back("manca il nome.");
+      } else {
+        value("nome", *first, BatchName, pupil.student.first_name);
+      }
+      if (const auto surname = Field(row, Column::kSurname); Empty(surname)) {
+        problems.push_back("manca il cognome.");
+      } else {
+        value("cognome", *surname, BatchName, pupil.student.surname);
+      }
     }
-    if (Empty(Field(record, kSurname))) {
-      Error(record.line, "manca il cognome.");
-    } else {
-      value(kSurname, BatchName, pupil.student.surname);
-    }
-    if (!Empty(Field(record, kSex))) {
-      value(kSex, BatchSex, pupil.student.sex);
+    if (const auto sex = Field(row, Column::kSex); !Empty(sex)) {
+      value("sesso", *sex, BatchSex, pupil.student.sex);
     } else if (needs_.sex_and_subject) {
-      Error(record.line, "manca il sesso (m oppure f), che serve per il giudizio sapientoso.");
+      problems.push_back("manca il sesso (m oppure f), che serve per il giudizio sapientoso.");
     }
-    if (!Empty(Field(record, kSubject))) {
-      value(kSubject, BatchSubject, pupil.student.subject);
+    if (const auto subject = Field(row, Column::kSubject); !Empty(subject)) {
+      value("materia", *subject, BatchSubject, pupil.student.subject);
     } else if (needs_.default_subject && needs_.sex_and_subject) {
-      good = DefaultSubject(record.line, pupil.student.subject) && good;
+      if (std::string problem = DefaultSubject(pupil.student.subject); !problem.empty())
+        problems.push_back(std::move(problem));
     } else if (needs_.sex_and_subject) {
-      Error(record.line, "manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject).");
+      problems.push_back("manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject).");
     }
-    if (good && roster_.errors.size() == errors_before) roster_.pupils.push_back(std::move(pupil));
+    return problems;
   }
 
   // The --subject for a pupil without one, checked at its first use: a bad
-  // one is reported once, on the first line that needs it. False when it is bad.
-  bool DefaultSubject(std::size_t line, std::string& into) {
+  // one is reported once, on the first line that needs it, and the lines
+  // after it are left out without a message of their own.
+  std::string DefaultSubject(std::string& into) {
     if (!default_subject_) {
       default_subject_ = BatchSubject(*needs_.default_subject);
       if (!default_subject_->error.empty())
-        Error(line, "manca la materia, e quella di --subject non va: " + default_subject_->error);
+        return "manca la materia, e quella di --subject non va: " + default_subject_->error;
     }
     into = default_subject_->cp437;
-    return default_subject_->error.empty();
+    if (!default_subject_->error.empty()) left_out_ = true;
+    return {};
   }
+
+  void Pupil(const RosterRow& row) {
+    if (++pupil_rows_ > kRosterMaxLines) {
+      Fail("l'elenco ha più di " + ItalianNumber(kRosterMaxLines) + " alunni: non è un elenco di classe.");
+      return;
+    }
+    RosterPupil pupil;
+    left_out_ = false;
+    const std::vector<std::string> problems = ReadPupil(row, pupil);
+    if (problems.empty() && left_out_) return;
+    const bool first = first_row_;
+    first_row_ = false;
+    if (!header_ && surname_sample_.size() < kSurnameSample && problems.empty())
+      surname_sample_.push_back({row.line, std::string(*Field(row, Column::kFirstName)),
+                                 std::string(*Field(row, Column::kSurname))});
+    // A first row that is no pupil is a header this program does not know
+    // when the row after it is a pupil; else it is a pupil with mistakes.
+    if (deferred_) {
+      if (problems.empty()) {
+        UnknownHeader();
+      } else {
+        for (const std::string& problem : deferred_->problems) Error(deferred_->line, problem);
+        deferred_.reset();
+      }
+    }
+    if (problems.empty()) {
+      roster_.pupils.push_back(std::move(pupil));
+      return;
+    }
+    if (first && row.problem.empty()) {
+      deferred_ = Deferred{row.line, problems};
+      return;
+    }
+    for (const std::string& problem : problems) Error(row.line, problem);
+  }
+
+  void UnknownHeader() {
+    Error(deferred_->line,
+          "la prima riga non è un'intestazione che conosco né un alunno (" + deferred_->problems.front() +
+              "). Le colonne che conosco sono nome, cognome (o alunno, nominativo, «cognome e nome» "
+              "per i due in una colonna), sesso e materia; senza intestazione le colonne sono, "
+              "in quest'ordine, nome, cognome, sesso, materia.");
+    deferred_.reset();
+  }
+
+  // A headerless roster is read as nome, cognome; registers put the surname
+  // first, so a first column that looks like surnames gets a warning.
+  void WarnOfSurnames() {
+    if (surname_sample_.empty()) return;
+    const bool capitals = std::all_of(surname_sample_.begin(), surname_sample_.end(), [](const Sampled& s) {
+      return AllCapitals(s.first) && HasSmallLetter(s.second);
+    });
+    const Sampled* particle = nullptr;
+    for (const Sampled& s : surname_sample_) {
+      const std::size_t blank = s.first.find(' ');
+      const bool starts = blank != std::string::npos ? IsSurnameParticle(std::string_view(s.first).substr(0, blank))
+                                                     : s.first.find('\'') != std::string::npos &&
+                                                           StartsWithSurnameParticle(s.first);
+      if (starts) {
+        particle = &s;
+        break;
+      }
+    }
+    if (!capitals && particle == nullptr) return;
+    const Sampled& shown = particle != nullptr ? *particle : surname_sample_.front();
+    roster_.warnings.push_back(std::string(name_) + ":" + std::to_string(shown.line) +
+                               ": attenzione: l'elenco non ha intestazione, così la prima colonna è il nome, "
+                               "ma «" + shown.first + "» sembra un cognome; se la prima colonna è il cognome, "
+                               "aggiungi in cima la riga " + header_example_ + ".");
+  }
+
+  struct Deferred {
+    std::size_t line;
+    std::vector<std::string> problems;
+  };
+
+  struct Sampled {
+    std::size_t line;
+    std::string first, second;
+  };
 
   std::string_view name_;
   const RosterNeeds& needs_;
+  std::string header_example_;
+  Layout layout_;
+  bool decided_ = false, header_ = false, stopped_ = false, first_row_ = false;
+  std::vector<RosterRow> pending_;
+  std::vector<Sampled> surname_sample_;
+  std::optional<Deferred> deferred_;
   std::optional<ValueResult> default_subject_;
-  Layout layout_{{0, 1, 2, 3}, kColumns};
-  bool header_ = false;
+  bool left_out_ = false;  // the row has no problem of its own but a bad --subject
+  std::size_t pupil_rows_ = 0;
+  std::size_t last_bad_line_ = 0;
   Roster roster_;
 };
+
+std::string SeparatorName(char separator) {
+  return separator == '\t' ? std::string("separate da tabulazioni") : std::string(1, separator);
+}
 
 }  // namespace
 
 Roster ReadRoster(std::string_view bytes, std::string_view name, const RosterNeeds& needs) {
-  return RosterReader(name, needs).Read(bytes);
+  const RosterText text(bytes);
+  const char separator = DetectSeparator(text.text());
+  const std::string example =
+      separator == '\t' ? "«cognome, nome, sesso, materia» (separate da tabulazioni)"
+                        : "«cognome" + SeparatorName(separator) + "nome" + SeparatorName(separator) + "sesso" +
+                              SeparatorName(separator) + "materia»";
+  RosterReader reader(name, needs, example);
+  if (!text.error().empty()) {
+    reader.Fail(text.error());
+    return reader.Finish();
+  }
+  const std::vector<BadByte>& bad_bytes = text.bad_bytes();
+  std::size_t next_bad = 0;
+  CsvReader csv(text.text(), separator);
+  CsvRecord record;
+  while (csv.Next(record)) {
+    RosterRow row{record.line, {}, std::move(record.problem)};
+    // The record's lines run up to where the next one starts.
+    const std::size_t end_line = std::max(csv.line(), record.line + 1);
+    while (next_bad < bad_bytes.size() && bad_bytes[next_bad].line < record.line) ++next_bad;
+    if (next_bad < bad_bytes.size() && bad_bytes[next_bad].line < end_line) {
+      const BadByte& bad = bad_bytes[next_bad];
+      row.line = bad.line;
+      row.problem = DescribeBadByte(bad.byte) + " alla colonna " + std::to_string(bad.column) +
+                    " non è UTF-8 come il resto del file: correggi quel carattere, o salva di nuovo il file "
+                    "come CSV UTF-8.";
+    }
+    if (row.problem.empty()) {
+      row.cells.reserve(record.fields.size());
+      for (const std::string& field : record.fields) row.cells.push_back(FieldText(field, text.encoding()));
+    }
+    if (!reader.Feed(std::move(row))) break;
+  }
+  return reader.Finish();
+}
+
+Roster ReadRosterRows(const std::vector<RosterRow>& rows, std::string_view name, const RosterNeeds& needs) {
+  RosterReader reader(name, needs, "d'intestazione «cognome», «nome», «sesso», «materia» (una per colonna)");
+  for (const RosterRow& row : rows)
+    if (!reader.Feed(row)) break;
+  return reader.Finish();
+}
+
+std::string ItalianNumber(std::size_t number) {
+  std::string digits = std::to_string(number);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ".");
+  return digits;
 }
 
 std::string RosterName(const std::string& path) { return path == "-" ? "stdin" : path; }

@@ -1,7 +1,10 @@
-// A class roster: the bytes of a CSV file as teachers have it (a header or
-// none, Italian or English column names, ; , or tab, UTF-8 with or without a
-// byte-order mark or Windows-1252) turned into the pupils to judge, or into
-// the list of its bad lines.
+// A class roster as teachers have it turned into the pupils to judge, or into
+// the list of its bad lines: CSV text (; , or tab; UTF-8 with or without a
+// byte-order mark, UTF-16 with one, or Windows-1252), or the rows of a
+// spreadsheet's sheet. Title rows above the header are passed over; the
+// header names the columns in Italian or English, in any case; a register's
+// one column of surname and first name together is split; without a header
+// the columns are nome, cognome, sesso, materia.
 #pragma once
 
 #include <cstddef>
@@ -10,13 +13,16 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/roster_rows.h"
 #include "compose/student_record.h"
 
 namespace giudizio {
 
 // A roster larger than any class is refused before it is read whole.
 inline constexpr std::size_t kRosterMaxBytes = 64u << 20;
-inline constexpr std::size_t kRosterMaxLines = 100000;
+inline constexpr std::size_t kRosterMaxLines = 100000;  // pupils' rows, the header and notes apart
+// The bad lines listed one by one; the rest are counted.
+inline constexpr std::size_t kRosterListedBadLines = 20;
 
 struct RosterPupil {
   std::size_t line = 0;  // the roster line the pupil comes from
@@ -39,12 +45,27 @@ struct Roster {
   // nome, cognome, sesso, materia for a roster without a header.
   std::vector<std::string> columns;
   std::vector<RosterPupil> pupils;
-  std::vector<std::string> errors;  // each "NAME:LINE: message" in Italian (UTF-8)
+  // Each "NAME:LINE: message" in Italian (UTF-8), for the first
+  // kRosterListedBadLines bad lines, then "NAME: … e altre N righe con errori."
+  std::vector<std::string> errors;
+  std::size_t bad_lines = 0;          // all of them, listed or not
+  std::size_t problems = 0;           // the messages of all of them
+  std::vector<std::string> warnings;  // "NAME:LINE: attenzione: ...", for standard error; the run goes on
 };
 
-// The pupils of the roster `bytes`, named `name` in the messages. Every bad
-// line gives one error; a roster without pupils is an error too.
+// The pupils of the roster text `bytes` (CSV, in any of its encodings),
+// named `name` in the messages. Every bad line gives its errors; a roster
+// without pupils is an error too.
 Roster ReadRoster(std::string_view bytes, std::string_view name, const RosterNeeds& needs);
+
+// The pupils of a sheet's rows (batch/roster_rows.h: each row's number and
+// its cells as UTF-8, as the spreadsheet shows them), by the same rules. The
+// native .xlsx and .ods reader and the browser page, which unzips a
+// spreadsheet itself, both hand their rows here.
+Roster ReadRosterRows(const std::vector<RosterRow>& rows, std::string_view name, const RosterNeeds& needs);
+
+// A count as Italians write it: 100000 is "100.000".
+std::string ItalianNumber(std::size_t number);
 
 // The name a roster goes by in the messages: its path, or "stdin" for "-".
 std::string RosterName(const std::string& path);

@@ -2,12 +2,15 @@
 // a file larger than any class is refused before it fills the memory.
 #include "batch_native/roster_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fstream>
+#include <iostream>
 #include <istream>
 #include <system_error>
 
@@ -34,8 +37,6 @@ RosterBytes LoadRosterBytes(const std::string& path, std::istream& in) {
   RosterBytes result;
   const std::string name = RosterName(path);
   const std::string too_big = name + ": il file è più grande di 64 MiB: non è un elenco di classe.";
-  const std::string too_long =
-      name + ": il file ha più di " + std::to_string(kRosterMaxLines) + " righe: non è un elenco di classe.";
   std::ifstream file;
   std::istream* source = &in;
   if (path != "-") {
@@ -58,11 +59,14 @@ RosterBytes LoadRosterBytes(const std::string& path, std::istream& in) {
       return result;
     }
     source = &file;
+    if (S_ISREG(status.st_mode)) result.bytes.reserve(static_cast<std::size_t>(status.st_size));
+  } else if (&in == &std::cin && ::fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF) {
+    result.error = name + ": l'ingresso standard è chiuso: non c'è nessun elenco da leggere.";
+    return result;
   }
   // Read in pieces, so that a stream that turns out too large stops at the
   // limit instead of filling the memory.
   std::array<char, 1 << 16> piece{};
-  std::size_t line_ends = 0;
   while (*source) {
     source->read(piece.data(), piece.size());
     const auto got = static_cast<std::size_t>(source->gcount());
@@ -72,16 +76,7 @@ RosterBytes LoadRosterBytes(const std::string& path, std::istream& in) {
       result.error = too_big;
       return result;
     }
-    // LF and CRLF end lines, and so does a CR alone (old Mac files).
-    line_ends += static_cast<std::size_t>(std::max(std::count(piece.data(), piece.data() + got, '\n'),
-                                                   std::count(piece.data(), piece.data() + got, '\r')));
     result.bytes.append(piece.data(), got);
-    const bool unfinished = !result.bytes.empty() && result.bytes.back() != '\n' && result.bytes.back() != '\r';
-    if (line_ends + (unfinished ? 1 : 0) > kRosterMaxLines) {
-      result.bytes.clear();
-      result.error = too_long;
-      return result;
-    }
   }
   if (source->bad()) result.error = name + ": " + OpenProblem(EIO);
   return result;

@@ -9,8 +9,8 @@
 namespace giudizio {
 
 // The bytes of a roster file ("-" is standard input, read from `in`), or the
-// Italian message of why they cannot be had: the file cannot be read, or it
-// is larger than kRosterMaxBytes or longer than kRosterMaxLines (found out
+// Italian message of why they cannot be had: the file cannot be read,
+// standard input is closed, or it is larger than kRosterMaxBytes (found out
 // before the whole of it is in memory).
 struct RosterBytes {
   std::string bytes;

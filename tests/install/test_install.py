@@ -210,7 +210,7 @@ class Installed(unittest.TestCase):
         # only beside its English name).
         with gzip.open(self.path("share/man/man6/giudizio.6.gz"), "rt", encoding="utf-8") as f:
             examples = "\n".join(re.findall(r"(?ms)^\.EX$(.*?)^\.EE$", f.read())).replace("\\-", "-")
-        self.assertEqual(in_manual - {"--simboli", "--semplice", "--titolo"} - options_in(examples), set(),
+        self.assertEqual(in_manual - {"--simboli", "--semplice", "--titolo", "--foglio"} - options_in(examples), set(),
                          "options without an example")
         variable = re.compile(r"\bGIUDIZIO_[A-Z]+\b")
         self.assertEqual(set(variable.findall(main_help.stdout.decode() + print_help.stdout.decode())),

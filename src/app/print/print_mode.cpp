@@ -20,6 +20,7 @@
 #include "batch/roster.h"
 #include "batch/write_judgments.h"
 #include "batch_native/atomic_output.h"
+#include "batch_native/class_roster.h"
 #include "batch_native/roster_file.h"
 #include "batch_native/xlsx_output.h"
 #include "console/cp437.h"
@@ -78,12 +79,16 @@ bool Pupils(const PrintOptions& options, std::istream& in, std::ostream& err, Ro
     err << "giudizio: " << bytes.error << "\n" << std::flush;
     return false;
   }
-  roster = ReadRoster(bytes.bytes, RosterName(*options.class_file), {options.narrative, options.subject});
+  roster = ReadClassRoster(bytes.bytes, RosterName(*options.class_file), {options.narrative, options.subject},
+                           options.sheet);
+  std::string warnings;
+  for (const std::string& warning : roster.warnings) warnings += warning + "\n";
+  err << warnings << std::flush;
   if (!roster.errors.empty()) {
     std::string report;
     for (const std::string& error : roster.errors) report += error + "\n";
     report += "giudizio: nessun giudizio scritto: " +
-              (roster.errors.size() == 1 ? std::string("un errore") : std::to_string(roster.errors.size()) + " errori") +
+              (roster.problems <= 1 ? std::string("un errore") : ItalianNumber(roster.problems) + " errori") +
               " nell'elenco.\n";
     err << report << std::flush;
     return false;

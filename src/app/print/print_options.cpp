@@ -33,8 +33,11 @@ constexpr std::string_view kHelp =
     "  --subject MATERIA   la materia (al massimo 30 caratteri); con --class vale\n"
     "                      per gli alunni che nell'elenco non hanno la materia;\n"
     "                      è controllata solo dove un giudizio la usa\n"
-    "  --class ELENCO      l'elenco della classe, un file CSV (- per lo standard\n"
-    "                      input): un giudizio per alunno, nell'ordine del file\n"
+    "  --class ELENCO      l'elenco della classe, un file CSV, .xlsx o .ods (- per\n"
+    "                      lo standard input): un giudizio per alunno, nell'ordine\n"
+    "                      del file\n"
+    "  --sheet FOGLIO      il foglio dell'elenco .xlsx o .ods da leggere, per nome o\n"
+    "                      per numero (senza --sheet: il primo); anche --foglio\n"
     "  --format FORMATO    testo (il normale, anche text), csv, json, html oppure\n"
     "                      xlsx, in maiuscolo o in minuscolo\n"
     "  --separator SEP     il separatore del formato csv: ; (il normale), , oppure tab\n"
@@ -120,6 +123,7 @@ enum class Field {
   kOutput,
   kSeed,
   kTitle,
+  kSheet,
   kFields
 };
 
@@ -133,6 +137,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--subject", Field::kSubject},      {"--count", Field::kCount},         {"--class", Field::kClass},
     {"--format", Field::kFormat},        {"--separator", Field::kSeparator}, {"--output", Field::kOutput},
     {"--seed", Field::kSeed},            {"--title", Field::kTitle},         {"--titolo", Field::kTitle},
+    {"--sheet", Field::kSheet},          {"--foglio", Field::kSheet},
 };
 
 // The switches; --semplice is the Italian name of --plain.
@@ -224,6 +229,13 @@ bool Store(const ValueOption& option, std::string_view value, PrintOptions& opti
         return false;
       }
       options.class_file = std::string(value);
+      return true;
+    case Field::kSheet:
+      if (value.empty()) {
+        error = "--sheet: manca il nome o il numero del foglio.";
+        return false;
+      }
+      options.sheet = std::string(value);
       return true;
     case Field::kOutput:
       if (value.empty()) {

@@ -25,6 +25,7 @@ struct PrintOptions {
   std::uint64_t count = 1;  // rounds, each with fresh draws
   bool help = false;
   std::optional<std::string> class_file;  // --class: the roster's path, "-" for standard input
+  std::string sheet;                      // --sheet: the spreadsheet's sheet, by name or number; empty for the first
   BatchFormat format = BatchFormat::kText;
   std::optional<char> separator;       // --separator, for --format csv
   std::optional<std::string> title;    // --title, for --format html (UTF-8)

@@ -78,7 +78,6 @@ TEST(Roster, EveryBadLineIsReportedAndNothingIsWritten) {
       {"nome;cognome;sesso;materia;nome\n" + good, {"stdin:1: la colonna «nome» compare due volte nell'intestazione."}},
       {"", {"stdin: l'elenco non ha nessun alunno."}},
       {header + "\n;;;\n", {"stdin: l'elenco non ha nessun alunno."}},
-      {"\xFF\xFEn\0o\0", {"stdin:1: il file è in UTF-16: salvalo come CSV (UTF-8 o Windows) e riprova."}},
       {header + "Anna;Bianchi;f;storia\nLuca;Verdi;m;st0ria\n;;m;\nSara;Neri;femmina;latino\n",
        {"stdin:3: materia: il carattere «0» non è ammesso (si possono usare lettere, anche accentate, spazi, "
         "apostrofi e trattini).",
@@ -133,17 +132,11 @@ TEST(Roster, ARosterLargerThanAnyClassIsRefusedWithoutReadingItAll) {
     EndlessRoster bytes(std::size_t{1} << 34);  // 16 GiB that are never all made
     std::istream in(&bytes);
     const RosterBytes read = LoadRosterBytes("-", in);
-    EXPECT_EQ(read.error, "stdin: il file ha più di 100000 righe: non è un elenco di classe.");
-    EXPECT_LT(bytes.handed, std::size_t{3} << 20);
+    EXPECT_EQ(read.error, "stdin: il file è più grande di 64 MiB: non è un elenco di classe.");
+    EXPECT_LE(bytes.handed, (std::size_t{64} << 20) + (std::size_t{1} << 16));
   }
   {
-    std::string lines;
-    for (int k = 0; k < 100001; ++k) lines += "Mario;Rossi;m;storia\r";  // CR alone ends lines too
-    std::istringstream in(lines);
-    EXPECT_EQ(LoadRosterBytes("-", in).error, "stdin: il file ha più di 100000 righe: non è un elenco di classe.");
-  }
-  {
-    // Long lines: the size limit comes first.
+    // Whatever its lines, a stream stops at the size limit.
     std::string line(1 << 20, 'a');
     line.back() = '\n';
     std::stringstream in;
@@ -161,15 +154,6 @@ TEST(Roster, ARosterLargerThanAnyClassIsRefusedWithoutReadingItAll) {
     EXPECT_EQ(LoadRosterBytes(path, unused).error, path + ": il file è più grande di 64 MiB: non è un elenco di classe.");
     std::filesystem::resize_file(path, 0);
     std::filesystem::remove(path);
-  }
-  {
-    // 100,000 lines are a roster still (read, then judged by its lines).
-    std::string lines;
-    for (int k = 0; k < 100000; ++k) lines += "Mario;Rossi;m;storia\n";
-    std::istringstream in(lines);
-    const RosterBytes read = LoadRosterBytes("-", in);
-    EXPECT_EQ(read.error, "");
-    EXPECT_EQ(read.bytes.size(), lines.size());
   }
   std::istringstream unused;
   EXPECT_EQ(LoadRosterBytes("/nonexistent/classe.csv", unused).error, "/nonexistent/classe.csv: il file non esiste.");
