@@ -28,6 +28,8 @@ Runs the release build of giudizio as a user does, under a pseudo-terminal of
 - a class of 10,000 pupils (`giudizio --print --class`, a generated roster) in
   each output form, pinned to one core: the run's time, pupils per second and
   peak resident memory;
+- the roster reader (bench/roster_bench.py): hostile rosters of 64 MiB
+  refused, their time and peak memory, and an .xlsx of 1,000 pupils;
 - with --web, the browser page in headless Chromium (bench/web_bench.mjs):
   load to the first frame, key to canvas drawn, the renderer's CPU waiting
   at a key and in the exit dialog, the page's size.
@@ -50,6 +52,8 @@ import sys
 import tempfile
 import termios
 import time
+
+from roster_bench import measure_rosters, roster_rows
 
 ROWS, COLUMNS = 25, 80
 ESC = b"\x1b"
@@ -440,7 +444,7 @@ def web_rows(row, web):
         web["script_gzip_bytes"] / 1000), "", True)
 
 
-def print_table(real, frozen, budgets, print_rate, class_figures, window, rounds, web=None):
+def print_table(real, frozen, budgets, print_rate, class_figures, window, rounds, web=None, rosters=None):
     rows = []
 
     def row(what, figure, goal, ok):
@@ -479,6 +483,8 @@ def print_table(real, frozen, budgets, print_rate, class_figures, window, rounds
             "%.3f s (%.0f pupils/s)" % (f["seconds"], f["pupils_per_second"]), "< 1 s", f["seconds"] < 1)
         rss = f["peak_rss_kib"] / 1024
         row("class of %d, --format %s: peak memory" % (CLASS_PUPILS, form), "%.1f MiB" % rss, "< 64 MiB", rss < 64)
+    if rosters:
+        roster_rows(row, rosters)
     row("exit status after Esc Esc", "%d, %d" % (real["status"], frozen["status"]), "0",
         real["status"] == 0 and frozen["status"] == 0)
     if web:
@@ -534,13 +540,15 @@ def main():
     budgets = budget_per_key(tool, args.rounds)
     print_rate = measure_print(binary, args.print_count)
     class_figures = measure_class(binary)
+    rosters = measure_rosters(binary)
     window = measure_window(args.build, args.rounds)
     web = measure_web(args.web) if args.web else None
-    all_met = print_table(real, frozen, budgets, print_rate, class_figures, window, args.rounds, web)
+    all_met = print_table(real, frozen, budgets, print_rate, class_figures, window, args.rounds, web, rosters)
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"real": real, "frozen": frozen, "budgets": budgets, "print_rate": print_rate,
-                       "class": class_figures, "window": window[0], "web": web}, f, indent=1)
+                       "class": class_figures, "rosters": rosters, "window": window[0],
+                       "web": web}, f, indent=1)
     print("\nevery goal met" if all_met else "\nsome goals MISSED")
     return 0
 

@@ -4,7 +4,8 @@
 The byte formats are the ones fuzz/harness/fuzz_cases.cpp reads: for the
 program a header (clock readings, the generator's start) and key operations;
 for the key decoder a header (8-bit input, extra sequences) and timed chunks;
-for the roster a byte of needs and the file.
+for the roster a byte of needs and the file; for the spreadsheet a byte of
+kinds and the parts of the file.
 """
 import os
 
@@ -70,6 +71,43 @@ ROSTER_SEEDS = {
     "bad": b"\x01" + b"nome;cognome;sesso;materia\nMario;Ro$$i;x;st0ria;extra\n\"Anna;Bianchi\n",
 }
 
+# A spreadsheet: a byte (its low bits 1 for an .xlsx, 2 for an .ods, 3 for
+# another zip, 0 for a file of its own; 4 and 8 ask for the second sheet by
+# number or name; 16 for the narrative), then the parts split by "\n--\n":
+# for an .xlsx the sheet, the shared strings, the styles and the workbook.
+XLSX_SHEET = ('<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c></row>'
+              '<row r="2"><c r="A2" t="s"><v>1</v></c><c r="B2" t="s"><v>2</v></c><c r="C2" t="inlineStr">'
+              '<is><t>Sesso</t></is></c><c r="D2" t="str"><v>Data</v></c></row>'
+              '<row r="3"><c r="A3" t="s"><v>3</v></c><c r="B3"><v>1</v></c><c r="C3" t="b"><v>0</v></c>'
+              '<c r="D3" s="1"><v>40975</v></c></row>'
+              '<row r="5"><c r="B5" t="s"><v>4</v></c><c r="C5" t="e"><v>#N/A</v></c><c s="2"><v>7.5</v></c></row>'
+              '</sheetData></worksheet>')
+XLSX_STRINGS = ('<sst><si><t>Classe 3B</t></si><si><t>Alunno</t></si><si><r><t>Ma</t></r><r><t>teria</t></r></si>'
+                '<si><t>ROSSI MARIO</t><rPh><t>x</t></rPh></si><si><t xml:space="preserve"> De Luca Anna </t></si></sst>')
+XLSX_STYLES = ('<styleSheet><numFmts><numFmt numFmtId="164" formatCode="dd/mm/yyyy"/></numFmts>'
+               '<cellXfs><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="14"/></cellXfs></styleSheet>')
+ODS_CONTENT = ('<office:document-content xmlns:office="o" xmlns:table="t" xmlns:text="x"><office:body>'
+               '<office:spreadsheet><table:table table:name="A"><table:table-row><table:table-cell '
+               'table:number-columns-spanned="3" office:value-type="string"><text:p>Classe 3B</text:p>'
+               '</table:table-cell><table:covered-table-cell table:number-columns-repeated="2"/></table:table-row>'
+               '<table:table-row><table:table-cell><text:p>Cognome e nome</text:p></table:table-cell>'
+               '<table:table-cell><text:p>Sesso</text:p></table:table-cell></table:table-row>'
+               '<table:table-row table:number-rows-repeated="2"><table:table-cell office:value-type="string">'
+               '<text:p>DE LUCA<text:s text:c="2"/>ANNA</text:p><office:annotation><text:p>nota</text:p>'
+               '</office:annotation></table:table-cell><table:table-cell office:value-type="date" '
+               'office:date-value="2012-03-07"><text:p>07/03/12</text:p></table:table-cell>'
+               '<table:table-cell office:value-type="float" office:value="3"/></table:table-row>'
+               '<table:table-row table:number-rows-repeated="1048000"><table:table-cell '
+               'table:number-columns-repeated="1024"/></table:table-row></table:table>'
+               '<table:table table:name="B"/></office:spreadsheet></office:body></office:document-content>')
+SPREADSHEET_SEEDS = {
+    "xlsx": b"\x11" + "\n--\n".join([XLSX_SHEET, XLSX_STRINGS, XLSX_STYLES]).encode("utf-8"),
+    "ods": b"\x02" + ODS_CONTENT.encode("utf-8"),
+    "ods-second": b"\x0a" + ODS_CONTENT.encode("utf-8"),
+    "zip": b"\x03" + b"word/document.xml\n--\n<w/>\n--\napplication/vnd.oasis.opendocument.text",
+    "pdf": b"\x00%PDF-1.4\n",
+}
+
 
 def write(folder, seeds):
     os.makedirs(folder, exist_ok=True)
@@ -81,3 +119,4 @@ def write(folder, seeds):
 write(os.path.join(HERE, "corpus", "program"), PROGRAM_SEEDS)
 write(os.path.join(HERE, "corpus", "key_decoder"), DECODER_SEEDS)
 write(os.path.join(HERE, "corpus", "roster"), ROSTER_SEEDS)
+write(os.path.join(HERE, "corpus", "spreadsheet"), SPREADSHEET_SEEDS)

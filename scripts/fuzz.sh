@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 build="${FUZZ_BUILD:-build-fuzz}"
 workers="${FUZZ_JOBS:-1}"
-targets=(program key_decoder roster)
+targets=(program key_decoder roster spreadsheet)
 
 CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGIUDIZIO_FUZZ=ON -DGIUDIZIO_TESTS=OFF \
   -DGIUDIZIO_SANITIZE=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -fsanitize-coverage-ignorelist=$PWD/fuzz/coverage_ignore.txt -fsanitize-ignorelist=$PWD/fuzz/coverage_ignore.txt" >/dev/null

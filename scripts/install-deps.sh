@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libx11-dev libxdamage-dev libxtst-dev
   console-setup-linux
   libutf8proc-dev libxlsxwriter-dev
+  libzip-dev libexpat1-dev
   libclang-rt-14-dev
   tmux screen faketime valgrind python3
   xvfb xterm kitty xdotool x11-apps x11-utils x11-xkb-utils openbox weston

@@ -29,4 +29,11 @@ std::string FuzzKeyDecoderCase(const std::uint8_t* data, std::size_t size);
 // panels' widths.
 std::string FuzzRosterCase(const std::uint8_t* data, std::size_t size);
 
+// The bytes as a spreadsheet (the first byte says whether its parts make an
+// .xlsx, an .ods or another zip, or are a file themselves, which sheet is
+// asked for and whether the narrative is): read as rows, never out of order,
+// every cell UTF-8, within the sheet's limits; read as a roster, pupils or
+// errors that name the file, at most the listed bad lines.
+std::string FuzzSpreadsheetCase(const std::uint8_t* data, std::size_t size);
+
 }  // namespace giudizio::hardening

@@ -4,7 +4,8 @@
 if(NOT TARGET giudizio_fuzz_harness)
   add_library(giudizio_fuzz_harness
     ${PROJECT_SOURCE_DIR}/fuzz/harness/checked_run.cpp
-    ${PROJECT_SOURCE_DIR}/fuzz/harness/fuzz_cases.cpp)
+    ${PROJECT_SOURCE_DIR}/fuzz/harness/fuzz_cases.cpp
+    ${PROJECT_SOURCE_DIR}/fuzz/harness/spreadsheet_case.cpp)
   giudizio_headers(giudizio_fuzz_harness ${PROJECT_SOURCE_DIR}/fuzz/harness)
-  target_link_libraries(giudizio_fuzz_harness PUBLIC giudizio_headless_program giudizio_print giudizio_terminal)
+  target_link_libraries(giudizio_fuzz_harness PUBLIC giudizio_headless_program giudizio_print giudizio_batch_native giudizio_terminal)
 endif()

@@ -69,6 +69,12 @@ FileKind DetectFileKind(std::string_view bytes) {
     if (!StartsWith(bytes, magic.bytes)) continue;
     return magic.kind == FileKind::kOleOther ? OleKind(bytes) : magic.kind;
   }
+  // Markup, after any byte-order mark and blanks.
+  std::string_view start = bytes.substr(0, 512);
+  if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
+  start.remove_prefix(std::min(start.size(), start.find_first_not_of(" \t\r\n")));
+  for (const std::string_view mark : {"<?xml"sv, "<!DOCTYPE"sv, "<!doctype"sv, "<html"sv, "<HTML"sv})
+    if (start.starts_with(mark)) return FileKind::kMarkup;
   // Text never holds NUL; a binary file of another kind almost always does
   // within its first bytes.
   if (bytes.substr(0, 4096).find('\0') != std::string_view::npos) return FileKind::kBinary;
@@ -95,7 +101,8 @@ struct KindMessage {
   std::string_view what;  // "è ..." as the message starts
 };
 
-constexpr std::array<KindMessage, 13> kMessages = {{
+constexpr std::array<KindMessage, 14> kMessages = {{
+    {FileKind::kMarkup, "è un file XML o una pagina web, non un elenco CSV né un foglio di calcolo"},
     {FileKind::kZipOther, "è un archivio zip, non un foglio di calcolo"},
     {FileKind::kZip, "è un archivio zip, non un foglio di calcolo"},
     {FileKind::kDocx, "è un documento di Word (.docx), non un foglio di calcolo"},

@@ -29,6 +29,7 @@ enum class FileKind {
   kImage,
   kArchive,      // gzip, 7-zip, rar, xz, bzip2
   kExecutable,
+  kMarkup,       // XML or HTML text (a flat OpenDocument file, a web page)
   kBinary,       // none of the above, and holding NUL bytes: no text
 };
 

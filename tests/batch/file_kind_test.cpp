@@ -46,6 +46,9 @@ TEST(FileKind, FirstBytes) {
       {"BZhang;Wei\n", FileKind::kText},
       {"\x7F" "ELF\x02", FileKind::kExecutable},
       {"abc\0def"s, FileKind::kBinary},
+      {"<?xml version=\"1.0\"?><office:document", FileKind::kMarkup},
+      {"\xEF\xBB\xBF\n  <!DOCTYPE html><html>", FileKind::kMarkup},
+      {"nome;<b>\n", FileKind::kText},
   };
   for (const Case& c : cases) EXPECT_EQ(DetectFileKind(c.bytes), c.kind) << c.bytes;
 }

@@ -48,6 +48,7 @@ TEST(FuzzRegressions, EverySavedProgramInputHolds) { ReplayAll("program", FuzzPr
 TEST(FuzzRegressions, EverySavedKeyDecoderInputHolds) { ReplayAll("key_decoder", FuzzKeyDecoderCase); }
 
 TEST(FuzzRegressions, EverySavedRosterInputHolds) { ReplayAll("roster", FuzzRosterCase); }
+TEST(FuzzRegressions, EverySavedSpreadsheetInputHolds) { ReplayAll("spreadsheet", FuzzSpreadsheetCase); }
 
 // The checks must see each broken rule; a sound state passes.
 TEST(FuzzRegressions, TheChecksCatchEachBrokenRule) {

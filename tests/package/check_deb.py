@@ -73,7 +73,7 @@ def check_metadata(deb, version, arch):
     # Computed from the binary by dpkg-shlibdeps: the C library and the
     # terminal's, each with a version; and SDL2, which the window loads.
     depends = fields.get("Depends", "")
-    for library in ["libc6", "libstdc++6", "libncursesw6", "libsdl2-2.0-0"]:
+    for library in ["libc6", "libstdc++6", "libncursesw6", "libsdl2-2.0-0", "libzip4", "libexpat1"]:
         check(re.search(rf"\b{re.escape(library)} \(>= [^)]+\)", depends), f"Depends lacks {library}: {depends}")
     # Every dependency is a package this machine has, as a real install needs.
     for name in re.findall(r"(?:^|, )([a-z0-9][a-z0-9+.-]+)", depends):

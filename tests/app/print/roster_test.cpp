@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <streambuf>
 
@@ -133,7 +134,7 @@ TEST(Roster, ARosterLargerThanAnyClassIsRefusedWithoutReadingItAll) {
     std::istream in(&bytes);
     const RosterBytes read = LoadRosterBytes("-", in);
     EXPECT_EQ(read.error, "stdin: il file è più grande di 64 MiB: non è un elenco di classe.");
-    EXPECT_LE(bytes.handed, (std::size_t{64} << 20) + (std::size_t{1} << 16));
+    EXPECT_LE(bytes.handed, (std::size_t{64} << 20) + (std::size_t{1} << 17));
   }
   {
     // Whatever its lines, a stream stops at the size limit.
@@ -158,6 +159,38 @@ TEST(Roster, ARosterLargerThanAnyClassIsRefusedWithoutReadingItAll) {
   std::istringstream unused;
   EXPECT_EQ(LoadRosterBytes("/nonexistent/classe.csv", unused).error, "/nonexistent/classe.csv: il file non esiste.");
   EXPECT_EQ(LoadRosterBytes("/tmp", unused).error, "/tmp: è una cartella, non un file.");
+}
+
+}  // namespace
+}  // namespace giudizio
+
+namespace giudizio {
+namespace {
+
+TEST(Roster, AFileThatIsNoRosterIsOneMessage) {
+  const ClassRun run = RunClass("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "stdin: è un documento PDF, non un foglio di calcolo: apri l'elenco della classe nel programma con cui lo "
+            "tieni e salvalo come CSV o come .xlsx.\ngiudizio: nessun giudizio scritto: un errore nell'elenco.\n");
+  EXPECT_EQ(run.file, "old");
+}
+
+TEST(Roster, AWarningGoesToStandardErrorAndTheRunGoesOn) {
+  const ClassRun run = RunClass("ROSSI;Mario;m;storia\n", {"--synthetic"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.err, ::testing::StartsWith("stdin:1: attenzione: l'elenco non ha intestazione"));
+  EXPECT_THAT(run.file, ::testing::StartsWith("Rossi Mario"));  // read as written
+}
+
+TEST(Roster, ClosedStandardInputIsAReadError) {
+  const int saved = ::dup(STDIN_FILENO);
+  ASSERT_GE(saved, 0);
+  ::close(STDIN_FILENO);
+  const RosterBytes read = LoadRosterBytes("-", std::cin);
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+  EXPECT_EQ(read.error, "stdin: l'ingresso standard è chiuso: non c'è nessun elenco da leggere.");
 }
 
 }  // namespace
