@@ -29,6 +29,10 @@ std::size_t FilledCells(const RosterRow& row) {
   }));
 }
 
+std::string TooLong() {
+  return "l'elenco ha più di " + ItalianNumber(kRosterMaxLines) + " alunni: non è un elenco di classe.";
+}
+
 bool IsHeader(const RosterRow& row) {
   return std::any_of(row.cells.begin(), row.cells.end(),
                      [](const std::string& cell) { return HeaderColumn(cell).has_value(); });
@@ -182,6 +186,7 @@ class RosterReader {
                      std::string& into) {
       const ValueResult result = rule(text);
       if (!result.error.empty()) {
+        refused_value_ = true;
         problems.push_back(std::string(label) + ": " + result.error);
       } else {
         into = result.cp437;
@@ -244,11 +249,12 @@ class RosterReader {
 
   void Pupil(const RosterRow& row) {
     if (++pupil_rows_ > kRosterMaxLines) {
-      Fail("l'elenco ha più di " + ItalianNumber(kRosterMaxLines) + " alunni: non è un elenco di classe.");
+      Fail(TooLong());
       return;
     }
     RosterPupil pupil;
     left_out_ = false;
+    refused_value_ = false;
     const std::vector<std::string> problems = ReadPupil(row, pupil);
     if (problems.empty() && left_out_) return;
     const bool first = first_row_;
@@ -270,7 +276,7 @@ class RosterReader {
       roster_.pupils.push_back(std::move(pupil));
       return;
     }
-    if (first && row.problem.empty()) {
+    if (first && refused_value_) {
       deferred_ = Deferred{row.line, problems};
       return;
     }
@@ -331,7 +337,8 @@ class RosterReader {
   std::vector<Sampled> surname_sample_;
   std::optional<Deferred> deferred_;
   std::optional<ValueResult> default_subject_;
-  bool left_out_ = false;  // the row has no problem of its own but a bad --subject
+  bool left_out_ = false;
+  bool refused_value_ = false;  // the row has a value the rules refuse (a header's word, say)  // the row has no problem of its own but a bad --subject
   std::size_t pupil_rows_ = 0;
   std::size_t last_bad_line_ = 0;
   Roster roster_;
@@ -354,6 +361,19 @@ Roster ReadRoster(std::string_view bytes, std::string_view name, const RosterNee
   if (!text.error().empty()) {
     reader.Fail(text.error());
     return reader.Finish();
+  }
+  // A roster longer than any class is refused before its pupils take room:
+  // its records are counted first, as far as the limit and the rows that may
+  // stand above the pupils.
+  {
+    CsvReader counter(text.text(), separator);
+    CsvRecord record;
+    std::size_t records = 0;
+    while (records <= kRosterMaxLines + kMaxTitleRows + 1 && counter.Next(record)) ++records;
+    if (records > kRosterMaxLines + kMaxTitleRows + 1) {
+      reader.Fail(TooLong());
+      return reader.Finish();
+    }
   }
   const std::vector<BadByte>& bad_bytes = text.bad_bytes();
   std::size_t next_bad = 0;
