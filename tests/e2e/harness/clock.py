@@ -3,6 +3,7 @@ program then makes the same draws as the headless program at noon, so its
 screens can be compared with the golden ones."""
 
 import os
+import re
 
 FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 
@@ -18,3 +19,22 @@ FROZEN_CLOCK = {
 
 def faketime_installed() -> bool:
     return os.path.exists(FAKETIME_LIB)
+
+
+def clear_stale_faketime() -> None:
+    """libfaketime keeps a semaphore and a shared memory object in /dev/shm for
+    each process, named by its process id, and removes them only when the
+    process exits normally. A program ended by a signal leaves them behind,
+    and a later process given the same id cannot start ("shm_open failed:
+    File exists"). Removes those of processes that are gone."""
+    try:
+        names = os.listdir("/dev/shm")
+    except OSError:
+        return
+    for name in names:
+        match = re.fullmatch(r"(?:faketime_shm_|sem\.faketime_sem_)(\d+)", name)
+        if match and not os.path.exists(f"/proc/{match.group(1)}"):
+            try:
+                os.unlink(os.path.join("/dev/shm", name))
+            except OSError:
+                pass

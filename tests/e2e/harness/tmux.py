@@ -41,6 +41,8 @@ import time
 from dataclasses import dataclass, field
 from typing import Callable, Dict, Iterable, List, Optional, Sequence
 
+from harness.clock import FAKETIME_LIB, clear_stale_faketime
+
 # The terminal's colour numbers (ANSI order) to the PC's (1 blue, 4 red, 6 brown).
 ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
 # The PC's colour numbers to the terminal's.
@@ -154,6 +156,7 @@ class TerminalSession:
 
         environment = {"LANG": lang}
         environment.update(env or {})
+        self._command_env = environment
         command = ["env", "-u", "LC_ALL"]
         for name in unset_env:
             command += ["-u", name]
@@ -195,6 +198,8 @@ class TerminalSession:
 
     def start(self) -> "TerminalSession":
         """Starts the tmux server and the program."""
+        if FAKETIME_LIB in self._command_env.get("LD_PRELOAD", ""):
+            clear_stale_faketime()
         self._tmux(
             "-f", self._config, "new-session", "-d", "-s", "main", "-x", str(self.width),
             "-y", str(self.height), *(["-c", self._cwd] if self._cwd else []), "--", *self._command,
