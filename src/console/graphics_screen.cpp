@@ -2,6 +2,9 @@
 #include "console/graphics_screen.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "console/font.h"
@@ -21,42 +24,57 @@ void GraphicsScreen::SetPixel(int x, int y, int colour) {
   pixels_[Index(x, y)] = static_cast<std::uint8_t>(colour & 15);
 }
 
+namespace {
+
+// The first index from `from` up to `end` whose byte is not `value`, eight
+// bytes at a time where it can: a fill's spans are mostly long.
+int SkipWhile(const std::uint8_t* row, int from, int end, std::uint8_t value) {
+  const std::uint64_t word = value * 0x0101010101010101ULL;
+  while (from + 8 <= end) {
+    std::uint64_t eight;
+    std::memcpy(&eight, row + from, sizeof eight);
+    if (eight != word) break;
+    from += 8;
+  }
+  while (from < end && row[from] == value) ++from;
+  return from;
+}
+
+}  // namespace
+
 void GraphicsScreen::FloodFill(int x, int y, int fill, int border) {
   if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
   const auto border_colour = static_cast<std::uint8_t>(border & 15);
   const auto fill_colour = static_cast<std::uint8_t>(fill & 15);
   // A pixel already of the fill colour cannot tell "done" from "still to
-  // fill", so the spans already filled are marked apart.
-  std::vector<bool> done(pixels_.size(), false);
-  auto open = [&](int px, int py) {
-    const std::size_t i = Index(px, py);
-    return !done[i] && pixels_[i] != border_colour;
-  };
-  if (!open(x, y)) return;
+  // fill", so the pixels closed to the fill (the border, and the spans
+  // already filled) are kept apart, one byte each.
+  std::vector<std::uint8_t> closed(pixels_.size());
+  std::transform(pixels_.begin(), pixels_.end(), closed.begin(),
+                 [border_colour](std::uint8_t p) { return static_cast<std::uint8_t>(p == border_colour); });
+  if (closed[Index(x, y)] != 0) return;
   // Scanline fill with an explicit stack of seeds: each seed grows into its
   // whole horizontal span, and the rows above and below are searched for
   // new seeds. Its depth is bounded by the screen, never by recursion.
   std::vector<std::pair<int, int>> seeds{{x, y}};
   while (!seeds.empty()) {
-    auto [sx, sy] = seeds.back();
+    const auto [sx, sy] = seeds.back();
     seeds.pop_back();
-    if (!open(sx, sy)) continue;
+    std::uint8_t* row = closed.data() + Index(0, sy);
+    if (row[sx] != 0) continue;
     int left = sx;
-    while (left > 0 && open(left - 1, sy)) --left;
-    int right = sx;
-    while (right < kWidth - 1 && open(right + 1, sy)) ++right;
-    for (int px = left; px <= right; ++px) {
-      const std::size_t i = Index(px, sy);
-      pixels_[i] = fill_colour;
-      done[i] = true;
-    }
+    while (left > 0 && row[left - 1] == 0) --left;
+    const int right = SkipWhile(row, sx, kWidth, 0) - 1;
+    std::fill(row + left, row + right + 1, std::uint8_t{1});
+    std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(Index(left, sy)),
+              pixels_.begin() + static_cast<std::ptrdiff_t>(Index(right, sy)) + 1, fill_colour);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= kHeight) continue;
-      bool in_span = false;
-      for (int px = left; px <= right; ++px) {
-        const bool o = open(px, ny);
-        if (o && !in_span) seeds.emplace_back(px, ny);
-        in_span = o;
+      // A seed at the start of each open run of the row's stretch.
+      const std::uint8_t* next = closed.data() + Index(0, ny);
+      for (int px = SkipWhile(next, left, right + 1, 1); px <= right; px = SkipWhile(next, px, right + 1, 1)) {
+        seeds.emplace_back(px, ny);
+        px = SkipWhile(next, px, right + 1, 0);
       }
     }
   }

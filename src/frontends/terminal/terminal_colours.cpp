@@ -8,8 +8,12 @@
 namespace giudizio {
 
 TerminalColours::TerminalColours(const ColourPlan& plan, int pairs) {
-  // Each colour pair's colours, to write them without curses.
-  std::vector<std::pair<int, int>> pair_colours(static_cast<std::size_t>(std::max(pairs, 1)), {-1, -1});
+  // Each colour pair's colours, to write them without curses: only the pairs
+  // the plan sets (a terminal may have 65,536).
+  int most = 0;
+  for (const ColourPlan::Pair& pair : plan.Pairs()) most = std::max(most, static_cast<int>(pair.number));
+  std::vector<std::pair<int, int>> pair_colours(static_cast<std::size_t>(std::max(std::min(pairs, most + 1), 1)),
+                                                {-1, -1});
   for (const ColourPlan::Pair& pair : plan.Pairs())
     if (pair.number >= 0 && static_cast<std::size_t>(pair.number) < pair_colours.size())
       pair_colours[static_cast<std::size_t>(pair.number)] = {pair.foreground, pair.background};

@@ -49,25 +49,56 @@ std::string TerminalString(const char* name) {
   return WithoutPadding(value);
 }
 
-std::string Expand(const char* name, int first, int second) {
-  const std::string format = TerminalString(name);
+namespace {
+
+// format (already without padding) expanded with its arguments.
+std::string ExpandFormat(const std::string& format, int first, int second) {
   if (format.empty()) return {};
   const char* expanded = tiparm(format.c_str(), first, second);
   if (expanded == nullptr) return {};
-  return WithoutPadding(expanded);
+  std::string out(expanded);
+  return out.find("$<") == std::string::npos ? out : WithoutPadding(out);
 }
+
+// Every control of TerminalControls but the movements.
+void AddLooks(TerminalControls& c, int colours) {
+  // setf and setb count their colours in the PC's order (1 blue, 4 red).
+  const std::string setaf = TerminalString("setaf");
+  const bool ansi = !setaf.empty();
+  const std::string foreground = ansi ? setaf : TerminalString("setf");
+  const std::string background = TerminalString(ansi ? "setab" : "setb");
+  for (int n = 0; n < 16 && n < colours; ++n) {
+    const int pc = (n & ~5) | (n & 1) << 2 | (n & 4) >> 2;
+    c.foreground[static_cast<std::size_t>(n)] = ExpandFormat(foreground, ansi ? n : pc, 0);
+    c.background[static_cast<std::size_t>(n)] = ExpandFormat(background, ansi ? n : pc, 0);
+  }
+  c.reset = TerminalString("sgr0");
+  c.bold = TerminalString("bold");
+  c.reverse = TerminalString("rev");
+  c.enter_acs = TerminalString("smacs");
+  c.exit_acs = TerminalString("rmacs");
+}
+
+}  // namespace
+
+std::string Expand(const char* name, int first, int second) { return ExpandFormat(TerminalString(name), first, second); }
 
 TerminalControls TerminfoControls(int colours, int top, int left) {
   TerminalControls c;
+  // Each format is looked up once: the tables take 2,000 cursor moves.
+  const std::string cup = TerminalString("cup");
+  c.move_to.reserve(kRows * kColumns);
   for (int row = 0; row < kRows; ++row)
-    for (int column = 0; column < kColumns; ++column) c.move_to.push_back(Expand("cup", top + row, left + column));
+    for (int column = 0; column < kColumns; ++column) c.move_to.push_back(ExpandFormat(cup, top + row, left + column));
   if (const std::string home = Movement(TerminalString("home"));
       top == 0 && left == 0 && !home.empty() && home.size() < c.move_to[0].size())
     c.move_to[0] = home;
-  for (int column = 0; column < kColumns; ++column) c.to_column.push_back(Movement(Expand("hpa", left + column)));
+  const std::string hpa = TerminalString("hpa");
+  for (int column = 0; column < kColumns; ++column) c.to_column.push_back(Movement(ExpandFormat(hpa, left + column, 0)));
   c.right.emplace_back();
+  const std::string cuf = TerminalString("cuf");
   for (int n = 1; n < kColumns; ++n) {
-    std::string right = Movement(Expand("cuf", n));
+    std::string right = Movement(ExpandFormat(cuf, n, 0));
     if (n == 1) {
       const std::string one = Movement(TerminalString("cuf1"));
       if (!one.empty() && (right.empty() || one.size() < right.size())) right = one;
@@ -77,18 +108,7 @@ TerminalControls TerminfoControls(int colours, int top, int left) {
   // A carriage return goes to the terminal's first column, the frame's only
   // when the frame starts there.
   if (left == 0) c.carriage_return = Movement(TerminalString("cr"));
-  // setf and setb count their colours in the PC's order (1 blue, 4 red).
-  const bool ansi = !TerminalString("setaf").empty();
-  for (int n = 0; n < 16 && n < colours; ++n) {
-    const int pc = (n & ~5) | (n & 1) << 2 | (n & 4) >> 2;
-    c.foreground[static_cast<std::size_t>(n)] = ansi ? Expand("setaf", n) : Expand("setf", pc);
-    c.background[static_cast<std::size_t>(n)] = ansi ? Expand("setab", n) : Expand("setb", pc);
-  }
-  c.reset = TerminalString("sgr0");
-  c.bold = TerminalString("bold");
-  c.reverse = TerminalString("rev");
-  c.enter_acs = TerminalString("smacs");
-  c.exit_acs = TerminalString("rmacs");
+  AddLooks(c, colours);
   return c;
 }
 
@@ -98,10 +118,7 @@ WholeTerminalControls WholeControls(int colours) {
   w.clear = TerminalString("clear");
   w.back_colour_erase = tigetflag("bce") > 0;
   w.wraps_early = WrapsEarly();
-  w.looks = TerminfoControls(colours);
-  w.looks.move_to.clear();
-  w.looks.to_column.clear();
-  w.looks.right.clear();
+  AddLooks(w.looks, colours);
   return w;
 }
 
