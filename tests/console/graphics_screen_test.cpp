@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "console/font.h"
 
@@ -68,6 +71,54 @@ TEST(GraphicsScreen, FloodFillFollowsWindingPaths) {
   g.FloodFill(0, 0, 6, 3);
   EXPECT_EQ(CountColour(g, 0), 0);
   EXPECT_EQ(CountColour(g, 6) + CountColour(g, 3), 640 * 350);
+}
+
+// The pixels a fill from (x, y) must reach: every pixel not of the border
+// colour joined to it through its four neighbours, found one pixel at a time.
+std::vector<bool> Reachable(const GraphicsScreen& g, int x, int y, int border) {
+  constexpr int w = GraphicsScreen::kWidth, h = GraphicsScreen::kHeight;
+  std::vector<bool> reached(static_cast<std::size_t>(w * h), false);
+  std::vector<std::pair<int, int>> todo{{x, y}};
+  while (!todo.empty()) {
+    const auto [px, py] = todo.back();
+    todo.pop_back();
+    if (px < 0 || py < 0 || px >= w || py >= h) continue;
+    const auto i = static_cast<std::size_t>(py * w + px);
+    if (reached[i] || g.Pixel(px, py) == border) continue;
+    reached[i] = true;
+    todo.insert(todo.end(), {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}});
+  }
+  return reached;
+}
+
+TEST(GraphicsScreen, FloodFillReachesExactlyTheJoinedPixelsOfScatteredBorders) {
+  // Borders in runs of every length across the fill's eight-byte steps, some
+  // pixels already of the fill colour; several densities and seeds.
+  std::mt19937 random(7);
+  for (const int density : {5, 30, 55}) {
+    GraphicsScreen g;
+    for (int y = 0; y < GraphicsScreen::kHeight; ++y)
+      for (int x = 0; x < GraphicsScreen::kWidth;) {
+        const int run = 1 + static_cast<int>(random() % 13);
+        const int colour = static_cast<int>(random() % 100) < density ? 3 : static_cast<int>(random() % 3 == 0 ? 9 : 0);
+        for (int k = 0; k < run && x < GraphicsScreen::kWidth; ++k, ++x) g.SetPixel(x, y, colour);
+      }
+    GraphicsScreen before = g;
+    int sx = 0, sy = 0;
+    do {
+      sx = static_cast<int>(random() % GraphicsScreen::kWidth);
+      sy = static_cast<int>(random() % GraphicsScreen::kHeight);
+    } while (g.Pixel(sx, sy) == 3);
+    const std::vector<bool> reached = Reachable(g, sx, sy, 3);
+    g.FloodFill(sx, sy, 9, 3);
+    int wrong = 0;
+    for (int y = 0; y < GraphicsScreen::kHeight; ++y)
+      for (int x = 0; x < GraphicsScreen::kWidth; ++x) {
+        const int want = reached[static_cast<std::size_t>(y * GraphicsScreen::kWidth + x)] ? 9 : before.Pixel(x, y);
+        if (g.Pixel(x, y) != want) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << "density " << density << "%, seed " << sx << "," << sy;
+  }
 }
 
 TEST(GraphicsScreen, FloodFillFromTheBorderOrOutsideFillsNothing) {
