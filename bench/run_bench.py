@@ -4,11 +4,18 @@
 Runs the release build of giudizio as a user does, under a pseudo-terminal of
 80 x 25 (TERM=xterm-256color, LANG=C.UTF-8), and measures:
 
-- start-up: from the fork that execs the program to the first byte it writes,
-  and to the end of the title's first frame (the first burst of output after
-  the screen is taken, which a pause of the animation ends); the pty answers
-  the program's start-up queries as xterm without pixel graphics does; peak
-  resident memory of a whole session (wait4's ru_maxrss);
+- start-up, the median of several starts: from the fork that execs the
+  program to the first byte it writes, and to the end of the title's first
+  frame (the first burst of output after the screen is taken, which a pause
+  of the animation ends); the pty answers the program's start-up queries as
+  xterm without pixel graphics does. Each beside the same machine's
+  `giudizio --version` (exec to exit, under the same pty), the floor of any
+  start of the process: loading its libraries;
+- peak resident memory of a whole session: the program's own high-water mark
+  (VmHWM in /proc/PID/status, read through the session up to its end). Not
+  wait4's ru_maxrss, which also counts the forked Python process before its
+  exec (about 12 MiB here, whatever the program does); GNU time, whose forked
+  child is small, measures nearly the same as VmHWM;
 - keys 1, 2 and Esc in the main loop: the time from writing the key's byte to
   the last byte of the output it causes, and the bytes sent against the budget
   of 1.3 x the UTF-8 bytes of the cells that changed plus 10 per run of
@@ -105,9 +112,26 @@ class PtyProgram:
         self.chunks = []  # (time_ns, bytes) since the last take_output()
         self.closed = False
         self._query_tail = b""
+        self.peak_rss_kib = 0  # the program's VmHWM, as last read
+        self.wrote = False
+
+    def read_peak_rss(self):
+        """Reads the program's high-water mark of resident memory (KiB), which
+        only grows; gone once the program has ended. Only once the program has
+        written: before its exec the process is the forked Python."""
+        if not self.wrote:
+            return
+        try:
+            with open("/proc/%d/status" % self.pid) as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        self.peak_rss_kib = max(self.peak_rss_kib, int(line.split()[1]))
+        except OSError:
+            pass
 
     def _read(self, timeout_s):
         """Reads what arrives within timeout_s; False when nothing did."""
+        self.read_peak_rss()
         if self.closed:
             return False
         ready, _, _ = select.select([self.fd], [], [], max(0.0, timeout_s))
@@ -121,6 +145,7 @@ class PtyProgram:
             self.closed = True
             return False
         self.chunks.append((now_ns(), data))
+        self.wrote = True
         self._answer_queries(data)
         return True
 
@@ -166,11 +191,12 @@ class PtyProgram:
         """Reads the rest of the output; returns (exit status, peak RSS in KiB)."""
         deadline = time.monotonic() + timeout_s
         while time.monotonic() < deadline:
-            pid, status, usage = os.wait4(self.pid, os.WNOHANG)
+            self.read_peak_rss()
+            pid, status, _ = os.wait4(self.pid, os.WNOHANG)
             if pid == self.pid:
                 os.close(self.fd)
-                return os.waitstatus_to_exitcode(status), usage.ru_maxrss
-            self._read(0.02)
+                return os.waitstatus_to_exitcode(status), self.peak_rss_kib
+            self._read(0.002)
         os.kill(self.pid, signal.SIGKILL)
         raise RuntimeError("the program did not end")
 
@@ -245,15 +271,8 @@ def session_keys(rounds):
     return setup, loop, [ESC, ESC]
 
 
-def measure_session(binary, rounds, frozen_clock):
-    """One session from start to FINISCO. Returns the figures it gives."""
-    env = {}
-    if frozen_clock:
-        env = dict(FROZEN_CLOCK, LD_PRELOAD=FAKETIME_LIBRARY)
-    program = PtyProgram([binary], env)
-    figures = {}
-
-    # Start-up: the first byte, and the end of the first frame's burst.
+def first_frame(program):
+    """(ms to the first byte, ms to the end of the title's first frame)."""
     while not program.chunks:
         if not program._read(5.0):
             raise RuntimeError("the program wrote nothing")
@@ -266,8 +285,40 @@ def measure_session(binary, rounds, frozen_clock):
     while program._read(FRAME_GAP_S):
         pass
     first_frame_ns = program.chunks[-1][0]
-    figures["first_byte_ms"] = (first_byte_ns - program.started_ns) / 1e6
-    figures["first_frame_ms"] = (first_frame_ns - program.started_ns) / 1e6
+    return (first_byte_ns - program.started_ns) / 1e6, (first_frame_ns - program.started_ns) / 1e6
+
+
+STARTS = 15
+
+
+def measure_startup(binary):
+    """Medians of STARTS starts: exec to the first byte, to the title's first
+    frame, and `giudizio --version` from exec to its exit."""
+    first_bytes, first_frames, versions = [], [], []
+    for _ in range(STARTS):
+        program = PtyProgram([binary])
+        first_byte_ms, first_frame_ms = first_frame(program)
+        first_bytes.append(first_byte_ms)
+        first_frames.append(first_frame_ms)
+        os.kill(program.pid, signal.SIGTERM)
+        program.wait()
+        version = PtyProgram([binary, "--version"])
+        os.waitpid(version.pid, 0)
+        versions.append((now_ns() - version.started_ns) / 1e6)
+        os.close(version.fd)
+    return {"first_byte_ms": statistics.median(first_bytes), "first_frame_ms": statistics.median(first_frames),
+            "version_ms": statistics.median(versions)}
+
+
+def measure_session(binary, rounds, frozen_clock):
+    """One session from start to FINISCO. Returns the figures it gives."""
+    env = {}
+    if frozen_clock:
+        env = dict(FROZEN_CLOCK, LD_PRELOAD=FAKETIME_LIBRARY)
+    program = PtyProgram([binary], env)
+    figures = {}
+
+    first_frame(program)
 
     waits = {}
 
@@ -444,17 +495,24 @@ def web_rows(row, web):
         web["script_gzip_bytes"] / 1000), "", True)
 
 
-def print_table(real, frozen, budgets, print_rate, class_figures, window, rounds, web=None, rosters=None):
+def print_table(startup, real, frozen, budgets, print_rate, class_figures, window, rounds, web=None, rosters=None):
     rows = []
 
     def row(what, figure, goal, ok):
         rows.append((what, figure, goal, verdict(ok)))
 
-    row("start-up: exec to first byte", "%.1f ms" % real["first_byte_ms"], "", True)
-    row("start-up: exec to the title's first frame", "%.1f ms" % real["first_frame_ms"], "< 50 ms",
-        real["first_frame_ms"] < 50)
+    version_ms = startup["version_ms"]
+
+    def beside_version(ms):
+        return "%.1f ms (%.1f x --version)" % (ms, ms / version_ms)
+
+    row("start-up: giudizio --version, exec to exit (median of %d)" % STARTS, "%.1f ms" % version_ms,
+        "(the floor)", True)
+    row("start-up: exec to first byte (median of %d)" % STARTS, beside_version(startup["first_byte_ms"]), "", True)
+    row("start-up: exec to the title's first frame (median of %d)" % STARTS,
+        beside_version(startup["first_frame_ms"]), "< 10 ms", startup["first_frame_ms"] < 10)
     rss_mib = max(real["peak_rss_kib"], frozen["peak_rss_kib"]) / 1024
-    row("peak resident memory (whole session)", "%.1f MiB" % rss_mib, "< 16 MiB", rss_mib < 16)
+    row("peak resident memory (whole session, VmHWM)", "%.1f MiB" % rss_mib, "< 8 MiB", rss_mib < 8)
 
     for name in ("1", "2", "Esc", "C"):
         times = [t for t, _ in real["keys"][name]]
@@ -494,7 +552,7 @@ def print_table(real, frozen, budgets, print_rate, class_figures, window, rounds
     if figures is None:
         row("window: not measured", why_not, "", False)
     else:
-        row("window: exec to the title's first frame", "%.1f ms" % figures["first_frame_ms"], "< 150 ms",
+        row("window: exec to the title's first frame", beside_version(figures["first_frame_ms"]), "< 150 ms",
             figures["first_frame_ms"] < 150)
         title = figures["title"]
         row("window: the title's frames up to the credit, shown / the core's",
@@ -535,6 +593,7 @@ def main():
     if not os.path.exists(FAKETIME_LIBRARY):
         sys.exit("run_bench.py: %s is missing (apt-get install faketime)" % FAKETIME_LIBRARY)
 
+    startup = measure_startup(binary)
     real = measure_session(binary, args.rounds, frozen_clock=False)
     frozen = measure_session(binary, args.rounds, frozen_clock=True)
     budgets = budget_per_key(tool, args.rounds)
@@ -543,11 +602,11 @@ def main():
     rosters = measure_rosters(binary)
     window = measure_window(args.build, args.rounds)
     web = measure_web(args.web) if args.web else None
-    all_met = print_table(real, frozen, budgets, print_rate, class_figures, window, args.rounds, web, rosters)
+    all_met = print_table(startup, real, frozen, budgets, print_rate, class_figures, window, args.rounds, web, rosters)
     if args.json:
         with open(args.json, "w") as f:
-            json.dump({"real": real, "frozen": frozen, "budgets": budgets, "print_rate": print_rate,
-                       "class": class_figures, "rosters": rosters, "window": window[0],
+            json.dump({"startup": startup, "real": real, "frozen": frozen, "budgets": budgets,
+                       "print_rate": print_rate, "class": class_figures, "rosters": rosters, "window": window[0],
                        "web": web}, f, indent=1)
     print("\nevery goal met" if all_met else "\nsome goals MISSED")
     return 0
