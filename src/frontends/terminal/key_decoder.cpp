@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "console/nfc.h"
 #include "console/utf8.h"
 
 namespace giudizio {
@@ -199,6 +198,35 @@ struct ReportMeaning {
   bool no_pc_key = false;  // a key the PC has no code for
 };
 
+// kitty's codes for the keys that have no character of their own lie in its
+// private-use block; of them the PC has only the numeric keypad's, which
+// give their signs (the PC's Enter for the keypad's), or without Num Lock
+// the editing keys.
+constexpr int kKittyFirstPrivateCode = 57344;
+constexpr int kKittyLastPrivateCode = 63743;
+struct KittyKeypadKey {
+  int code;
+  char32_t text;              // the sign typed, 0 for none
+  std::optional<PcKey> key;   // else the key, or none for the PC (Begin)
+};
+constexpr KittyKeypadKey kKittyKeypad[] = {
+    {57399, U'0', {}},  {57400, U'1', {}},  {57401, U'2', {}},  {57402, U'3', {}},  {57403, U'4', {}},
+    {57404, U'5', {}},  {57405, U'6', {}},  {57406, U'7', {}},  {57407, U'8', {}},  {57408, U'9', {}},
+    {57409, U'.', {}},  {57410, U'/', {}},  {57411, U'*', {}},  {57412, U'-', {}},  {57413, U'+', {}},
+    {57414, U'\r', {}},  // Enter
+    {57415, U'=', {}},  {57416, U',', {}},
+    {57417, 0, PcKey::kLeft},    {57418, 0, PcKey::kRight},    {57419, 0, PcKey::kUp},
+    {57420, 0, PcKey::kDown},    {57421, 0, PcKey::kPageUp},   {57422, 0, PcKey::kPageDown},
+    {57423, 0, PcKey::kHome},    {57424, 0, PcKey::kEnd},      {57425, 0, PcKey::kInsert},
+    {57426, 0, PcKey::kDelete},  {57427, 0, std::nullopt},  // Begin: the 5 without Num Lock
+};
+
+const KittyKeypadKey* FindKittyKeypadKey(int code) {
+  for (const KittyKeypadKey& k : kKittyKeypad)
+    if (k.code == code) return &k;
+  return nullptr;
+}
+
 ReportMeaning ReportedKey(int code, unsigned modifiers) {
   // Ctrl with Alt is Alt, as the terminal's own Esc, Ctrl+letter says it.
   if ((modifiers & kAlt) != 0) modifiers &= ~kCtrl;
@@ -209,19 +237,13 @@ ReportMeaning ReportedKey(int code, unsigned modifiers) {
     case 8: case 127: return {Key(PcKey::kBackspace, modifiers)};
     default: break;
   }
-  // The numeric keypad's own codes, 57399 to 57427.
-  if (code >= 57399 && code <= 57416) {
-    static constexpr std::string_view kSigns = "0123456789./*-+\r=,";
-    const char c = kSigns[static_cast<std::size_t>(code - 57399)];
-    if (c == '\r') return {Key(PcKey::kEnter, modifiers)};
-    return {std::nullopt, static_cast<char32_t>(c)};
+  if (const KittyKeypadKey* keypad = FindKittyKeypadKey(code)) {
+    if (keypad->text == U'\r') return {Key(PcKey::kEnter, modifiers)};
+    if (keypad->text != 0) return {std::nullopt, keypad->text};
+    if (keypad->key) return {Key(*keypad->key, modifiers)};
+    return {std::nullopt, std::nullopt, true};  // the keypad's 5 without Num Lock
   }
-  static constexpr PcKey kKeypadEditing[] = {PcKey::kLeft, PcKey::kRight, PcKey::kUp, PcKey::kDown,
-                                             PcKey::kPageUp, PcKey::kPageDown, PcKey::kHome, PcKey::kEnd,
-                                             PcKey::kInsert, PcKey::kDelete};
-  if (code >= 57417 && code <= 57426) return {Key(kKeypadEditing[code - 57417], modifiers)};
-  if (code == 57427) return {std::nullopt, std::nullopt, true};  // the keypad's 5 without Num Lock
-  if (code >= 57344 && code <= 63743) return {};
+  if (code >= kKittyFirstPrivateCode && code <= kKittyLastPrivateCode) return {};
   if (code < 0x20 || code > 0x10FFFF || (code >= 0x7F && code < 0xA0)) return {};
   if (code < 0x80) {
     if (const std::optional<PcKey> key = PcKeyOf(static_cast<char>(code))) {
@@ -290,7 +312,7 @@ std::optional<std::int64_t> KeyDecoder::Deadline() const {
 std::vector<KeyStroke> KeyDecoder::TakeKeys() {
   std::vector<KeyStroke> out;
   out.swap(keys_);
-  tail_.clear();  // what is taken can no longer be composed with
+  composition_.Clear();  // what is taken can no longer be composed with
   return out;
 }
 
@@ -301,7 +323,7 @@ bool KeyDecoder::Push(KeyStroke key) {
 }
 
 void KeyDecoder::Emit(KeyStroke key) {
-  tail_.clear();
+  composition_.Clear();
   Push(key);
 }
 
@@ -325,34 +347,14 @@ void KeyDecoder::EmitPress(const Press& press) {
 }
 
 void KeyDecoder::Type(char32_t ch) {
-  // In composed form: e and a combining grave are è. A character is composed
-  // with the characters typed before it that are still waiting, back to the
-  // last one below U+0300 (no character there composes with what precedes
-  // it), at most kLongestComposition of them. Each character is taken in
-  // turn, so the keys do not depend on how the bytes were read.
-  if (ch < 0x300 || tail_.empty()) {
-    tail_.clear();
-    if (!Push(TextKeyStroke(ch))) return;
-    if (ch < 0x300 || tail_.size() < kLongestComposition) tail_.push_back(ch);
-    return;
+  const TextComposition::Step step = composition_.Add(ch);
+  keys_.resize(keys_.size() - std::min(step.replaced, keys_.size()));
+  for (char32_t c : step.characters) {
+    if (!Push(TextKeyStroke(c))) {
+      composition_.Clear();
+      return;
+    }
   }
-  std::string utf8;
-  for (char32_t c : tail_) AppendUtf8(utf8, c);
-  AppendUtf8(utf8, ch);
-  keys_.resize(keys_.size() - std::min(tail_.size(), keys_.size()));
-  tail_.clear();
-  const std::string composed = NormaliseNfc(utf8);
-  std::u32string tail;
-  for (std::string_view rest = composed; !rest.empty();) {
-    const Utf8Step step = DecodeUtf8(rest);
-    rest.remove_prefix(std::max<std::size_t>(step.used, 1));
-    if (!step.code_point) continue;
-    if (!Push(TextKeyStroke(*step.code_point))) return;
-    if (*step.code_point < 0x300) tail.clear();
-    tail.push_back(*step.code_point);
-  }
-  // Past the longest composition, nothing joins what came before.
-  if (tail.size() <= kLongestComposition) tail_ = tail;
 }
 
 void KeyDecoder::Parse(bool settle) {

@@ -8,7 +8,8 @@
 // does not report keys, a lone Esc is told from the start of a sequence by
 // time alone: the rest of a sequence arrives with its Esc, a person's next
 // key does not. Bytes become a PC key with modifiers, looked up in the
-// console's PC key table, or typed text, put in composed form (NFC).
+// console's PC key table, or typed text, put in composed form
+// (text_composition.h).
 #pragma once
 
 #include <array>
@@ -21,6 +22,7 @@
 
 #include "console/keyboard.h"
 #include "console/pc_keys.h"
+#include "frontends/terminal/text_composition.h"
 
 namespace giudizio {
 
@@ -41,9 +43,6 @@ class KeyDecoder {
   static constexpr std::size_t kLongestSequence = 32;
   // Keys decoded but not yet taken beyond this many are dropped.
   static constexpr std::size_t kMaxWaitingKeys = 1024;
-  // The most characters composed together (a letter and its marks; Unicode's
-  // stream-safe text has at most 30 marks in a row).
-  static constexpr std::size_t kLongestComposition = 32;
 
   // Adds a sequence that starts with Esc, as a terminal description names it
   // for a key; it wins over the built-in reading of the same bytes.
@@ -119,7 +118,7 @@ class KeyDecoder {
   bool Push(KeyStroke key);  // false when the waiting keys are full
   void Emit(KeyStroke key);  // a key that ends any composition
   void EmitPress(const Press& press);
-  // A typed character, in composed form (NFC) with those before it.
+  // A typed character, in composed form with those before it.
   void Type(char32_t ch);
 
   struct Sequence {
@@ -137,9 +136,8 @@ class KeyDecoder {
   bool awaiting_replies_ = false;
   std::string replies_;
   std::vector<SignalKey> signals_;
-  // The characters typed last, composed, whose keys are the last waiting
-  // ones: a combining mark that follows is composed with them.
-  std::u32string tail_;
+  // The characters typed last, whose keys are the last waiting ones.
+  TextComposition composition_;
 };
 
 }  // namespace giudizio

@@ -226,6 +226,7 @@ const ReportCase kReportCases[] = {
     {"Up and Del with Num Lock", "\x1b[1;129A\x1b[3;129~", {Scan(72), Scan(83)}},
     {"keypad Enter, 0 and Left", "\x1b[57414;129u\x1b[57399u\x1b[57417u", {Char(13), Char('0'), Scan(75)}},
     {"keypad Ctrl+Home", "\x1b[57423;5u", {Scan(119)}},
+    {"keypad divide and Begin", "\x1b[57410u\x1b[57427u", {Char('/'), Scan(0)}},
     {"a modifier key alone", "\x1b[57441u", {}},
     {"a key released", "\x1b[97;5:3u" "b", {Char('b')}},
     {"alternate keys and text", "\x1b[97:65;3:1u", {Scan(30)}},
