@@ -111,9 +111,10 @@ std::string HelpText() {
 std::string VersionText() { return std::string("giudizio ") + GIUDIZIO_VERSION + "\n"; }
 
 std::string ErrorText(const Options& options) {
+  // Worded as the --print options' parser words it.
   const bool looks_like_option = options.wrong_argument.starts_with("-");
-  return std::string("giudizio: ") + (looks_like_option ? "opzione non riconosciuta" : "argomento non previsto") +
-         " '" + options.wrong_argument + "'\n" + "Per l'elenco delle opzioni: giudizio --help\n";
+  return std::string("giudizio: ") + (looks_like_option ? "opzione sconosciuta" : "argomento inatteso") + ": «" +
+         options.wrong_argument + "».\n" + "Per l'elenco delle opzioni: giudizio --help\n";
 }
 
 namespace {

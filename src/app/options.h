@@ -33,7 +33,7 @@ Options ParseOptions(int argc, char** argv);
 
 std::string HelpText();
 std::string VersionText();
-// "giudizio: opzione non riconosciuta '--x'" and the hint to --help.
+// "giudizio: opzione sconosciuta: «--x»." and the hint to --help.
 std::string ErrorText(const Options& options);
 
 // Answers --help, --version and the errors: writes the text and returns the

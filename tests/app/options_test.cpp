@@ -72,8 +72,8 @@ TEST(Options, Answers) {
       {{"--help"}, 0, HelpText(), ""},
       {{"--version"}, 0, VersionText(), ""},
       {{"--aiuto"}, 2, "",
-       "giudizio: opzione non riconosciuta '--aiuto'\nPer l'elenco delle opzioni: giudizio --help\n"},
-      {{"mario"}, 2, "", "giudizio: argomento non previsto 'mario'\nPer l'elenco delle opzioni: giudizio --help\n"},
+       "giudizio: opzione sconosciuta: «--aiuto».\nPer l'elenco delle opzioni: giudizio --help\n"},
+      {{"mario"}, 2, "", "giudizio: argomento inatteso: «mario».\nPer l'elenco delle opzioni: giudizio --help\n"},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;

@@ -155,8 +155,8 @@ class CommandLineTest(unittest.TestCase):
             (["--help"], 0, "Uso: giudizio", ""),
             (["--version"], 0, "giudizio ", ""),
             (["--print", "--help"], 0, "Uso: giudizio --print", ""),
-            (["--pippo"], 2, "", "giudizio: opzione non riconosciuta '--pippo'"),
-            (["mario"], 2, "", "giudizio: argomento non previsto 'mario'"),
+            (["--pippo"], 2, "", "giudizio: opzione sconosciuta: «--pippo»."),
+            (["mario"], 2, "", "giudizio: argomento inatteso: «mario»."),
         ]
         for args, status, out, err in cases:
             with self.subTest(args=args):
