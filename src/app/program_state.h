@@ -15,9 +15,9 @@ namespace giudizio {
 
 // The main loop's variables.
 struct MainLoopState {
-  std::int16_t key_code = 0;      // KeyCode: the character of the key last read, 0 for a key without one
-  std::int16_t menu_visible = 0;  // MenuVisible: -1 shows the menu box after the pass, 0 hides it
-  std::int16_t restart_flag = 0;  // RestartFlag: 1 once RICOMINCIO is chosen
+  std::int16_t key_code = 0;      // the character of the key last read, 0 for a key without one
+  std::int16_t menu_visible = 0;  // -1 shows the menu box after the pass, 0 hides it
+  std::int16_t restart_flag = 0;  // 1 once RICOMINCIO is chosen
   friend bool operator==(const MainLoopState&, const MainLoopState&) = default;
 };
 
@@ -39,7 +39,7 @@ struct ProgramState {
   Composer composer;
   SyntheticVariables synthetic;
   StudentRecord student;
-  std::string edit_result;  // EditResult: the text of the last field edit
+  std::string edit_result;  // the text of the last field edit
   MainLoopState loop;
   ComposedFor composed_for;
 };

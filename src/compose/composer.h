@@ -18,17 +18,17 @@ inline constexpr int kWideLimit = 46;    // panel 1's width
 inline constexpr int kNarrowLimit = 22;  // panel 2's width
 
 struct Composer {
-  // PanelLines(panel, line): panels 1 (narrative) and 2 (synthetic), lines 1
-  // to 20; slot 0 of either index stays empty.
+  // [panel][line]: panels 1 (narrative) and 2 (synthetic), lines 1 to 20;
+  // slot 0 of either index stays empty.
   std::array<std::array<std::string, kPanelLines + 1>, 3> panel_lines;
-  std::int16_t panel_no = 0;  // PanelNo
-  std::int16_t line_no = 0;   // LineNo: 1 to 20, or 21 once the text has run past the panel
-  // LineNo at the end of the last narrative, which the synthetic judgment
+  std::int16_t panel_no = 0;
+  std::int16_t line_no = 0;  // 1 to 20, or 21 once the text has run past the panel
+  // line_no at the end of the last narrative, which the synthetic judgment
   // moves on: the narrative is written out whole down to this line.
   std::int16_t narrative_last_line = 0;
-  std::string current_word;   // CurrentWord
-  std::int16_t list_no = 0;   // ListNo
-  std::int16_t draw_index = 0;  // DrawIndex
+  std::string current_word;
+  std::int16_t list_no = 0;
+  std::int16_t draw_index = 0;
 
   // Where the text goes once it runs past line 20: it is never shown, and
   // each cut or new line empties it, so the panel's 20 lines are all there is.

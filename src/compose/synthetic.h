@@ -18,10 +18,10 @@ inline constexpr int kShownSyntheticLines = 16;
 
 // The synthetic judgment's own variables; each call sets them afresh.
 struct SyntheticVariables {
-  std::string rhymed_surname;     // RhymedSurname: the surname in its rhyme form
-  std::int16_t rhyme_list_no = 0;  // RhymeListNo: 14 to 19, 0 while not known
-  std::string drawn_suffix;       // DrawnSuffix: the suffix drawn when the surname needs one
-  std::int16_t suffix_group = 0;  // SuffixGroup: 1 for "oni", "ucci", "ani"; 2 for "ini", "etti", "elli"
+  std::string rhymed_surname;     // the surname in its rhyme form
+  std::int16_t rhyme_list_no = 0;  // 14 to 19, 0 while not known
+  std::string drawn_suffix;       // the suffix drawn when the surname needs one
+  std::int16_t suffix_group = 0;  // 1 for "oni", "ucci", "ani"; 2 for "ini", "etti", "elli"
   friend bool operator==(const SyntheticVariables&, const SyntheticVariables&) = default;
 };
 

@@ -31,7 +31,7 @@ const char* GraphicsSetting(const char* graphics, const char* grafica);
 struct TerminalEnvironment {
   bool ascii_option = false;    // --ascii: stand-ins and line pieces only
   bool symbols_option = false;  // --symbols: no pixels
-  std::optional<std::string> graphics;  // GraphicsSetting
+  std::optional<std::string> graphics;  // as GraphicsSetting reads it
   Charset charset = Charset::kAsk;      // GIUDIZIO_CHARSET
   std::string term;
   std::string term_program;
