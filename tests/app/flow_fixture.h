@@ -11,7 +11,7 @@
 #include "app/program.h"
 #include "console/cp437.h"
 #include "frontends/headless/headless_front_end.h"
-#include "../screens/screen_testing.h"
+#include "support/screen_testing.h"
 
 namespace giudizio::testing {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../screens/screen_testing.h"
+#include "support/screen_testing.h"
 #include "console/cp437.h"
 #include "title/intro_text.h"
 #include "tools/title_frames.h"

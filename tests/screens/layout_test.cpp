@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frontends/headless/headless_front_end.h"
-#include "screen_testing.h"
+#include "support/screen_testing.h"
 
 namespace giudizio {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "console/cp437.h"
 #include "frontends/headless/headless_front_end.h"
-#include "screen_testing.h"
+#include "support/screen_testing.h"
 #include "screens/layout.h"
 
 namespace giudizio {
