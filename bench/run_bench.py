@@ -24,6 +24,9 @@ Runs the release build of giudizio as a user does, under a pseudo-terminal of
   faketime with the clock frozen at the same time, so both make the same draws;
 - the CPU time used while the program waits 2 s in each of its waits
   (/proc/PID/schedstat, in nanoseconds);
+- the bytes of the whole title (start, credit, a key, the opening up to the
+  presentation's wait), in sixel pixels (the pty answering as a VT340 xterm
+  with cells of 8 x 14 pixels) and in symbols;
 - judgments per second of `giudizio --print --count N`, pinned to one core;
 - the window (`giudizio --window`, SDL's software renderer, the dummy audio
   driver) on an X server of its own (Xvfb), watched by bench_window through
@@ -199,6 +202,37 @@ class PtyProgram:
             self._read(0.002)
         os.kill(self.pid, signal.SIGKILL)
         raise RuntimeError("the program did not end")
+
+
+class SixelPtyProgram(PtyProgram):
+    """The same, answering as xterm started as a VT340 does: sixel among the
+    device attributes, cells of 8 x 14 pixels."""
+
+    def _answer_queries(self, data):
+        seen = self._query_tail + data
+        self._query_tail = seen[-8:]
+        if b"\x1b[16t" in seen:
+            os.write(self.fd, b"\x1b[6;14;8t")
+        if b"\x1b[c" in seen:
+            os.write(self.fd, b"\x1b[?63;4;22c")
+            self._query_tail = b""
+
+
+def measure_title_bytes(binary, graphics):
+    """The bytes of the whole title, from the start through the credit, a
+    key, and the opening up to the presentation's wait, with the title in
+    sixel pixels or in symbols (GIUDIZIO_GRAPHICS)."""
+    kind = SixelPtyProgram if graphics == "sixel" else PtyProgram
+    program = kind([binary], {"GIUDIZIO_GRAPHICS": graphics})
+    program.read_until_quiet(0.5, 60)
+    program.send(b"x")
+    program.read_until_quiet(0.5, 60)
+    sent = sum(len(data) for _, data in program.take_output())
+    program.send(ESC)
+    time.sleep(0.06)
+    os.kill(program.pid, signal.SIGTERM)
+    program.wait()
+    return sent
 
 
 def send_and_settle(program, keys, quiet_s=0.15):
@@ -495,7 +529,8 @@ def web_rows(row, web):
         web["script_gzip_bytes"] / 1000), "", True)
 
 
-def print_table(startup, real, frozen, budgets, print_rate, class_figures, window, rounds, web=None, rosters=None):
+def print_table(startup, real, frozen, budgets, print_rate, class_figures, window, rounds, title_bytes, web=None,
+                rosters=None):
     rows = []
 
     def row(what, figure, goal, ok):
@@ -535,6 +570,10 @@ def print_table(startup, real, frozen, budgets, print_rate, class_figures, windo
 
     for name, cpu_ms in real["waits"].items():
         row("CPU while waiting: " + name, "%.3f ms/s" % cpu_ms, "< 1 ms/s", cpu_ms < 1)
+    for graphics, goal in (("sixel", 300_000), ("symbols", 40_000)):
+        sent = title_bytes[graphics]
+        row("the whole title's bytes, %s" % graphics, "%.1f KB" % (sent / 1000), "< %d KB" % (goal // 1000),
+            sent < goal)
     row("--print judgments per second, one core", "%.0f" % print_rate, "> 100000", print_rate > 100000)
     for form, f in class_figures.items():
         row("class of %d, --format %s: time, one core" % (CLASS_PUPILS, form),
@@ -602,11 +641,14 @@ def main():
     rosters = measure_rosters(binary)
     window = measure_window(args.build, args.rounds)
     web = measure_web(args.web) if args.web else None
-    all_met = print_table(startup, real, frozen, budgets, print_rate, class_figures, window, args.rounds, web, rosters)
+    title_bytes = {graphics: measure_title_bytes(binary, graphics) for graphics in ("sixel", "symbols")}
+    all_met = print_table(startup, real, frozen, budgets, print_rate, class_figures, window, args.rounds, title_bytes,
+                          web, rosters)
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"startup": startup, "real": real, "frozen": frozen, "budgets": budgets,
                        "print_rate": print_rate, "class": class_figures, "rosters": rosters, "window": window[0],
+                       "title_bytes": title_bytes,
                        "web": web}, f, indent=1)
     print("\nevery goal met" if all_met else "\nsome goals MISSED")
     return 0

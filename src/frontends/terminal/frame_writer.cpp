@@ -107,7 +107,8 @@ FrameWriter::FrameWriter(TerminalControls controls) : controls_(std::move(contro
   reset_exits_acs_ = !controls_.exit_acs.empty() && controls_.reset.find(controls_.exit_acs) != std::string::npos;
 }
 
-void FrameWriter::Write(const Frame& frame, std::string& out) {
+void FrameWriter::Write(const Frame& frame, std::string& out, std::array<bool, kCells>* written) {
+  written_ = written;
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const auto i = static_cast<std::size_t>(row * kColumns + column);
@@ -116,8 +117,10 @@ void FrameWriter::Write(const Frame& frame, std::string& out) {
       MoveTo(row, column, out);
       SetLook(frame[i], out);
       Emit(frame[i], row, column, out);
+      if (written != nullptr) (*written)[i] = true;
     }
   }
+  written_ = nullptr;
 }
 
 void FrameWriter::Cleared(const PaintCell& blank) {
@@ -171,8 +174,9 @@ void FrameWriter::MoveTo(int row, int column, std::string& out) {
       }
       if (drawable && gap <= best->size()) {
         for (int k = column_; k < column; ++k) {
-          const PaintCell& cell = shown_[static_cast<std::size_t>(row * kColumns + k)];
-          out.append(cell.glyph.data(), cell.length);
+          const auto i = static_cast<std::size_t>(row * kColumns + k);
+          out.append(shown_[i].glyph.data(), shown_[i].length);
+          if (written_ != nullptr) (*written_)[i] = true;
         }
         column_ = column;
         return;

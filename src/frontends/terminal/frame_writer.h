@@ -63,8 +63,9 @@ class FrameWriter {
 
   explicit FrameWriter(TerminalControls controls);
 
-  // Appends to out the bytes that show frame, and takes it as shown.
-  void Write(const Frame& frame, std::string& out);
+  // Appends to out the bytes that show frame, and takes it as shown; marks
+  // in written (when given) each cell whose glyph it wrote.
+  void Write(const Frame& frame, std::string& out, std::array<bool, kCells>* written = nullptr);
 
   // The terminal was cleared to `blank` by other output; its cursor and
   // attributes are unknown.
@@ -94,6 +95,7 @@ class FrameWriter {
   Frame shown_{};
   std::array<bool, kCells> known_{};
   bool protect_last_cell_ = false;
+  std::array<bool, kCells>* written_ = nullptr;  // during Write: where it marks the cells written
 
   // The terminal's state; kUnknownColour where other output left it.
   static constexpr int kUnknownColour = -2;

@@ -1,6 +1,8 @@
 // Sixel and kitty images of the graphics screen.
 #include "frontends/terminal/graphics_pixels.h"
 
+#include "frontends/terminal/sixel_frames.h"
+
 #include <sys/ioctl.h>
 #include <zlib.h>
 
@@ -52,35 +54,24 @@ std::string AtCell(int top, int left, std::string_view image) {
 class SixelOutput : public PixelOutput {
  public:
   SixelOutput(int cell_width, int cell_height) : cell_width_(cell_width), cell_height_(cell_height) {}
-  void Show(const GraphicsScreen& screen, int out_fd, int top, int left) override {
+  void Show(const GraphicsScreen& screen, int out_fd, int top, int left, const CellMask& rewritten) override {
     const PixelArea area = CellAreaPixels(out_fd, cell_width_, cell_height_);
-    // The whole cell area, exactly: the image's last band is cut to it by
-    // its transparent background.
-    const std::string image = EncodeSixel(screen, area.width, area.height);
-    if (top == 0 && left == 0) {
-      // Sixel display mode: the image starts at the top-left corner and the
-      // screen does not scroll under it, whatever the size of the terminal.
-      WriteAll(out_fd, AtCell(0, 0, "\x1b[?80h" + image + "\x1b[?80l"));
-    } else {
-      // At the cursor, which then stays beside the image's last row (8452)
-      // rather than below it, so a picture that ends on the last row does
-      // not scroll the screen.
-      WriteAll(out_fd, AtCell(top, left, "\x1b[?8452h" + image + "\x1b[?8452l"));
-    }
+    WriteAll(out_fd, frames_.Next(screen, area.width / kSixelColumns, area.height / kSixelRows, top, left, rewritten));
   }
   // Sixel pixels go with the cells they cover: the front-end's full repaint
-  // after this wipes them.
-  void Hide(int) override {}
+  // after this wipes them, and the next frame is sent whole.
+  void Hide(int) override { frames_.Forget(); }
 
  private:
   int cell_width_;
   int cell_height_;
+  SixelFrames frames_;
 };
 
 class KittyOutput : public PixelOutput {
  public:
   static constexpr int kImageId = 6437;
-  void Show(const GraphicsScreen& screen, int out_fd, int top, int left) override {
+  void Show(const GraphicsScreen& screen, int out_fd, int top, int left, const CellMask&) override {
     WriteAll(out_fd, AtCell(top, left, EncodeKitty(screen, kImageId)));
   }
   void Hide(int out_fd) override { WriteAll(out_fd, KittyDelete(kImageId)); }
@@ -92,53 +83,7 @@ std::string EncodeSixel(const GraphicsScreen& screen, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   const Picture picture = PictureOf(screen);
-  const std::vector<std::uint8_t> pixels = ScaleIndexes(picture.indexes, width, height);
-  // P2 = 1: the pixels of the last band below the image stay as they are;
-  // the raster attributes give the exact size (square pixels).
-  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
-  for (int i = 0; i < 16; ++i) {
-    const Rgb& c = picture.colours[static_cast<std::size_t>(i)];
-    const auto percent = [](int v) { return std::to_string((v * 100 + 127) / 255); };
-    out += "#" + std::to_string(i) + ";2;" + percent(c.r) + ";" + percent(c.g) + ";" + percent(c.b);
-  }
-  std::vector<std::uint8_t> bits(static_cast<std::size_t>(16) * static_cast<std::size_t>(width));
-  for (int band = 0; band * 6 < height; ++band) {
-    std::fill(bits.begin(), bits.end(), 0);
-    std::array<bool, 16> present{};
-    for (int r = 0; r < 6 && band * 6 + r < height; ++r) {
-      const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(band * 6 + r) * static_cast<std::size_t>(width);
-      for (int x = 0; x < width; ++x) {
-        const int colour = row[x] & 15;
-        bits[static_cast<std::size_t>(colour * width + x)] |= static_cast<std::uint8_t>(1 << r);
-        present[static_cast<std::size_t>(colour)] = true;
-      }
-    }
-    bool first = true;
-    for (int colour = 0; colour < 16; ++colour) {
-      if (!present[static_cast<std::size_t>(colour)]) continue;
-      if (!first) out += '$';  // back to the band's start for the next colour
-      first = false;
-      out += "#" + std::to_string(colour);
-      const std::uint8_t* line = bits.data() + static_cast<std::size_t>(colour * width);
-      int end = width;
-      while (end > 0 && line[end - 1] == 0) --end;  // nothing to draw after the last set pixel
-      for (int x = 0; x < end;) {
-        int run = 1;
-        while (x + run < end && line[x + run] == line[x]) ++run;
-        const char ch = static_cast<char>('?' + line[x]);
-        if (run > 3) {
-          out += "!" + std::to_string(run);
-          out += ch;
-        } else {
-          out.append(static_cast<std::size_t>(run), ch);
-        }
-        x += run;
-      }
-    }
-    out += '-';
-  }
-  out += "\x1b\\";
-  return out;
+  return EncodeSixelRectangle(ScaleIndexes(picture.indexes, width, height), width, picture.colours, 0, 0, width, height);
 }
 
 std::string EncodeKitty(const GraphicsScreen& screen, int image_id, int columns, int rows) {

@@ -18,7 +18,7 @@
 namespace giudizio {
 
 // A sixel image of the screen's picture scaled to width × height, with the
-// sixteen display colours (colour 0 as it shows) as its palette, exactly
+// display colours it uses (colour 0 as it shows) as its palette, exactly
 // that size: the rows of its last band below the picture are left as the
 // terminal has them (transparent background), not painted. Only the DCS
 // sequence: the caller places the cursor.

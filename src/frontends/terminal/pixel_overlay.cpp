@@ -8,9 +8,9 @@ void PixelOverlay::Keep(const GraphicsScreen& screen) {
   *screen_ = screen;
 }
 
-bool PixelOverlay::Show(int out_fd) {
+bool PixelOverlay::Show(int out_fd, const CellMask& rewritten) {
   if (!output_ || !screen_) return false;
-  output_->Show(*screen_, out_fd, top_, left_);
+  output_->Show(*screen_, out_fd, top_, left_, rewritten);
   shown_ = true;
   return true;
 }

@@ -24,9 +24,10 @@ class PixelOverlay {
   }
   // The frame to show at the next Show.
   void Keep(const GraphicsScreen& screen);
-  // Shows the kept frame over the cells (already up to date); false when
-  // there is none or no output.
-  bool Show(int out_fd);
+  // Shows the kept frame over the cells (already up to date; rewritten:
+  // those written since the last frame); false when there is none or no
+  // output.
+  bool Show(int out_fd, const CellMask& rewritten);
   // Takes the image away, if it is shown.
   void Hide(int out_fd);
 

@@ -293,12 +293,19 @@ void TerminalFrontEnd::Impl::Draw() {
   }
   if (too_small) ClearTerminal();
   input.SetDiscarding(false);
+  // Under a pixel image the cells stay blank, so that no cell written over
+  // it takes its pixels away and each frame's image is only what changed;
+  // the last row keeps its symbols, which show where a terminal cannot
+  // draw an image's last pixel rows (xterm).
+  const int blank_rows = mode == ScreenMode::kGraphics && pixels.Active() ? kRows - 1 : 0;
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const std::size_t i = static_cast<std::size_t>(row * kColumns + column);
       if (mode == ScreenMode::kText) {
         const Cell& cell = text.At(row + 1, column + 1);
         frame[i] = looks->Paint(encoder.CodeCell(cell.code), cell.foreground, cell.background);
+      } else if (row < blank_rows) {
+        frame[i] = cleared;
       } else {
         const SymbolCell& cell = symbols[i];
         frame[i] = looks->Paint(encoder.SymbolCell(cell.glyph), cell.foreground, cell.background);
@@ -308,9 +315,10 @@ void TerminalFrontEnd::Impl::Draw() {
   writer->SetProtectLastCell(wraps_early && top + kRows == LINES && left + kColumns == COLS);
   std::string bytes;
   bytes.reserve(4096);
-  writer->Write(frame, bytes);
+  CellMask written{};
+  writer->Write(frame, bytes, &written);
   Send(bytes);
-  if (mode == ScreenMode::kGraphics && pixels.Show(out_fd)) writer->LoseState();
+  if (mode == ScreenMode::kGraphics && pixels.Show(out_fd, written)) writer->LoseState();
 }
 
 void TerminalFrontEnd::Impl::DrawNotice() {

@@ -12,6 +12,7 @@
 
 #include "console/front_end.h"
 #include "console/run.h"
+#include "frontends/terminal/sixel_frames.h"
 #include "frontends/terminal/terminal_features.h"
 
 namespace giudizio {
@@ -36,8 +37,9 @@ class PixelOutput {
   virtual ~PixelOutput() = default;
   // Shows the frame over the 80 × 25 cells whose top-left cell is the
   // terminal's row top and column left (0-based); out_fd is the terminal,
-  // already up to date with the cells.
-  virtual void Show(const GraphicsScreen& screen, int out_fd, int top, int left) = 0;
+  // already up to date with the cells; rewritten: the cells written since
+  // the last frame.
+  virtual void Show(const GraphicsScreen& screen, int out_fd, int top, int left, const CellMask& rewritten) = 0;
   // The graphics screen is left, or the terminal is about to be repainted or
   // given back: the image must go.
   virtual void Hide(int out_fd) = 0;

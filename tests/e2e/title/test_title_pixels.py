@@ -97,6 +97,7 @@ class XTerminalCase(unittest.TestCase):
     """The program in a terminal window of its own X server."""
 
     TERMINAL = ()  # the terminal's command line, before "-e program"
+    DRAWN_ROWS = None  # the picture's rows the terminal can show, None: all
     WINDOW_CLASS = ""
     TERMINAL_ENV = {}
 
@@ -156,10 +157,11 @@ class XTerminalCase(unittest.TestCase):
             return None
         return xs[0], ys[0], xs[-1]
 
-    def mismatch(self, shot, expected_png, left, top, first_row=0):
-        """The share of pixels (every second one, from first_row down) that
-        differ from the expected picture placed at left, top."""
+    def mismatch(self, shot, expected_png, left, top, first_row=0, last_row=None):
+        """The share of pixels (every second one, from first_row down to
+        last_row) that differ from the expected picture placed at left, top."""
         width, height, rows = read_png(expected_png)
+        height = min(height, last_row or height)
         _, _, pixel = shot
         wrong = sum(
             not close(pixel(left + x, top + y), rows[y][x])
@@ -186,8 +188,9 @@ class XTerminalCase(unittest.TestCase):
                 width = right - left + 1
                 height = 25 * 13
                 expected = self.expected(name, width, height)
-                whole = self.mismatch(shot, expected, left, top)
-                bottom = self.mismatch(shot, expected, left, top, first_row=height - 14)
+                drawn = self.DRAWN_ROWS or height
+                whole = self.mismatch(shot, expected, left, top, last_row=drawn)
+                bottom = self.mismatch(shot, expected, left, top, first_row=drawn - 14, last_row=drawn)
                 best = min(best, max(whole, bottom))
                 if best < 0.01:
                     return box
@@ -253,6 +256,23 @@ class XtermSixelTest(XTerminalCase):
         below = [(x, y) for y in range(top + 25 * 13, top + 25 * 13 + 6) for x in range(left, right + 1, 3)
                  if close(pixel(x, y), RED)]
         self.assertEqual(below, [], "the image's padding rows are drawn below the cells")
+        self.key("Return")
+        self.wait_for_no_title()
+
+
+class XtermSixelExactSizeTest(XTerminalCase):
+    # Exactly 25 rows: the picture stands at the top-left corner in sixel
+    # display mode, which lets xterm draw down to its last band that starts
+    # a cell's height above the window's bottom: 318 of the 325 rows (with
+    # sixel scrolling, only the 312 above the last text row).
+    TERMINAL = XTERM_VT340 + ("-geometry", "80x25+0+0")
+    WINDOW_CLASS = "xterm"
+    DRAWN_ROWS = (25 * 13 - 13) // 6 * 6 + 6
+
+    def test_title_shows_down_to_the_last_band_xterm_draws(self):
+        self.wait_for_match("credit")
+        self.key("space")
+        self.wait_for_match("title")
         self.key("Return")
         self.wait_for_no_title()
 

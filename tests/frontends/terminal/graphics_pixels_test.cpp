@@ -145,7 +145,7 @@ std::string Shown(PixelOutput& output, const GraphicsScreen& g, int top, int lef
       written.append(buffer, static_cast<std::size_t>(n));
     }
   });
-  output.Show(g, pipe_fds[1], top, left);
+  output.Show(g, pipe_fds[1], top, left, CellMask{});
   reader.join();
   close(pipe_fds[0]);
   close(pipe_fds[1]);
