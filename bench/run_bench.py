@@ -35,9 +35,10 @@ Runs the release build of giudizio as a user does, under a pseudo-terminal of
   core's own (the headless front-end, whose time is only its pauses), key to
   the frame shown for 1, 2, Esc and C, the CPU used in each wait, peak
   resident memory of the whole session;
-- a class of 10,000 pupils (`giudizio --print --class`, a generated roster) in
-  each output form, pinned to one core: the run's time, pupils per second and
-  peak resident memory;
+- a class of 100,000 pupils (`giudizio --print --class`, a generated roster) in
+  each output form, pinned to one core: the run's time (and the CPU time it
+  took, which a busy machine does not stretch), pupils per second and peak
+  resident memory;
 - the roster reader (bench/roster_bench.py): hostile rosters of 64 MiB
   refused, their time and peak memory, and an .xlsx of 1,000 pupils;
 - with --web, the browser page in headless Chromium (bench/web_bench.mjs):
@@ -422,8 +423,8 @@ def measure_print(binary, count):
     return 2 * count / best
 
 
-CLASS_PUPILS = 10000
-CLASS_FORMATS = ("testo", "csv", "json", "html")
+CLASS_PUPILS = 100000
+CLASS_FORMATS = ("testo", "csv", "json", "html", "xlsx")
 
 
 def write_roster(path, pupils):
@@ -457,9 +458,12 @@ def measure_class(binary):
                 seconds = time.perf_counter() - started
                 if status != 0:
                     sys.exit("run_bench.py: --print --class --format %s failed" % form)
-                best = seconds if best is None else min(best, seconds)
+                cpu_seconds = usage.ru_utime + usage.ru_stime
+                if best is None or seconds < best:
+                    best, best_cpu = seconds, cpu_seconds
                 peak = max(peak, usage.ru_maxrss)
-            figures[form] = {"seconds": best, "pupils_per_second": CLASS_PUPILS / best, "peak_rss_kib": peak}
+            figures[form] = {"seconds": best, "cpu_seconds": best_cpu, "pupils_per_second": CLASS_PUPILS / best,
+                             "peak_rss_kib": peak}
     return figures
 
 
@@ -577,7 +581,8 @@ def print_table(startup, real, frozen, budgets, print_rate, class_figures, windo
     row("--print judgments per second, one core", "%.0f" % print_rate, "> 100000", print_rate > 100000)
     for form, f in class_figures.items():
         row("class of %d, --format %s: time, one core" % (CLASS_PUPILS, form),
-            "%.3f s (%.0f pupils/s)" % (f["seconds"], f["pupils_per_second"]), "< 1 s", f["seconds"] < 1)
+            "%.3f s, CPU %.3f s (%.0f pupils/s)" % (f["seconds"], f["cpu_seconds"], f["pupils_per_second"]),
+            "< 1 s", f["seconds"] < 1)
         rss = f["peak_rss_kib"] / 1024
         row("class of %d, --format %s: peak memory" % (CLASS_PUPILS, form), "%.1f MiB" % rss, "< 64 MiB", rss < 64)
     if rosters:

@@ -248,19 +248,25 @@ void ClassWriter::AddText(const StudentRecord& student, std::size_t round, const
 // RFC 4180: a cell with the separator, a quote, a line end or blanks at its
 // ends is quoted, its quotes doubled; records end in CRLF.
 void ClassWriter::CsvCell(std::string_view utf8, bool last, std::string& out) const {
-  const bool quote = utf8.find_first_of(std::string{output_.separator, '"', '\n', '\r'}) != std::string_view::npos ||
+  const char special[] = {output_.separator, '"', '\n', '\r'};
+  const bool quote = utf8.find_first_of(std::string_view(special, sizeof special)) != std::string_view::npos ||
                      utf8.starts_with(' ') || utf8.ends_with(' ');
   if (quote) {
     out += '"';
-    for (const char c : utf8) {
-      if (c == '"') out += '"';
-      out += c;
+    for (std::size_t at; (at = utf8.find('"')) != std::string_view::npos; utf8.remove_prefix(at + 1)) {
+      out.append(utf8.data(), at + 1);
+      out += '"';
     }
+    out += utf8;
     out += '"';
   } else {
     out += utf8;
   }
-  out += last ? std::string_view("\r\n") : std::string_view(&output_.separator, 1);
+  if (last) {
+    out += "\r\n";
+  } else {
+    out += output_.separator;
+  }
 }
 
 // A row for each pupil: the roster's cells as it holds them, then the

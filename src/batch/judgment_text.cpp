@@ -64,25 +64,28 @@ void AppendJudgment(std::string& text, const std::string* lines, int count) {
 // ends where the next line is empty or indented, as the justification has it;
 // its lines are joined, and every run of blanks becomes one.
 void AppendParagraphs(std::string& text, const std::string* lines, int count) {
-  bool open = false;  // a paragraph is being written
+  std::string paragraph;  // code page 437, converted whole at its end
+  paragraph.reserve(1024);
+  auto end_paragraph = [&] {
+    if (paragraph.empty()) return;
+    AppendCp437(text, paragraph);
+    text += '\n';
+    paragraph.clear();
+  };
   for (int i = 0; i < count; ++i) {
     std::string_view line = lines[i];
-    if (open && (Blank(line) || line.starts_with(' '))) {
-      text += '\n';
-      open = false;
-    }
+    if (Blank(line) || line.starts_with(' ')) end_paragraph();
     for (;;) {
       const std::size_t start = line.find_first_not_of(' ');
       if (start == std::string_view::npos) break;
       line.remove_prefix(start);
       const std::size_t end = std::min(line.find(' '), line.size());
-      if (open) text += ' ';
-      AppendCp437(text, line.substr(0, end));
-      open = true;
+      if (!paragraph.empty()) paragraph += ' ';
+      paragraph.append(line.data(), end);
       line.remove_prefix(end);
     }
   }
-  if (open) text += '\n';
+  end_paragraph();
 }
 
 }  // namespace
