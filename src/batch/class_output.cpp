@@ -248,9 +248,11 @@ void ClassWriter::AddText(const StudentRecord& student, std::size_t round, const
 // RFC 4180: a cell with the separator, a quote, a line end or blanks at its
 // ends is quoted, its quotes doubled; records end in CRLF.
 void ClassWriter::CsvCell(std::string_view utf8, bool last, std::string& out) const {
-  const char special[] = {output_.separator, '"', '\n', '\r'};
-  const bool quote = utf8.find_first_of(std::string_view(special, sizeof special)) != std::string_view::npos ||
-                     utf8.starts_with(' ') || utf8.ends_with(' ');
+  const char separator = output_.separator;
+  const bool quote = utf8.starts_with(' ') || utf8.ends_with(' ') ||
+                     std::any_of(utf8.begin(), utf8.end(), [separator](char c) {
+                       return c == separator || c == '"' || c == '\n' || c == '\r';
+                     });
   if (quote) {
     out += '"';
     for (std::size_t at; (at = utf8.find('"')) != std::string_view::npos; utf8.remove_prefix(at + 1)) {

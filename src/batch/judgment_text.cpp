@@ -19,8 +19,10 @@ namespace {
 struct Utf8Table {
   std::array<std::array<char, 4>, 256> bytes{};
   std::array<std::uint8_t, 256> size{};
+  std::array<bool, 256> plain{};  // the same byte in UTF-8: the printable ASCII
   Utf8Table() {
     for (int code = 0; code < 256; ++code) {
+      plain[static_cast<std::size_t>(code)] = code >= 0x20 && code < 0x7F;
       std::string utf8;
       AppendUtf8(utf8, Cp437ToUnicode(static_cast<std::uint8_t>(code)));
       for (std::size_t k = 0; k < utf8.size(); ++k) bytes[static_cast<std::size_t>(code)][k] = utf8[k];
@@ -36,7 +38,7 @@ void AppendCp437(std::string& text, std::string_view cp437) {
   std::size_t run = 0;
   for (std::size_t k = 0; k < cp437.size(); ++k) {
     const auto code = static_cast<std::uint8_t>(cp437[k]);
-    if (code >= 0x20 && code < 0x7F) continue;
+    if (table.plain[code]) continue;
     text.append(cp437.data() + run, k - run);
     text.append(table.bytes[code].data(), table.size[code]);
     run = k + 1;
@@ -95,7 +97,9 @@ void AppendNarrative(std::string& text, const Composer& composer) {
   // and subjects can take the narrative past line 16. The lines after its
   // last are left over from an older, longer judgment.
   const int last = std::min<int>(composer.narrative_last_line, kPanelLines);
-  std::array<std::string, kPanelLines> shown;
+  // Kept from call to call, so that a class's judgments reuse the lines'
+  // storage instead of allocating it for every pupil.
+  static thread_local std::array<std::string, kPanelLines> shown;
   for (int i = 1; i <= last; ++i) {
     std::string& line = shown[static_cast<std::size_t>(i - 1)];
     line = composer.PanelLines(1, i);

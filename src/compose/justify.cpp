@@ -47,7 +47,10 @@ void JustifyLine(std::string& display_line, int i, const Composer& composer, int
   const int from_left = (rest + 1) / 2;
   const int from_right = rest / 2;
 
-  std::string widened;
+  // Kept from call to call and swapped with the line, so that widening
+  // allocates only while the two buffers grow to the panel's width.
+  static thread_local std::string widened;
+  widened.clear();
   widened.reserve(static_cast<std::size_t>(kWideLimit));
   std::size_t copied = 0;
   for (int k = 1; k <= g; ++k) {
@@ -58,7 +61,7 @@ void JustifyLine(std::string& display_line, int i, const Composer& composer, int
     copied = blank + 1;
   }
   widened.append(display_line, copied);
-  display_line = std::move(widened);
+  display_line.swap(widened);
 }
 
 }  // namespace giudizio
