@@ -29,10 +29,6 @@ std::size_t FilledCells(const RosterRow& row) {
   }));
 }
 
-std::string TooLong() {
-  return "l'elenco ha più di " + ItalianNumber(kRosterMaxLines) + " alunni: non è un elenco di classe.";
-}
-
 bool IsHeader(const RosterRow& row) {
   return std::any_of(row.cells.begin(), row.cells.end(),
                      [](const std::string& cell) { return HeaderColumn(cell).has_value(); });
@@ -69,7 +65,7 @@ class RosterReader {
       }
       Headerless();
     }
-    Pupil(row);
+    Pupil(std::move(row));
     return !stopped_;
   }
 
@@ -119,7 +115,7 @@ class RosterReader {
     std::vector<RosterRow> rows = std::move(pending_);
     pending_.clear();
     first_row_ = true;
-    for (RosterRow& row : rows) Pupil(row);
+    for (RosterRow& row : rows) Pupil(std::move(row));
   }
 
   void ReadHeader(const RosterRow& header) {
@@ -180,8 +176,6 @@ class RosterReader {
               (header_ ? "l'intestazione ne ha " + std::to_string(layout_.cells) + "."
                        : std::string("al massimo 4 (nome, cognome, sesso, materia)."))};
     pupil.line = row.line;
-    pupil.cells = row.cells;
-    pupil.cells.resize(roster_.columns.size());
     auto value = [&](std::string_view label, std::string_view text, ValueResult (*rule)(std::string_view),
                      std::string& into) {
       const ValueResult result = rule(text);
@@ -247,9 +241,9 @@ class RosterReader {
     return {};
   }
 
-  void Pupil(const RosterRow& row) {
+  void Pupil(RosterRow row) {
     if (++pupil_rows_ > kRosterMaxLines) {
-      Fail(TooLong());
+      Fail(RosterTooLongMessage());
       return;
     }
     RosterPupil pupil;
@@ -273,6 +267,8 @@ class RosterReader {
       }
     }
     if (problems.empty()) {
+      pupil.cells = std::move(row.cells);
+      pupil.cells.resize(roster_.columns.size());
       roster_.pupils.push_back(std::move(pupil));
       return;
     }
@@ -369,9 +365,9 @@ Roster ReadRoster(std::string_view bytes, std::string_view name, const RosterNee
     CsvReader counter(text.text(), separator);
     CsvRecord record;
     std::size_t records = 0;
-    while (records <= kRosterMaxLines + kMaxTitleRows + 1 && counter.Next(record)) ++records;
-    if (records > kRosterMaxLines + kMaxTitleRows + 1) {
-      reader.Fail(TooLong());
+    while (records <= kSheetMaxRows && counter.Next(record)) ++records;
+    if (records > kSheetMaxRows) {
+      reader.Fail(RosterTooLongMessage());
       return reader.Finish();
     }
   }
@@ -400,11 +396,15 @@ Roster ReadRoster(std::string_view bytes, std::string_view name, const RosterNee
   return reader.Finish();
 }
 
-Roster ReadRosterRows(const std::vector<RosterRow>& rows, std::string_view name, const RosterNeeds& needs) {
+Roster ReadRosterRows(std::vector<RosterRow> rows, std::string_view name, const RosterNeeds& needs) {
   RosterReader reader(name, needs, "d'intestazione «cognome», «nome», «sesso», «materia» (una per colonna)");
   for (const RosterRow& row : rows)
-    if (!reader.Feed(row)) break;
+    if (!reader.Feed(std::move(row))) break;
   return reader.Finish();
+}
+
+std::string RosterTooLongMessage() {
+  return "l'elenco ha più di " + ItalianNumber(kRosterMaxLines) + " alunni: non è un elenco di classe.";
 }
 
 std::string ItalianNumber(std::size_t number) {

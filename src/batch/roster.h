@@ -62,7 +62,11 @@ Roster ReadRoster(std::string_view bytes, std::string_view name, const RosterNee
 // its cells as UTF-8, as the spreadsheet shows them), by the same rules. The
 // native .xlsx and .ods reader and the browser page, which unzips a
 // spreadsheet itself, both hand their rows here.
-Roster ReadRosterRows(const std::vector<RosterRow>& rows, std::string_view name, const RosterNeeds& needs);
+// The rows are taken (moved from) as they are read, so that each cell is held once.
+Roster ReadRosterRows(std::vector<RosterRow> rows, std::string_view name, const RosterNeeds& needs);
+
+// The message for a roster longer than kRosterMaxLines pupils.
+std::string RosterTooLongMessage();
 
 // A count as Italians write it: 100000 is "100.000".
 std::string ItalianNumber(std::size_t number);

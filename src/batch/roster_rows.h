@@ -19,7 +19,9 @@ struct RosterRow {
 // How large a sheet may be: a class never comes near, and a hostile file
 // stops here before it fills the memory.
 inline constexpr std::size_t kSheetMaxColumns = 1024;
-inline constexpr std::size_t kSheetMaxCells = 1u << 20;
+inline constexpr std::size_t kSheetMaxCells = 1u << 19;
+// 100,000 pupils, their header and ten title rows.
+inline constexpr std::size_t kSheetMaxRows = 100011;
 inline constexpr std::size_t kSheetMaxTextBytes = 16u << 20;
 
 }  // namespace giudizio

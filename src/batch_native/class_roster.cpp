@@ -14,7 +14,7 @@ Roster ReadClassRoster(std::string_view bytes, std::string_view name, const Rost
   std::string error = NotARosterMessage(kind);
   if (kind == FileKind::kZip) {
     SheetRows sheet_rows = ReadSpreadsheet(bytes, kind, sheet);
-    if (sheet_rows.error.empty()) return ReadRosterRows(sheet_rows.rows, name, needs);
+    if (sheet_rows.error.empty()) return ReadRosterRows(std::move(sheet_rows.rows), name, needs);
     error = std::move(sheet_rows.error);
   }
   Roster roster;

@@ -1,6 +1,7 @@
 // Cells into rows, within bounds.
 #include "batch_native/sheet_builder.h"
 
+#include "batch/roster.h"
 #include "batch/roster_rows.h"
 
 namespace giudizio {
@@ -14,6 +15,11 @@ bool SheetBuilder::Cell(std::size_t line, std::size_t column, std::string text) 
   if (rows_.empty() || rows_.back().line != line) {
     if (!rows_.empty() && line < rows_.back().line) {
       error_ = "le righe del foglio non sono in ordine (riga " + std::to_string(line) + ").";
+      return false;
+    }
+    if (!rows_.empty()) rows_.back().cells.shrink_to_fit();
+    if (rows_.size() == kSheetMaxRows) {
+      error_ = RosterTooLongMessage();
       return false;
     }
     rows_.push_back(RosterRow{line, {}, {}});

@@ -18,7 +18,10 @@ class SheetBuilder {
   // limit is passed (then error() says which).
   bool Cell(std::size_t line, std::size_t column, std::string text);
 
-  std::vector<RosterRow> TakeRows() { return std::move(rows_); }
+  std::vector<RosterRow> TakeRows() {
+    if (!rows_.empty()) rows_.back().cells.shrink_to_fit();
+    return std::move(rows_);
+  }
   const std::string& error() const { return error_; }
 
  private:

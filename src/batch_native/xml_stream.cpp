@@ -10,8 +10,8 @@ namespace giudizio {
 namespace {
 
 // An XML part of a spreadsheet is read up to this size inflated; a class's
-// sheet is a few hundred kilobytes.
-constexpr std::size_t kMaxXmlBytes = 256u << 20;
+// sheet is a few hundred kilobytes, one of 100,000 pupils some 30 MiB.
+constexpr std::size_t kMaxXmlBytes = 64u << 20;
 
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   static_cast<XmlHandler*>(data)->Start(LocalName(name), XmlAttributes(attributes));

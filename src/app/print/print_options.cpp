@@ -336,6 +336,10 @@ PrintOptionsResult ReadPrintOptions(const std::vector<std::string_view>& argumen
   options.synthetic = only_synthetic || !only_narrative;
 
   auto has = [&](Field field) { return given[static_cast<int>(field)]; };
+  if (has(Field::kSheet) && !options.class_file) {
+    error = "--sheet vale solo con --class, per un elenco .xlsx o .ods.";
+    return result;
+  }
   if (has(Field::kSeparator) && options.format != BatchFormat::kCsv) {
     error = "--separator vale solo con --format csv.";
     return result;

@@ -218,6 +218,8 @@ TEST(PrintMode, WrongOptionsAreRefusedWithAMessageAndStatusTwo) {
       {With(kPupil, {"--format", "csv", "--separator", "|"}),
        "--separator: il separatore dev'essere ; , oppure tab, non «|»"},
       {With(kPupil, {"--separator", ","}), "--separator vale solo con --format csv"},
+      {With(kPupil, {"--sheet", "2"}), "--sheet vale solo con --class, per un elenco .xlsx o .ods"},
+      {{"--print", "--class", "3B.xlsx", "--sheet", ""}, "--sheet: manca il nome o il numero del foglio"},
       {{"--print", "--class", "-", "--surname", "Rossi"},
        "--surname non si usa con --class: nome, cognome e sesso vengono dall'elenco"},
       {{"--print", "--class"}, "--class: manca il valore"},
