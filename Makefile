@@ -54,7 +54,7 @@ test-deb: test-normal
 	cd $(BUILD) && cpack -G DEB
 	./tests/package/check_deb.py $(BUILD)/package
 
-# 60 s of fuzzing of the whole program, the key decoder and the roster's reader (clang, libFuzzer).
+# 60 s of fuzzing of the whole program, the key decoder, the roster's reader and the spreadsheet reader (clang, libFuzzer).
 test-fuzz:
 	./scripts/fuzz.sh 60
 

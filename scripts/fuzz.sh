@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzzers (clang, libFuzzer, address and undefined-behaviour
 # sanitizers) in build-fuzz and runs its targets (the whole program, the key
-# decoder, the class roster's reader) side by side for a bounded
+# decoder, the class roster's reader, the spreadsheet reader) side by side for a bounded
 # time, starting from fuzz/corpus. An input that breaks a rule is copied to
 # fuzz/regressions/TARGET/, where tests/fuzz_regressions replays it from then
 # on, and the script fails.
