@@ -280,8 +280,10 @@ class RosterReader {
   }
 
   void UnknownHeader() {
+    std::string why = deferred_->problems.front();
+    if (why.ends_with('.')) why.pop_back();
     Error(deferred_->line,
-          "la prima riga non è un'intestazione che conosco né un alunno (" + deferred_->problems.front() +
+          "la prima riga non è un'intestazione che conosco né un alunno (" + why +
               "). Le colonne che conosco sono nome, cognome (o alunno, nominativo, «cognome e nome» "
               "per i due in una colonna), sesso e materia; senza intestazione le colonne sono, "
               "in quest'ordine, nome, cognome, sesso, materia.");

@@ -120,7 +120,7 @@ TEST(RosterForms, BadLinesAndTheirMessages) {
         "file: correggi quel carattere, o salva di nuovo il file come CSV UTF-8."}},
       {"Persona;Classe;Genere2\nMario;Rossi;m;storia\n",
        {"classe.csv:1: la prima riga non è un'intestazione che conosco né un alunno (sesso: il valore dev'essere m "
-        "oppure f, non «Genere2».). Le colonne che conosco sono nome, cognome (o alunno, nominativo, «cognome e "
+        "oppure f, non «Genere2»). Le colonne che conosco sono nome, cognome (o alunno, nominativo, «cognome e "
         "nome» per i due in una colonna), sesso e materia; senza intestazione le colonne sono, in quest'ordine, "
         "nome, cognome, sesso, materia."}},
       {"Alunno;Nome\nRossi Mario;Mario\n", {"classe.csv:1: manca la colonna del cognome (cognome o surname)."}},
