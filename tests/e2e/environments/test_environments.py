@@ -67,6 +67,20 @@ def reach(t, wait):
     raise ValueError(wait)
 
 
+def failures_of_each(run, cases):
+    """Runs run(case) for every case at the same time, each in its own tmux
+    session; returns the failures, each named by its case."""
+    def one(case):
+        try:
+            run(case)
+        except Exception as e:  # noqa: BLE001 - every failure is reported with its case
+            return f"{case[0] if isinstance(case, tuple) else case}: {type(e).__name__}: {e}"
+        return None
+
+    with ThreadPoolExecutor(max_workers=len(cases)) as pool:
+        return [f for f in pool.map(one, cases) if f]
+
+
 def expect_given_back(test, result, what):
     test.assertTrue(result.cooked, f"{what}: not cooked\n{result.stty}")
     test.assertTrue(result.cursor_visible, f"{what}: cursor hidden after the end")
@@ -183,13 +197,12 @@ class TooSmall(unittest.TestCase):
             ("exit dialog", ["Down"], as_it_was),
         ]
         self.assertEqual([c[0] for c in cases], WAITS)
-        for wait, keys, expect in cases:
-            with self.subTest(wait):
-                self.shrink_in(wait, keys, expect)
+        failures = failures_of_each(lambda case: self.shrink_in(*case), cases)
+        self.assertEqual(failures, [], "\n".join(failures))
 
     def test_shrink_without_keys_keeps_every_cell(self):
-        for wait in ["field editor", "main loop", "exit dialog"]:
-            with self.subTest(wait), TerminalSession([GIUDIZIO], env=FROZEN_CLOCK) as t:
+        def shrink(wait):
+            with TerminalSession([GIUDIZIO], env=FROZEN_CLOCK) as t:
                 reach(t, wait)
                 before = t.capture()
                 t.resize(79, 24)
@@ -198,6 +211,9 @@ class TooSmall(unittest.TestCase):
                 t.wait_until(lambda: t.capture() == before, 5, "the same screen")
                 t.signal(signal.SIGTERM)
                 self.assertEqual(t.wait_exit().status, 143)
+
+        failures = failures_of_each(shrink, ["field editor", "main loop", "exit dialog"])
+        self.assertEqual(failures, [], "\n".join(failures))
 
 
 class Signals(unittest.TestCase):
@@ -211,9 +227,11 @@ class Signals(unittest.TestCase):
     def test_each_signal_in_a_wait(self):
         cases = [("title animation", signal.SIGTERM, 143), ("main loop", signal.SIGHUP, 129),
                  ("exit dialog", signal.SIGINT, 130)]
-        for wait, sig, status in cases:
+
+        def end(case):
+            wait, sig, status = case
             what = f"{signal.Signals(sig).name} in the {wait}"
-            with self.subTest(what), TerminalSession([GIUDIZIO]) as t:
+            with TerminalSession([GIUDIZIO]) as t:
                 reach(t, wait)
                 t.signal(sig)
                 result = t.wait_exit()
@@ -221,6 +239,9 @@ class Signals(unittest.TestCase):
                 expect_given_back(self, result, what)
                 if sig == signal.SIGINT:
                     self.assertIn("*Break*", "\n".join(result.screen), what)
+
+        failures = failures_of_each(end, cases)
+        self.assertEqual(failures, [], "\n".join(failures))
 
     # A signal of each kind whose default action ends a process, sent in the
     # main loop: each ends the program by itself (128 + n) with the terminal
@@ -282,8 +303,8 @@ class SignalKeys(unittest.TestCase):
         reach(t, wait)
 
     def test_interrupt_key_is_the_break_in_each_wait(self):
-        for wait in ["title animation", "title key wait", "field editor", "main loop", "exit dialog"]:
-            with self.subTest(wait), ShellSession() as t:
+        def interrupt(wait):
+            with ShellSession() as t:
                 self.start(t, wait)
                 t.send_keys("C-c")
                 t.wait_for_prompt(1)
@@ -291,6 +312,10 @@ class SignalKeys(unittest.TestCase):
                 self.assertIn("*Break*", t.screen_text(), wait)
                 self.assertEqual(t.display("#{alternate_on}"), "0", wait)
                 self.assertEqual(t.display("#{cursor_flag}"), "1", wait)
+
+        failures = failures_of_each(interrupt, ["title animation", "title key wait", "field editor", "main loop",
+                                                "exit dialog"])
+        self.assertEqual(failures, [], "\n".join(failures))
 
     def test_quit_key_ends_like_sigquit(self):
         with ShellSession() as t:
