@@ -1,6 +1,7 @@
 #include "frontends/terminal/terminfo_strings.h"
 
 #include <cctype>
+#include <string>
 #include <string_view>
 
 #define NCURSES_WIDECHAR 1
@@ -51,9 +52,15 @@ std::string TerminalString(const char* name) {
 
 namespace {
 
+// The cursor move of nearly every terminal, which is written here without
+// going through tiparm: the tables take 2,000 of them at start.
+constexpr std::string_view kAnsiMove = "\x1b[%i%p1%d;%p2%dH";
+
 // format (already without padding) expanded with its arguments.
 std::string ExpandFormat(const std::string& format, int first, int second) {
   if (format.empty()) return {};
+  if (format == kAnsiMove && first >= 0 && second >= 0)
+    return "\x1b[" + std::to_string(first + 1) + ";" + std::to_string(second + 1) + "H";
   const char* expanded = tiparm(format.c_str(), first, second);
   if (expanded == nullptr) return {};
   std::string out(expanded);

@@ -10,6 +10,10 @@
 
 #include "frontends/terminal/terminfo_strings.h"
 
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+
 namespace giudizio {
 namespace {
 
@@ -68,6 +72,29 @@ TEST(TerminfoStrings, PaddingMarkersAreNeverWritten) {
       {"cost $", "cost $"},
   };
   for (const Case& c : cases) EXPECT_EQ(WithoutPadding(c.with), c.without) << c.with;
+}
+
+// The frame's cursor moves are the description's own cup, expanded, without
+// padding, in terminals with the common move (vt100's has padding) and with
+// others (the VT52's ESC Y, an 8-bit CSI), for a frame at the top left and a
+// centred one.
+TEST(TerminfoStrings, CursorMovesAreTheDescriptionsOwn) {
+  for (const char* term : {"xterm-256color", "vt100", "vt52", "linux"}) {
+    SCOPED_TRACE(term);
+    int error = 0;
+    ASSERT_EQ(setupterm(term, -1, &error), OK);
+    const std::string cup = WithoutPadding(tigetstr("cup"));
+    for (const auto& [top, left] : {std::pair{0, 0}, std::pair{3, 7}}) {
+      const TerminalControls controls = TerminfoControls(16, top, left);
+      for (const auto& [row, column] : {std::pair{0, 1}, std::pair{4, 9}, std::pair{24, 79}, std::pair{12, 40}}) {
+        const std::string expected = tiparm(cup.c_str(), top + row, left + column);
+        EXPECT_EQ(controls.move_to[static_cast<std::size_t>(row * 80 + column)], expected) << row << "," << column;
+      }
+    }
+    TERMINAL* loaded = cur_term;
+    set_curterm(nullptr);
+    del_curterm(loaded);
+  }
 }
 
 }  // namespace
