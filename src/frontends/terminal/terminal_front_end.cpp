@@ -167,7 +167,11 @@ void TerminalFrontEnd::Impl::Open() {
 
   if (has_colors() && start_color() == OK) {
     colours = ColourPlan(COLORS, COLOR_PAIRS);
-    for (const ColourPlan::Pair& pair : colours.Pairs()) init_pair(pair.number, pair.foreground, pair.background);
+    // Curses itself draws only the blank background (the frames write their
+    // own colours): the one pair it needs.
+    const short blank_pair = colours.Style(colour::kLightGrey, colour::kBlack).pair;
+    for (const ColourPlan::Pair& pair : colours.Pairs())
+      if (pair.number == blank_pair) init_pair(pair.number, pair.foreground, pair.background);
   }
   signals->SetRestoreBytes((features.key_reports ? std::string(kKeyReportsOff) : std::string()) + RestoreBytes());
   input.Decoder().UseKeyReports(features.key_reports);
