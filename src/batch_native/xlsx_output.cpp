@@ -91,8 +91,8 @@ std::string WriteXlsx(const BatchOutput& output, const Roster& roster, const Wor
   const std::vector<JudgmentColumn> judgment_columns = JudgmentColumns(output);
   const std::size_t columns = roster.columns.size() + judgment_columns.size();
   if (columns > kXlsxMaxColumns)
-    return "il foglio di calcolo avrebbe " + std::to_string(columns) + " colonne, più delle " +
-           std::to_string(kXlsxMaxColumns) + " che può avere: scegli un --count più piccolo.";
+    return "il foglio di calcolo avrebbe " + ItalianNumber(columns) + " colonne, più delle " +
+           ItalianNumber(kXlsxMaxColumns) + " che può avere: scegli un --count più piccolo.";
   ScratchFile scratch;
   if (scratch.Fd() < 0)
     return "non riesco a creare un file temporaneo (" + std::generic_category().message(scratch.Error()) + ").";

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "batch/pupil_values.h"
+#include "batch/roster.h"
 #include "console/cp437.h"
 
 namespace giudizio {
@@ -52,7 +53,7 @@ constexpr std::string_view kHelp =
     "  --synthetic         solo il giudizio sintetico\n"
     "  --count N           N giudizi di ogni tipo (per ogni alunno), estratti ogni\n"
     "                      volta di nuovo (senza --count: uno)\n"
-    "  --seed N            parte dal numero N (da 0 a 16777215): lo stesso N dà\n"
+    "  --seed N            parte dal numero N (da 0 a 16.777.215): lo stesso N dà\n"
     "                      sempre gli stessi giudizi; senza --seed ogni volta\n"
     "                      giudizi nuovi\n"
     "  --help              mostra questo aiuto\n"
@@ -221,7 +222,7 @@ bool Store(const ValueOption& option, std::string_view value, PrintOptions& opti
     case Field::kSeed: {
       const auto seed = Number(value);
       if (!seed || *seed > kMaxSeed) {
-        error = "--seed: il valore dev'essere un numero intero da 0 a " + std::to_string(kMaxSeed) + ", non " +
+        error = "--seed: il valore dev'essere un numero intero da 0 a " + ItalianNumber(kMaxSeed) + ", non " +
                 Quoted(value) + ".";
         return false;
       }

@@ -205,9 +205,9 @@ TEST(PrintMode, WrongOptionsAreRefusedWithAMessageAndStatusTwo) {
       {{"--print", "--first-name", "Mario", "--surname", "Ro$$i", "--sex", "m", "--subject", "storia"},
        "--surname: il carattere «$» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
        "trattini)"},
-      {With(kPupil, {"--seed", "16777216"}), "--seed: il valore dev'essere un numero intero da 0 a 16777215, non "
+      {With(kPupil, {"--seed", "16777216"}), "--seed: il valore dev'essere un numero intero da 0 a 16.777.215, non "
                                               "«16777216»"},
-      {With(kPupil, {"--seed=-1"}), "--seed: il valore dev'essere un numero intero da 0 a 16777215, non «-1»"},
+      {With(kPupil, {"--seed=-1"}), "--seed: il valore dev'essere un numero intero da 0 a 16.777.215, non «-1»"},
       {With(kPupil, {"--format", "pdf"}),
        "--format: il formato dev'essere testo, csv, json, html oppure xlsx, non «pdf»"},
       {With(kPupil, {"--title", "3B"}), "--title vale solo con --format html"},
@@ -358,6 +358,13 @@ TEST(PrintMode, ASpreadsheetIsNeverWrittenOnATerminal) {
                                    "--format", "xlsx"});
   EXPECT_EQ(piped.status, 0) << piped.err;
   EXPECT_THAT(piped.out, ::testing::StartsWith("PK\x03\x04"));
+  // More judgment columns than a sheet has: refused before anything is composed.
+  const PrintRun wide = RunPrint({"--print", "--first-name", "Mario", "--surname", "Rossi", "--synthetic",
+                                  "--format", "xlsx", "--count", "9000"});
+  EXPECT_EQ(wide.status, 1);
+  EXPECT_EQ(wide.out, "");
+  EXPECT_EQ(wide.err, "giudizio: il foglio di calcolo avrebbe 18.004 colonne, più delle 16.384 che può avere: "
+                      "scegli un --count più piccolo.\n");
 }
 
 }  // namespace

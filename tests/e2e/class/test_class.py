@@ -181,23 +181,43 @@ class Formats(unittest.TestCase):
             narrative, synthetic = self.judgments[(pupil[0], pupil[1])]
             self.assertEqual(card["pre"], [narrative.rstrip("\n"), synthetic.rstrip("\n")])
 
+        texts = ["".join(self.judgments[(p[0], p[1])]) for p in PUPILS]
+        self.assertGreater(self.assert_printed_whole(page, texts), 2)
+
+    def test_the_synthetic_alone_prints_small_cards_none_split(self):
+        page = os.path.join(self.folder, "sintetico.html")
+        run = giudizio("--print", "--class", ROSTER, "--seed", "2026", "--format", "html", "--synthetic")
+        self.assertEqual(run.returncode, 0, run.stderr.decode())
+        with open(page, "wb") as f:
+            f.write(run.stdout)
+        self.assertIn(b'<main class="compact">', run.stdout)
+        # Other draws than the run with both: each card's own text.
+        cards = PreTexts()
+        cards.feed(run.stdout.decode("utf-8"))
+        self.assertEqual([card["h2"] for card in cards.cards], [f"{p[0]} {p[1]} {p[3]}" for p in PUPILS])
+        pages = self.assert_printed_whole(page, [card["pre"][0] for card in cards.cards])
+        self.assertLessEqual(pages, 3, "the small cards take few pages")
+
+    def assert_printed_whole(self, page, texts):
+        """Prints `page` to PDF in Chromium: A4, and each pupil's heading and
+        the lines of its text in `texts` on one page. Returns the number of
+        pages."""
         pdf = os.path.join(self.folder, "classe.pdf")
         printed = chromium(f"--print-to-pdf={pdf}", "--no-pdf-header-footer", "file://" + page, folder=self.folder)
         self.assertTrue(os.path.exists(pdf), printed.stderr.decode(errors="replace"))
         info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
         self.assertIn("(A4)", info)
         page_count = int(next(line.split()[1] for line in info.splitlines() if line.startswith("Pages:")))
-        self.assertGreater(page_count, 2)
         pages = [squeezed(subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), pdf, "-"], capture_output=True,
                                          text=True, check=True).stdout) for n in range(1, page_count + 1)]
-        for first, surname, _, subject in PUPILS:
-            narrative, synthetic = self.judgments[(first, surname)]
+        for (first, surname, _, subject), text in zip(PUPILS, texts):
             heading = squeezed(f"{first} {surname} {subject}")
             holding = [n for n, text in enumerate(pages) if heading in text]
             self.assertEqual(len(holding), 1, f"{first} {surname}: heading on pages {holding}")
             on_page = pages[holding[0]]
-            for line in (narrative + synthetic).splitlines():
+            for line in text.splitlines():
                 self.assertIn(squeezed(line), on_page, f"{first} {surname}: {line!r} not on page {holding[0] + 1}")
+        return page_count
 
 
 class Spreadsheet(unittest.TestCase):
