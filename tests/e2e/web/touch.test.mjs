@@ -126,5 +126,9 @@ await withBrowser(async ({ opts, server, session }) => {
   }
   const s = await status(page);
   check(s.ended && s.ended.status === 0, `the run ended with ${JSON.stringify(s.ended)}`);
+  // After the end the keys go; the end's notice, the text and the history stay.
+  const keysShown = await page.$$eval("#tasti button", (all) => all.filter((b) => b.getBoundingClientRect().width > 0).length);
+  check(keysShown === 0, `${keysShown} keys still show after the end`);
+  check(await page.$eval("#ricomincia", (b) => b.getBoundingClientRect().width > 0), "no Ricomincia after the end");
   check(s.bells.length > 0, "no bell rang on the phone");
 });
