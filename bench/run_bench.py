@@ -20,7 +20,7 @@ Runs the release build of giudizio as a user does, under a pseudo-terminal of
   the last byte of the output it causes, and the bytes sent against the budget
   of 1.3 x the UTF-8 bytes of the cells that changed plus 10 per run of
   changed cells. The changed cells come from the headless program
-  (bench_headless_screens) with the same keys; the real program runs under
+  (giudizio_frames --screens) with the same keys; the real program runs under
   faketime with the clock frozen at the same time, so both make the same draws;
 - the CPU time used while the program waits 2 s in each of its waits
   (/proc/PID/schedstat, in nanoseconds);
@@ -259,7 +259,8 @@ def time_key(program, key):
 
 def headless_screens(tool, script):
     """The text screens the headless program waits on before each key."""
-    out = subprocess.run([tool], input=script, stdout=subprocess.PIPE, check=True).stdout.decode("utf-8")
+    out = subprocess.run([tool, "--screens", "--script"], input=script, stdout=subprocess.PIPE,
+                         check=True).stdout.decode("utf-8")
     screens = []
     lines = out.split("\n")
     i = 0
@@ -633,7 +634,7 @@ def main():
     parser.add_argument("--web", help="the browser page (giudizio.html) to measure in Chromium")
     args = parser.parse_args()
     binary = os.path.join(args.build, "giudizio")
-    tool = os.path.join(args.build, "bench_headless_screens")
+    tool = os.path.join(args.build, "giudizio_frames")
     if not os.path.exists(FAKETIME_LIBRARY):
         sys.exit("run_bench.py: %s is missing (apt-get install faketime)" % FAKETIME_LIBRARY)
 

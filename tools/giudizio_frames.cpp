@@ -1,18 +1,31 @@
-// giudizio_frames: the screens of a run on the headless console as 640 x 350
-// RGBA frames, for comparing a front-end's pixels with the program's own.
+// giudizio_frames: what the program shows on the headless console for a
+// script of keys, in the forms the tests and the bench compare a front-end
+// with: the RGBA frames the browser tests compare the page with, the scaled
+// picture the window test compares the window with, the text screens the
+// bench counts each key's changes from.
 //
-//   giudizio_frames [--clock HH:MM:SS.hh] [--text FILE] OUT_DIR KEY...
+//   giudizio_frames [--clock HH:MM:SS.hh] [--rgba DIR] [--text FILE] [--screens]
+//                   [--picture WIDTHxHEIGHT pc43|square FILE] [--script] [KEY...]
 //
 // Each KEY is what arrives at one wait, named as the browser page gets it:
 // the key value (one character such as "a" or "è", or a name: Enter, Escape,
-// Backspace, Tab, ArrowUp, F1...), after "Ctrl+" or "Alt+" for those. OUT_DIR/frame-N.rgba
-// is the screen the program showed when it waited for key N (N from 0);
-// the frame after the last key is written too. --text writes the last text
-// screen shown as 25 lines of UTF-8. The last line of standard output says
-// how the run stopped: "ended STATUS" or "waiting".
+// Backspace, Tab, ArrowUp, F1...), after "Ctrl+" or "Alt+" for those; or
+// "text:CHARACTERS", each character (UTF-8) one key. --script reads more
+// such characters from standard input, after the KEYs. The clock stands at
+// --clock (12:00:00.00 unless given) all along.
+//
+// --rgba: DIR/frame-N.rgba is the 640 x 350 screen the program showed when it
+// waited for key N (N from 0); the frame after the last key is written too.
+// --text: the last text screen shown, as 25 lines of UTF-8. --screens: before
+// each key, a line "screen N" and the screen as 25 rows of characters and 25
+// rows of foreground colours (hex digits), or "graphics". --picture: the last
+// screen shown, scaled into that size as the window scales it, as a binary
+// PPM. The last line of standard output says how the run stopped: "ended
+// STATUS" or "waiting".
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,64 +70,129 @@ std::optional<TimeOfDay> ParseClock(const std::string& text) {
   return t;
 }
 
-// Writes the screen shown at each blocking wait.
+struct PictureRequest {
+  int width = 0;
+  int height = 0;
+  PixelAspect aspect = PixelAspect::kPc43;
+  std::string path;
+};
+
+// Writes what each blocking wait shows, in the forms asked for.
 class FrameFrontEnd : public HeadlessFrontEnd {
  public:
-  explicit FrameFrontEnd(std::string dir) : dir_(std::move(dir)) {}
+  FrameFrontEnd(std::string rgba_dir, bool screens) : rgba_dir_(std::move(rgba_dir)), screens_(screens) {}
   void WaitForKeys(Keyboard& keyboard, int timeout_ms) override {
     // Every blocking wait takes one key of the script.
-    if (timeout_ms != 0) WriteFrame();
+    if (timeout_ms != 0) {
+      WriteFrame();
+      if (screens_) DumpScreen();
+    }
     HeadlessFrontEnd::WaitForKeys(keyboard, timeout_ms);
   }
   void WriteFrame() {
+    if (rgba_dir_.empty()) return;
     const std::vector<std::uint32_t> rgba =
         ToRgba(DrawPicture(last_shown() ? *last_shown() : Screens{}), PixelOrder::kRgbaBytes);
-    const std::string path = dir_ + "/frame-" + std::to_string(frames_++) + ".rgba";
+    const std::string path = rgba_dir_ + "/frame-" + std::to_string(frames_++) + ".rgba";
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size() * 4));
     if (!out) throw std::runtime_error("cannot write " + path);
   }
 
  private:
-  std::string dir_;
+  void DumpScreen() {
+    std::cout << "screen " << screens_dumped_++ << '\n';
+    const Screens* shown = last_shown();
+    if (shown == nullptr || shown->mode != ScreenMode::kText) {
+      std::cout << "graphics\n";
+      return;
+    }
+    std::cout << shown->text.ToUtf8();
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+      std::string colours;
+      for (int column = 1; column <= TextScreen::kColumns; ++column)
+        colours.push_back(kHex[shown->text.At(row, column).foreground & 15]);
+      std::cout << colours << '\n';
+    }
+  }
+
+  std::string rgba_dir_;
+  bool screens_;
   int frames_ = 0;
+  int screens_dumped_ = 0;
 };
 
-}  // namespace
-}  // namespace giudizio
+bool WritePicture(const Screens& shown, const PictureRequest& request) {
+  const Picture picture = DrawPicture(shown);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(request.width) * static_cast<std::size_t>(request.height));
+  ScalePicture(picture, FitPicture(request.width, request.height, request.aspect), PixelOrder::kArgb, pixels.data(),
+               request.width, request.height, request.width);
+  std::string out = "P6\n" + std::to_string(request.width) + " " + std::to_string(request.height) + "\n255\n";
+  out.reserve(out.size() + pixels.size() * 3);
+  for (const std::uint32_t p : pixels) {
+    out += static_cast<char>(p >> 16 & 0xFF);
+    out += static_cast<char>(p >> 8 & 0xFF);
+    out += static_cast<char>(p & 0xFF);
+  }
+  std::ofstream file(request.path, std::ios::binary);
+  file << out;
+  return static_cast<bool>(file.flush());
+}
 
-int main(int argc, char** argv) {
-  using namespace giudizio;
-  std::vector<std::string> args(argv + 1, argv + argc);
+int Fail(const std::string& message) {
+  std::cerr << "giudizio_frames: " << message << "\n";
+  return 2;
+}
+
+int Main(std::vector<std::string> args) {
   TimeOfDay clock{12, 0, 0, 0};
-  if (args.size() >= 2 && args[0] == "--clock") {
-    const auto parsed = ParseClock(args[1]);
-    if (!parsed) {
-      std::cerr << "giudizio_frames: the clock is HH:MM:SS.hh, not " << args[1] << "\n";
-      return 2;
+  std::string rgba_dir, text_file;
+  bool screens = false, script = false;
+  std::optional<PictureRequest> picture;
+  std::vector<KeyStroke> keys;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (arg == "--clock" && has_value) {
+      const auto parsed = ParseClock(args[++i]);
+      if (!parsed) return Fail("the clock is HH:MM:SS.hh, not " + args[i]);
+      clock = *parsed;
+    } else if (arg == "--rgba" && has_value) {
+      rgba_dir = args[++i];
+    } else if (arg == "--text" && has_value) {
+      text_file = args[++i];
+    } else if (arg == "--screens") {
+      screens = true;
+    } else if (arg == "--script") {
+      script = true;
+    } else if (arg == "--picture" && i + 3 < args.size()) {
+      PictureRequest request;
+      char x = 0;
+      if (std::sscanf(args[i + 1].c_str(), "%d%c%d", &request.width, &x, &request.height) != 3 || x != 'x' ||
+          request.width < 1 || request.height < 1 || (args[i + 2] != "pc43" && args[i + 2] != "square"))
+        return Fail("--picture WIDTHxHEIGHT pc43|square FILE");
+      request.aspect = args[i + 2] == "pc43" ? PixelAspect::kPc43 : PixelAspect::kSquare;
+      request.path = args[i + 3];
+      picture = request;
+      i += 3;
+    } else if (arg.starts_with("text:")) {
+      const std::vector<KeyStroke> typed = Keys(arg.substr(5));
+      keys.insert(keys.end(), typed.begin(), typed.end());
+    } else if (const auto key = arg.starts_with("--") ? std::nullopt : KeyNamed(arg)) {
+      keys.push_back(*key);
+    } else {
+      return Fail("no such key or option: " + arg);
     }
-    clock = *parsed;
-    args.erase(args.begin(), args.begin() + 2);
   }
-  std::string text_file;
-  if (args.size() >= 2 && args[0] == "--text") {
-    text_file = args[1];
-    args.erase(args.begin(), args.begin() + 2);
+  if (script) {
+    const std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    const std::vector<KeyStroke> typed = Keys(text);
+    keys.insert(keys.end(), typed.begin(), typed.end());
   }
-  if (args.empty()) {
-    std::cerr << "usage: giudizio_frames [--clock HH:MM:SS.hh] OUT_DIR KEY...\n";
-    return 2;
-  }
-  FrameFrontEnd front_end(args[0]);
+  FrameFrontEnd front_end(rgba_dir, screens);
   front_end.SetClock(clock);
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const auto key = KeyNamed(args[i]);
-    if (!key) {
-      std::cerr << "giudizio_frames: no such key: " << args[i] << "\n";
-      return 2;
-    }
-    front_end.Type({*key});
-  }
+  front_end.Type(keys);
   RandomState random_state;
   std::string outcome;
   try {
@@ -135,6 +213,21 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (picture) {
+    if (front_end.last_shown() == nullptr) {
+      std::cerr << "giudizio_frames: nothing was shown\n";
+      return 1;
+    }
+    if (!WritePicture(*front_end.last_shown(), *picture)) {
+      std::cerr << "giudizio_frames: cannot write " << picture->path << "\n";
+      return 1;
+    }
+  }
   std::cout << outcome << "\n";
   return 0;
 }
+
+}  // namespace
+}  // namespace giudizio
+
+int main(int argc, char** argv) { return giudizio::Main(std::vector<std::string>(argv + 1, argv + argc)); }

@@ -175,7 +175,7 @@ export async function canvasPixels(page) {
 export function headlessFrames(tool, keys, clock = "12:00:00.00", textFile = null) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "giudizio-frames-"));
   const text = textFile ? ["--text", textFile] : [];
-  const outcome = execFileSync(tool, ["--clock", clock, ...text, dir, ...keys], { encoding: "utf8" }).trim();
+  const outcome = execFileSync(tool, ["--clock", clock, ...text, "--rgba", dir, ...keys], { encoding: "utf8" }).trim();
   const frames = [];
   for (let i = 0; fs.existsSync(path.join(dir, `frame-${i}.rgba`)); ++i) {
     frames.push(fs.readFileSync(path.join(dir, `frame-${i}.rgba`)));

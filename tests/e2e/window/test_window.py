@@ -2,12 +2,12 @@
 test's own (Xvfb), keys typed through XTEST (xdotool), the window photographed
 (xwd) and compared pixel for pixel with the picture the headless console
 makes with the same keys and the same frozen clock, scaled into a window of
-the same size (window_frames). Then the ways the window ends a run: closed,
+the same size (giudizio_frames --picture). Then the ways the window ends a run: closed,
 Ctrl+Break, SIGINT, a lost display; the bell, measured in the samples of
 SDL's disk audio driver; and the window on a HiDPI Wayland display (weston
 on the Xvfb), where the display is lost too.
 
-Environment: GIUDIZIO (the binary), WINDOW_FRAMES (the frames tool),
+Environment: GIUDIZIO (the binary), GIUDIZIO_FRAMES (the frames tool),
 SEND_WM_DELETE (the close request tool).
 """
 
@@ -28,7 +28,11 @@ from harness.xserver import XServer, read_ppm, tools_missing, write_ppm  # noqa:
 
 HERE = os.path.dirname(__file__)
 GIUDIZIO = os.environ.get("GIUDIZIO", os.path.join(HERE, "../../../build/giudizio"))
-WINDOW_FRAMES = os.environ.get("WINDOW_FRAMES", os.path.join(HERE, "../../../build/window_frames"))
+GIUDIZIO_FRAMES = os.environ.get("GIUDIZIO_FRAMES", os.path.join(HERE, "../../../build/giudizio_frames"))
+
+# X key names as giudizio_frames names them (as the browser page gets them).
+FRAMES_KEY_NAMES = {"Return": "Enter", "BackSpace": "Backspace", "space": " ", "Up": "ArrowUp", "Down": "ArrowDown",
+                    "Left": "ArrowLeft", "Right": "ArrowRight"}
 SEND_WM_DELETE = os.environ.get("SEND_WM_DELETE", os.path.join(HERE, "../../../build/send_wm_delete"))
 TITLE = "Giudizio Sapientoso"
 # In a sanitizer build, no leak check at the end of the window's runs: SDL,
@@ -72,7 +76,7 @@ class WindowCase(unittest.TestCase):
         self.addCleanup(self.end_program)
         self.window = self.x.find_window(TITLE)
         self.x.focus(self.window)
-        self.keys = []  # every key sent, in the window_frames form
+        self.keys = []  # every key sent, in the giudizio_frames form
 
     def end_program(self):
         if self.program.poll() is None:
@@ -93,13 +97,14 @@ class WindowCase(unittest.TestCase):
     def press(self, *names):
         for name in names:
             self.x.xdotool("key", name)
-            self.keys.append("key:" + name)
+            self.keys.append(FRAMES_KEY_NAMES.get(name, name))
 
     # -- pictures ---------------------------------------------------------
 
     def expected(self, width, height, aspect="pc43"):
         path = os.path.join(self.dir, f"expected-{len(self.keys)}-{width}x{height}.ppm")
-        subprocess.run([WINDOW_FRAMES, f"{width}x{height}", aspect, path, *self.keys], check=True, timeout=30)
+        subprocess.run([GIUDIZIO_FRAMES, "--picture", f"{width}x{height}", aspect, path, *self.keys], check=True,
+                       timeout=30, stdout=subprocess.DEVNULL)
         return read_ppm(path)
 
     def expect_picture(self, what, aspect="pc43", timeout=60):
