@@ -104,6 +104,14 @@ constexpr std::array<int, 256> kRowOf = [] {
   return rows;
 }();
 
+// The small letter of a capital of Latin-1 (À to Þ but ×, and Ÿ), which
+// lie 32 below their small letters; any other character as it is.
+constexpr char32_t SmallLatin1Letter(char32_t ch) {
+  if (ch == U'\u0178') return U'\u00FF';
+  if (ch >= U'\u00C0' && ch <= U'\u00DE' && ch != U'\u00D7') return ch + 32;
+  return ch;
+}
+
 }  // namespace
 
 std::optional<PcKey> PcKeyOf(char c) {
@@ -134,7 +142,10 @@ KeyStroke TextKeyStroke(char32_t code_point) {
   // A character typed as a glyph of code page 437's first 32 codes would be a
   // control to the program: it is not a key of the keyboard either way.
   if (code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0)) return kNothing;
-  const auto code = UnicodeToCp437(code_point);
+  auto code = UnicodeToCp437(code_point);
+  // A capital the code page lacks (À, È, Ì, Ò, Ù, Â...) types its small
+  // letter, the one the screen can show, rather than nothing.
+  if (!code) code = UnicodeToCp437(SmallLatin1Letter(code_point));
   if (!code || *code < 0x20 || *code == 0x7F) return kNothing;
   return KeyStroke::Character(*code);
 }

@@ -69,7 +69,9 @@ std::uint8_t AltScanCode(char c);
 // A character typed as text (through the keyboard layout, dead keys and
 // compositions included) as the key stroke the PC gives: its CP437 code, or
 // a key without a character (scan::kNone) where CP437 lacks it or where it
-// is a control character (the program would take it for a control).
+// is a control character (the program would take it for a control). A
+// capital CP437 lacks whose small letter it has (À È Ì Ò Ù...) gives that
+// small letter.
 KeyStroke TextKeyStroke(char32_t code_point);
 
 }  // namespace giudizio

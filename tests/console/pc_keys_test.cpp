@@ -139,7 +139,12 @@ TEST(PcKeys, TextGivesItsCp437CodeOrAKeyWithoutCharacter) {
   const Case cases[] = {
       {U'a', C('a')},     {U'Z', C('Z')},    {U'~', C('~')},     {U'è', C(138)},
       {U'à', C(133)},     {U'ò', C(149)},    {U'ù', C(151)},     {U'ì', C(141)},
-      {U'É', C(144)},     {U'È', S(scan::kNone)},  // CP437 has no È
+      {U'É', C(144)},     {U'Ñ', C(165)},
+      // Capitals CP437 lacks type their small letters.
+      {U'À', C(133)},     {U'È', C(138)},    {U'Ì', C(141)},     {U'Ò', C(149)},
+      {U'Ù', C(151)},     {U'Â', C(131)},    {U'Ÿ', C(152)},     {U'Ú', C(163)},
+      {U'Ã', S(scan::kNone)},  // nor has it ã
+      {U'×', S(scan::kNone)},  {U'Ł', S(scan::kNone)},
       {U'€', S(scan::kNone)}, {U'\r', S(scan::kNone)}, {U'\x7f', S(scan::kNone)},
       {U'\x85', S(scan::kNone)}, {U'☺', S(scan::kNone)},  // a glyph of code 1 is no key
       {U'⌂', S(scan::kNone)},

@@ -69,6 +69,10 @@ const Case kCases[] = {
     {"guillemets", {{"\xC2\xAB\xC2\xBB", 0}}, {Char(174), Char(175)}},
     {"UTF-8 split across reads", {{"\xC3", 0}, {"\xA8", 1}}, {Char(138)}},
     {"three-byte letter", {{"\xE2\x82\xA7", 0}}, {Char(158)}},  // ₧
+    // Capitals code page 437 lacks: their small letters.
+    {"capital A, E, I, O, U grave", {{"\xC3\x80\xC3\x88\xC3\x8C\xC3\x92\xC3\x99", 0}},
+     {Char(133), Char(138), Char(141), Char(149), Char(151)}},
+    {"E, combining grave", {{"E\xCC\x80", 0}}, {Char(138)}},
     // Characters code page 437 lacks: a key without a character.
     {"euro sign", {{"\xE2\x82\xAC", 0}}, {Scan(0)}},
     {"emoji", {{"\xF0\x9F\x98\x80", 0}}, {Scan(0)}},

@@ -40,6 +40,12 @@ const Case kCases[] = {
     {"ù", 0, Char(151)},
     {"é", 0, Char(130)},
     {"É", kShift, Char(144)},
+    // Capitals CP437 lacks (Shift or Caps Lock): their small letters.
+    {"À", kShift, Char(133)},
+    {"È", kShift, Char(138)},
+    {"Ì", kShift, Char(141)},
+    {"Ò", kShift, Char(149)},
+    {"Ù", kShift, Char(151)},
     // A character CP437 lacks: a key without a character.
     {"€", 0, Scan(scan::kNone)},
     // The browser's names of the other keys.

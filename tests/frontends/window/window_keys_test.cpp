@@ -92,8 +92,12 @@ TEST(WindowKeys, TextAsCp437) {
             (std::vector<KeyStroke>{KeyStroke::Character(133), KeyStroke::Character(138), KeyStroke::Character(130),
                                     KeyStroke::Character(141), KeyStroke::Character(149), KeyStroke::Character(151),
                                     KeyStroke::Character(144)}));
+  // The capitals CP437 lacks type their small letters.
+  EXPECT_EQ(keys.Text("ÀÈÌÒÙ"),
+            (std::vector<KeyStroke>{KeyStroke::Character(133), KeyStroke::Character(138), KeyStroke::Character(141),
+                                    KeyStroke::Character(149), KeyStroke::Character(151)}));
   // A character CP437 lacks is a key without a character.
-  EXPECT_EQ(keys.Text("È€"), (std::vector<KeyStroke>{KeyStroke::Scan(scan::kNone), KeyStroke::Scan(scan::kNone)}));
+  EXPECT_EQ(keys.Text("Ł€"), (std::vector<KeyStroke>{KeyStroke::Scan(scan::kNone), KeyStroke::Scan(scan::kNone)}));
 }
 
 TEST(WindowKeys, APrintableKeyCountsOnce) {
