@@ -96,10 +96,10 @@ void AppendNarrative(std::string& text, const Composer& composer) {
   // Every line the text fills, not only the 16 the panel shows: long names
   // and subjects can take the narrative past line 16. The lines after its
   // last are left over from an older, longer judgment.
-  const int last = std::min<int>(composer.narrative_last_line, kPanelLines);
+  const int last = std::min<int>({composer.narrative_last_line, composer.line_limit, kComposerLines});
   // Kept from call to call, so that a class's judgments reuse the lines'
   // storage instead of allocating it for every pupil.
-  static thread_local std::array<std::string, kPanelLines> shown;
+  static thread_local std::array<std::string, kComposerLines> shown;
   for (int i = 1; i <= last; ++i) {
     std::string& line = shown[static_cast<std::size_t>(i - 1)];
     line = composer.PanelLines(1, i);

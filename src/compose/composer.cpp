@@ -1,29 +1,32 @@
 // The composer's operations on the current line of the current panel.
 #include "compose/composer.h"
 
+#include <algorithm>
+
 namespace giudizio {
 
 namespace {
 
-constexpr int kPastPanel = kPanelLines + 1;
+int LastLine(const Composer& composer) { return std::clamp<int>(composer.line_limit, 1, kComposerLines); }
 
 bool InPanel(const Composer& composer) {
   return composer.panel_no >= 1 && composer.panel_no <= 2 && composer.line_no >= 1 &&
-         composer.line_no <= kPanelLines;
+         composer.line_no <= LastLine(composer);
 }
 
 // One cut of the current line: it keeps the characters before `cut` (0-based),
 // the next line receives those from `rest` on and becomes the current line.
-// A cut of line 20 has no line 21 to go to: the rest is dropped, and the
-// text that follows goes past the panel, where nobody reads it.
+// A cut of the last line (20 on the screen) has no next line to go to: the
+// rest is dropped, and the text that follows goes past the panel, where
+// nobody reads it.
 void Cut(Composer& composer, std::size_t cut, std::size_t rest) {
   if (!InPanel(composer)) {
     composer.past_last_line.clear();
-    composer.line_no = kPastPanel;
+    composer.line_no = static_cast<std::int16_t>(LastLine(composer) + 1);
     return;
   }
   std::string& line = CurrentLine(composer);
-  if (composer.line_no == kPanelLines) {
+  if (composer.line_no == LastLine(composer)) {
     composer.past_last_line.clear();
   } else {
     composer.PanelLines(composer.panel_no, composer.line_no + 1).assign(line, rest);
@@ -96,9 +99,9 @@ void Draw(Composer& composer, std::int16_t list, const WordLists& lists, IndexSo
 void SetCurrentLine(Composer& composer, std::string_view text) { CurrentLine(composer) = text; }
 
 void MoveToLine(Composer& composer, int line) {
-  if (line > kPanelLines) {
+  if (line > LastLine(composer)) {
     composer.past_last_line.clear();
-    line = kPastPanel;
+    line = LastLine(composer) + 1;
   }
   composer.line_no = static_cast<std::int16_t>(line);
 }

@@ -14,15 +14,21 @@
 namespace giudizio {
 
 inline constexpr int kPanelLines = 20;
+// The lines a composer has room for. The screen's panels use 20 of them; the
+// judgments written out whole (long names and subjects) may use them all.
+inline constexpr int kComposerLines = 32;
 inline constexpr int kWideLimit = 46;    // panel 1's width
 inline constexpr int kNarrowLimit = 22;  // panel 2's width
 
 struct Composer {
-  // [panel][line]: panels 1 (narrative) and 2 (synthetic), lines 1 to 20;
-  // slot 0 of either index stays empty.
-  std::array<std::array<std::string, kPanelLines + 1>, 3> panel_lines;
+  // [panel][line]: panels 1 (narrative) and 2 (synthetic), lines 1 to
+  // `line_limit`; slot 0 of either index stays empty.
+  std::array<std::array<std::string, kComposerLines + 1>, 3> panel_lines;
+  // The last line a panel holds: 20 on the screen, kComposerLines for the
+  // judgments written out whole, so that no text of theirs is dropped.
+  std::int16_t line_limit = kPanelLines;
   std::int16_t panel_no = 0;
-  std::int16_t line_no = 0;  // 1 to 20, or 21 once the text has run past the panel
+  std::int16_t line_no = 0;  // 1 to line_limit, or one more once the text has run past the panel
   // line_no at the end of the last narrative, which the synthetic judgment
   // moves on: the narrative is written out whole down to this line.
   std::int16_t narrative_last_line = 0;
@@ -30,8 +36,8 @@ struct Composer {
   std::int16_t list_no = 0;
   std::int16_t draw_index = 0;
 
-  // Where the text goes once it runs past line 20: it is never shown, and
-  // each cut or new line empties it, so the panel's 20 lines are all there is.
+  // Where the text goes once it runs past the last line: it is never shown,
+  // and each cut or new line empties it, so the panel's lines are all there is.
   std::string past_last_line;
 
   std::string& PanelLines(int panel, int line) {
@@ -67,7 +73,7 @@ void NextLineIfUsed(Composer& composer);
 void Append(Composer& composer, std::string_view text);
 void Draw(Composer& composer, std::int16_t list, const WordLists& lists, IndexSource& random);
 void SetCurrentLine(Composer& composer, std::string_view text);
-// LineNo = line, or the place past the panel for a line beyond 20.
+// LineNo = line, or the place past the panel for a line beyond the last.
 void MoveToLine(Composer& composer, int line);
 
 }  // namespace giudizio

@@ -21,7 +21,7 @@ void JustifyLine(std::string& display_line, int i, const Composer& composer) {
 void JustifyLine(std::string& display_line, int i, const Composer& composer, int last) {
   const auto n = static_cast<int>(display_line.size());
   if (n == kWideLimit) return;
-  if (i < 1 || i >= last || i >= kPanelLines) return;
+  if (i < 1 || i >= last || i >= composer.line_limit || i >= kComposerLines) return;
   const std::string& next = composer.PanelLines(1, i + 1);
   if (next.empty() || StartsWithIndent(next)) return;
   // A line longer than the panel cannot be narrowed without losing text; the

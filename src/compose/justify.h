@@ -18,7 +18,7 @@ inline constexpr int kShownNarrativeLines = 16;
 void JustifyLine(std::string& display_line, int i, const Composer& composer);
 
 // The same rule for a text shown down to line `last` (16 on the screen; the
-// judgments written out whole show every line the text fills, up to 20):
+// judgments written out whole show every line the text fills):
 // line `last` is never widened, and no line after it is read.
 void JustifyLine(std::string& display_line, int i, const Composer& composer, int last);
 

@@ -1,0 +1,93 @@
+// The stand-ins of the characters the judgments' texts do not use.
+#include "compose/stand_ins.h"
+
+#include "console/cp437.h"
+#include "console/utf8.h"
+
+namespace giudizio {
+
+namespace {
+
+// The letters and signs beyond ASCII that the fixed texts and the word lists
+// use: they stay themselves, so a pupil's à is the à the rhyme and the texts
+// know.
+constexpr std::string_view kOwnLetters = "àèéìòù«»"_cp;
+
+constexpr bool IsOwn(std::uint8_t code) {
+  return (code >= 0x20 && code < 0x7F) || kOwnLetters.find(static_cast<char>(code)) != std::string_view::npos;
+}
+
+// The stand-ins' codes, the upper half first.
+constexpr std::array<std::uint8_t, kStandInCodes> kCodes = [] {
+  std::array<std::uint8_t, kStandInCodes> codes{};
+  std::size_t n = 0;
+  for (int code = 255; code >= 1; --code)
+    if (!IsOwn(static_cast<std::uint8_t>(code))) codes[n++] = static_cast<std::uint8_t>(code);
+  if (n != codes.size()) throw "the count of stand-in codes is wrong";
+  return codes;
+}();
+
+// Each code as code page 437 shows it, made once: the conversion is the hot
+// path of a long run.
+struct Utf8Table {
+  std::array<std::string, 256> text;
+  Utf8Table() {
+    for (int code = 0; code < 256; ++code)
+      AppendUtf8(text[static_cast<std::size_t>(code)], Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+  }
+};
+
+const Utf8Table& Table() {
+  static const Utf8Table table;
+  return table;
+}
+
+}  // namespace
+
+bool IsStandInCode(std::uint8_t code) { return code != 0 && !IsOwn(code); }
+
+std::optional<std::uint8_t> StandIns::CodeOf(std::string_view character) {
+  if (character.empty()) return std::nullopt;
+  for (std::string_view rest = character; !rest.empty();) {
+    const Utf8Step step = DecodeUtf8(rest);
+    if (!step.code_point) return std::nullopt;
+    rest.remove_prefix(step.used);
+  }
+  const Utf8Step first = DecodeUtf8(character);
+  if (first.used == character.size()) {
+    if (const auto code = UnicodeToCp437(*first.code_point); code && IsOwn(*code)) return code;
+  }
+  for (const std::uint8_t code : taken_)
+    if (meaning_[code] == character) return code;
+  if (taken_.size() == kCodes.size()) return std::nullopt;
+  const std::uint8_t code = kCodes[taken_.size()];
+  taken_.push_back(code);
+  meaning_[code] = character;
+  return code;
+}
+
+void StandIns::AppendUtf8(std::string& out, std::string_view cp437) const {
+  const Utf8Table& table = Table();
+  std::size_t run = 0;  // runs of printable ASCII, which UTF-8 shares, are copied whole
+  for (std::size_t k = 0; k < cp437.size(); ++k) {
+    const auto code = static_cast<std::uint8_t>(cp437[k]);
+    if (code >= 0x20 && code < 0x7F) continue;
+    out.append(cp437.data() + run, k - run);
+    out += meaning_[code].empty() ? table.text[code] : meaning_[code];
+    run = k + 1;
+  }
+  out.append(cp437.data() + run, cp437.size() - run);
+}
+
+std::string StandIns::ToUtf8(std::string_view cp437) const {
+  std::string out;
+  AppendUtf8(out, cp437);
+  return out;
+}
+
+void StandIns::Clear() {
+  for (const std::uint8_t code : taken_) meaning_[code].clear();
+  taken_.clear();
+}
+
+}  // namespace giudizio
