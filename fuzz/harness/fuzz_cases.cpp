@@ -252,19 +252,15 @@ std::string FuzzKeyDecoderCase(const std::uint8_t* data, std::size_t size) {
 
 namespace {
 
-bool IsBatchLetter(char c) {
-  const auto code = static_cast<std::uint8_t>(c);
-  return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || (code >= 128 && code <= 154) ||
-         (code >= 160 && code <= 165) || code == 225;
-}
-
-// What is wrong with a batch value, or "".
-std::string ValueFault(const std::string& what, const std::string& cp437, std::size_t length) {
-  if (cp437.empty() || cp437.size() > length) return what + " has " + std::to_string(cp437.size()) + " characters";
-  if (!IsBatchLetter(cp437.front())) return what + " does not start with a letter";
-  if (cp437.back() == ' ' || cp437.find("  ") != std::string::npos) return what + " keeps extra blanks";
-  for (const char c : cp437)
-    if (!IsBatchLetter(c) && c != ' ' && c != '\'' && c != '-') return what + " holds code " + std::to_string(static_cast<std::uint8_t>(c));
+// What is wrong with a batch value, or "": its length in characters is
+// outside 1 to `length`, it keeps extra blanks, or its rule would change it
+// again (every value the rules give is in their own form already).
+std::string ValueFault(const std::string& what, const std::string& utf8, int length,
+                       ValueResult (*rule)(std::string_view)) {
+  const int size = ValueLength(utf8);
+  if (size < 1 || size > length) return what + " has " + std::to_string(size) + " characters";
+  if (utf8.front() == ' ' || utf8.back() == ' ' || utf8.find("  ") != std::string::npos) return what + " keeps extra blanks";
+  if (const ValueResult again = rule(utf8); again.text != utf8) return what + " is not in its own form: " + utf8;
   return "";
 }
 
@@ -289,11 +285,11 @@ std::string FuzzRosterCase(const std::uint8_t* data, std::size_t size) {
     last_line = pupil.line;
     if (pupil.cells.size() != roster.columns.size()) return "a pupil's cells are not one a column";
     const StudentRecord& s = pupil.student;
-    for (const std::string& fault : {ValueFault("a first name", s.first_name, kBatchNameLength),
-                                     ValueFault("a surname", s.surname, kBatchNameLength),
+    for (const std::string& fault : {ValueFault("a first name", s.first_name, kBatchNameLength, BatchName),
+                                     ValueFault("a surname", s.surname, kBatchNameLength, BatchName),
                                      s.subject.empty() && !needs.sex_and_subject
                                          ? std::string()
-                                         : ValueFault("a subject", s.subject, kBatchSubjectLength)})
+                                         : ValueFault("a subject", s.subject, kBatchSubjectLength, BatchSubject)})
       if (!fault.empty()) return fault;
     if (s.sex != "m" && s.sex != "f" && !(s.sex.empty() && !needs.sex_and_subject)) return "a sex is " + s.sex;
   }
@@ -320,8 +316,8 @@ std::string FuzzRosterCase(const std::uint8_t* data, std::size_t size) {
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = text.find('\n', start);
-    const std::optional<std::string> line = Utf8ToCp437(text.substr(start, end - start));
-    if (!line || line->size() > static_cast<std::size_t>(kWideLimit)) return "a judgment's line is too wide";
+    const std::string line = text.substr(start, end - start);
+    if (!DecodeUtf8Text(line) || ValueLength(line) > kWideLimit) return "a judgment's line is too wide";
     start = end + 1;
   }
   return "";

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "batch/class_table.h"
-#include "console/cp437.h"
 
 namespace giudizio {
 
@@ -234,8 +233,8 @@ void ClassWriter::AddText(const StudentRecord& student, std::size_t round, const
                           std::string& out) {
   if (!first_) out += '\n';
   if (output_.headings && round == 0) {
-    out += Cp437ToUtf8(student.first_name + " " + student.surname);
-    if (!student.subject.empty()) out += ", " + Cp437ToUtf8(student.subject);
+    out += student.first_name + " " + student.surname;
+    if (!student.subject.empty()) out += ", " + student.subject;
     out += '\n';
   }
   const std::string& narrative = output_.plain ? judgments.plain_narrative : judgments.narrative;
@@ -286,13 +285,13 @@ void ClassWriter::AddCsv(const RosterPupil& pupil, std::size_t round, const Pupi
 void ClassWriter::AddJson(const StudentRecord& student, const PupilJudgments& judgments, std::string& out) {
   out += first_ ? "\n{" : ",\n{";
   JsonKey("nome", true, out);
-  JsonString(Cp437ToUtf8(student.first_name), out);
+  JsonString(student.first_name, out);
   JsonKey("cognome", false, out);
-  JsonString(Cp437ToUtf8(student.surname), out);
+  JsonString(student.surname, out);
   JsonKey("sesso", false, out);
   JsonOptional(student.sex, out);
   JsonKey("materia", false, out);
-  JsonOptional(Cp437ToUtf8(student.subject), out);
+  JsonOptional(student.subject, out);
   if (output_.narrative && WantsPanelForm(output_)) {
     JsonKey("sapientoso", false, out);
     JsonLines(judgments.narrative, out);
@@ -314,10 +313,10 @@ void ClassWriter::AddJson(const StudentRecord& student, const PupilJudgments& ju
 
 void ClassWriter::AddHtml(const StudentRecord& student, const PupilJudgments& judgments, std::string& out) {
   out += "<article class=\"card\">\n<h2>";
-  out += EscapeHtml(Cp437ToUtf8(student.first_name + " " + student.surname));
+  out += EscapeHtml(student.first_name + " " + student.surname);
   if (!student.subject.empty()) {
     out += " <span class=\"materia\">";
-    out += EscapeHtml(Cp437ToUtf8(student.subject));
+    out += EscapeHtml(student.subject);
     out += "</span>";
   }
   out += "</h2>\n<div class=\"judgments\">\n";

@@ -14,63 +14,31 @@ namespace giudizio {
 
 namespace {
 
-// The UTF-8 form of each code, made once: the conversion is the hot path of
-// a long run.
-struct Utf8Table {
-  std::array<std::array<char, 4>, 256> bytes{};
-  std::array<std::uint8_t, 256> size{};
-  std::array<bool, 256> plain{};  // the same byte in UTF-8: the printable ASCII
-  Utf8Table() {
-    for (int code = 0; code < 256; ++code) {
-      plain[static_cast<std::size_t>(code)] = code >= 0x20 && code < 0x7F;
-      std::string utf8;
-      AppendUtf8(utf8, Cp437ToUnicode(static_cast<std::uint8_t>(code)));
-      for (std::size_t k = 0; k < utf8.size(); ++k) bytes[static_cast<std::size_t>(code)][k] = utf8[k];
-      size[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(utf8.size());
-    }
-  }
-};
-
-// Code page 437 text in UTF-8. Runs of the codes below 128, which UTF-8
-// shares, are copied whole.
-void AppendCp437(std::string& text, std::string_view cp437) {
-  static const Utf8Table table;
-  std::size_t run = 0;
-  for (std::size_t k = 0; k < cp437.size(); ++k) {
-    const auto code = static_cast<std::uint8_t>(cp437[k]);
-    if (table.plain[code]) continue;
-    text.append(cp437.data() + run, k - run);
-    text.append(table.bytes[code].data(), table.size[code]);
-    run = k + 1;
-  }
-  text.append(cp437.data() + run, cp437.size() - run);
-}
-
 // One line without its trailing blanks, in UTF-8, and a line feed.
-void AppendLine(std::string& text, std::string_view cp437) {
+void AppendLine(std::string& text, std::string_view cp437, const StandIns& stand_ins) {
   const std::size_t end = cp437.find_last_not_of(' ');
-  AppendCp437(text, end == std::string_view::npos ? std::string_view() : cp437.substr(0, end + 1));
+  stand_ins.AppendUtf8(text, end == std::string_view::npos ? std::string_view() : cp437.substr(0, end + 1));
   text += '\n';
 }
 
 bool Blank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
 
 // Lines 1 to `count` of `lines`, without the blank lines at the end.
-void AppendJudgment(std::string& text, const std::string* lines, int count) {
+void AppendJudgment(std::string& text, const std::string* lines, int count, const StandIns& stand_ins) {
   int last = count;
   while (last > 0 && Blank(lines[last - 1])) --last;
-  for (int i = 0; i < last; ++i) AppendLine(text, lines[i]);
+  for (int i = 0; i < last; ++i) AppendLine(text, lines[i], stand_ins);
 }
 
 // Lines 1 to `count` of `lines` as paragraphs, one line each. A paragraph
 // ends where the next line is empty or indented, as the justification has it;
 // its lines are joined, and every run of blanks becomes one.
-void AppendParagraphs(std::string& text, const std::string* lines, int count) {
+void AppendParagraphs(std::string& text, const std::string* lines, int count, const StandIns& stand_ins) {
   std::string paragraph;  // code page 437, converted whole at its end
   paragraph.reserve(1024);
   auto end_paragraph = [&] {
     if (paragraph.empty()) return;
-    AppendCp437(text, paragraph);
+    stand_ins.AppendUtf8(text, paragraph);
     text += '\n';
     paragraph.clear();
   };
@@ -90,13 +58,19 @@ void AppendParagraphs(std::string& text, const std::string* lines, int count) {
   end_paragraph();
 }
 
+// The narrative's last line: the text may fill every line the composer had
+// room for.
+int NarrativeLastLine(const Composer& composer) {
+  return std::min<int>({composer.narrative_last_line, composer.line_limit, kComposerLines});
+}
+
 }  // namespace
 
-void AppendNarrative(std::string& text, const Composer& composer) {
+void AppendNarrative(std::string& text, const Composer& composer, const StandIns& stand_ins) {
   // Every line the text fills, not only the 16 the panel shows: long names
   // and subjects can take the narrative past line 16. The lines after its
   // last are left over from an older, longer judgment.
-  const int last = std::min<int>({composer.narrative_last_line, composer.line_limit, kComposerLines});
+  const int last = NarrativeLastLine(composer);
   // Kept from call to call, so that a class's judgments reuse the lines'
   // storage instead of allocating it for every pupil.
   static thread_local std::array<std::string, kComposerLines> shown;
@@ -105,19 +79,19 @@ void AppendNarrative(std::string& text, const Composer& composer) {
     line = composer.PanelLines(1, i);
     JustifyLine(line, i, composer, last);
   }
-  AppendJudgment(text, shown.data(), last);
+  AppendJudgment(text, shown.data(), last, stand_ins);
 }
 
-void AppendSynthetic(std::string& text, const Composer& composer) {
-  AppendJudgment(text, &composer.PanelLines(2, 1), kShownSyntheticLines);
+void AppendSynthetic(std::string& text, const Composer& composer, const StandIns& stand_ins) {
+  AppendJudgment(text, &composer.PanelLines(2, 1), kShownSyntheticLines, stand_ins);
 }
 
-void AppendPlainNarrative(std::string& text, const Composer& composer) {
-  AppendParagraphs(text, &composer.PanelLines(1, 1), std::min<int>(composer.narrative_last_line, kPanelLines));
+void AppendPlainNarrative(std::string& text, const Composer& composer, const StandIns& stand_ins) {
+  AppendParagraphs(text, &composer.PanelLines(1, 1), NarrativeLastLine(composer), stand_ins);
 }
 
-void AppendPlainSynthetic(std::string& text, const Composer& composer) {
-  AppendParagraphs(text, &composer.PanelLines(2, 1), kShownSyntheticLines);
+void AppendPlainSynthetic(std::string& text, const Composer& composer, const StandIns& stand_ins) {
+  AppendParagraphs(text, &composer.PanelLines(2, 1), kShownSyntheticLines, stand_ins);
 }
 
 }  // namespace giudizio

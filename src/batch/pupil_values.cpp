@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
+#include <vector>
 
-#include "console/cp437.h"
+#include "console/letters.h"
 #include "console/nfc.h"
 #include "console/utf8.h"
 
@@ -12,119 +14,199 @@ namespace giudizio {
 
 namespace {
 
-bool IsLetter(std::uint8_t code) {
-  return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || (code >= 128 && code <= 154) ||
-         (code >= 160 && code <= 165) || code == 225;  // ß
-}
+enum class Kind { kLetter, kDigit, kBlank, kJoin, kSign, kOther };
 
-// The small and capital pairs of code page 437's letters.
-constexpr std::uint8_t kPairs[][2] = {{135, 128}, {129, 154}, {130, 144}, {132, 142}, {134, 143},
-                                      {145, 146}, {148, 153}, {164, 165}};
-
-std::uint8_t Small(std::uint8_t code) {
-  if (code >= 'A' && code <= 'Z') return static_cast<std::uint8_t>(code + 32);
-  for (const auto& pair : kPairs)
-    if (code == pair[1]) return pair[0];
-  return code;
-}
-
-enum class Kind { kLetter, kBlank, kSign, kOther };
-
-struct Character {
-  Kind kind;
-  std::uint8_t code;  // in code page 437, for a letter or a sign
+// What a value may hold: names letters, blanks and the signs that join the
+// parts of a name; subjects also digits, parentheses, slashes and dots.
+struct Rules {
+  int length;
+  bool subject;
+  std::string_view allowed;  // for the message of a refused character
+  std::string_view start;    // for the message of a bad first character
 };
 
-// One character of a value. A capital that code page 437 lacks (À, È, Ì, Ò,
-// Ù, as registers write surnames in capitals) becomes its small letter, the
-// only form the screen can show. The typographic apostrophe that word
-// processors put in place of ' and the no-break space count as ' and a blank.
-Character Classify(char32_t ch) {
-  if (ch == U' ' || ch == U'\t' || ch == U'\u00A0') return {Kind::kBlank, ' '};
-  if (ch == U'\'' || ch == U'\u2019' || ch == U'\u02BC') return {Kind::kSign, '\''};
-  if (ch == U'-' || ch == U'\u2010' || ch == U'\u2011') return {Kind::kSign, '-'};
-  if (const auto code = UnicodeToCp437(ch); code && IsLetter(*code)) return {Kind::kLetter, *code};
-  // Latin-1's capitals lie 32 below their small letters (× excepted); Ÿ apart.
-  const char32_t lower = ch == U'\u0178' ? U'\u00FF' : ch >= U'\u00C0' && ch <= U'\u00DE' && ch != U'\u00D7' ? ch + 32 : ch;
-  if (const auto code = UnicodeToCp437(lower); lower != ch && code && IsLetter(*code)) return {Kind::kLetter, *code};
-  return {Kind::kOther, 0};
-}
+constexpr Rules kNameRules = {kBatchNameLength, false, "lettere di ogni alfabeto, spazi, apostrofi e trattini",
+                              "con una lettera"};
+constexpr Rules kSubjectRules = {kBatchSubjectLength, true,
+                                 "lettere di ogni alfabeto, cifre, spazi, apostrofi, trattini, parentesi, barre e punti",
+                                 "con una lettera o una cifra"};
 
-std::string Quoted(std::string_view utf8) { return "«" + std::string(utf8) + "»"; }
+// One character of a value: its code point (a letter's, or the sign it
+// stands for) and the combining marks after it.
+struct Piece {
+  Kind kind;
+  char32_t code_point;
+  std::string_view marks;
+};
+
+// The typographic apostrophe that word processors put in place of ' and the
+// no-break space count as ' and a blank.
+Piece Classify(char32_t ch, std::string_view marks, const Rules& rules) {
+  if (!marks.empty() && !IsLetter(ch)) return {Kind::kOther, ch, marks};
+  if (ch == U' ' || ch == U'\t' || ch == U'\u00A0') return {Kind::kBlank, U' ', {}};
+  if (ch == U'\'' || ch == U'\u2019' || ch == U'\u02BC') return {Kind::kJoin, U'\'', {}};
+  if (ch == U'-' || ch == U'\u2010' || ch == U'\u2011') return {Kind::kJoin, U'-', {}};
+  if (IsLetter(ch)) return {Kind::kLetter, ch, marks};
+  if (rules.subject && ch >= U'0' && ch <= U'9') return {Kind::kDigit, ch, {}};
+  if (rules.subject && (ch == U'(' || ch == U')' || ch == U'/' || ch == U'.')) return {Kind::kSign, ch, {}};
+  return {Kind::kOther, ch, marks};
+}
 
 // A refused character as a message shows it: «x», or U+000A for a control
-// character, which would break the message's line or show nothing.
-std::string Shown(std::optional<char32_t> ch, std::string_view bytes) {
-  if (ch && (*ch < 0x20 || *ch == 0x7F || (*ch >= 0x80 && *ch < 0xA0))) {
+// character or a lone combining mark, which would break the message's line,
+// show nothing or join the guillemet.
+std::string Shown(char32_t ch, std::string_view marks) {
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || IsCombiningMark(ch)) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string code = "U+00";
-    code += kHex[(*ch >> 4) & 0xF];
-    code += kHex[*ch & 0xF];
-    return code;
+    std::string code;
+    for (char32_t rest = ch; rest != 0 || code.size() < 4; rest >>= 4) code.insert(code.begin(), kHex[rest & 0xF]);
+    return "U+" + code;
   }
-  return Quoted(bytes);
+  std::string shown = "«";
+  AppendUtf8(shown, ch);
+  return shown + std::string(marks) + "»";
 }
 
-// The value's characters with the blanks trimmed and made single, each letter
-// passed through `letter_case` (the code and whether a word starts there).
-template <typename LetterCase>
-ValueResult Normalise(std::string_view utf8, int length, LetterCase letter_case) {
+// The value's characters, the blanks at the ends trimmed and runs of them
+// made one, or the message of what is wrong.
+std::optional<std::vector<Piece>> Pieces(std::string_view composed, const Rules& rules, std::string& error) {
+  std::vector<Piece> pieces;
+  bool blank_pending = false;
+  for (std::string_view rest = composed; !rest.empty();) {
+    const std::size_t length = CharacterLength(rest);
+    const Utf8Step step = DecodeUtf8(rest);
+    const std::string_view marks = rest.substr(step.used, length - step.used);
+    const Piece piece = Classify(*step.code_point, marks, rules);
+    rest.remove_prefix(length);
+    if (piece.kind == Kind::kOther) {
+      error = "il carattere " + Shown(piece.code_point, piece.marks) + " non è ammesso (si possono usare " +
+              std::string(rules.allowed) + ").";
+      return std::nullopt;
+    }
+    if (piece.kind == Kind::kBlank) {
+      blank_pending = !pieces.empty();
+      continue;
+    }
+    if (blank_pending) pieces.push_back({Kind::kBlank, U' ', {}});
+    blank_pending = false;
+    pieces.push_back(piece);
+  }
+  return pieces;
+}
+
+bool Capital(const Piece& piece) { return piece.kind == Kind::kLetter && IsCapitalLetter(piece.code_point); }
+
+// A capital sigma made small at the end of a word is the final ς, as Greek
+// writes it (Unicode's one-letter mapping gives σ everywhere).
+void FinalSigmas(std::vector<Piece>& pieces, const std::vector<char32_t>& as_written) {
+  for (std::size_t k = 1; k < pieces.size(); ++k) {
+    const bool word_end = k + 1 == pieces.size() || pieces[k + 1].kind != Kind::kLetter;
+    if (as_written[k] == U'\u03A3' && pieces[k].code_point == U'\u03C3' && pieces[k].marks.empty() && word_end &&
+        pieces[k - 1].kind == Kind::kLetter)
+      pieces[k].code_point = U'\u03C2';
+  }
+}
+
+// Names: each word, and each part after an apostrophe or a hyphen, with its
+// capital, the rest small.
+void NameCase(std::vector<Piece>& pieces) {
+  bool word_start = true;
+  for (Piece& piece : pieces) {
+    if (piece.kind == Kind::kLetter)
+      piece.code_point = word_start ? WordStartLetter(piece.code_point) : SmallLetter(piece.code_point);
+    word_start = piece.kind != Kind::kLetter;
+  }
+}
+
+// Subjects: small letters, as the judgment writes them inside a sentence
+// ("il libro di storia"), but a word all in capitals of a subject that is
+// not all in capitals is a short name (L2, TIC, CLIL) and stays.
+void SubjectCase(std::vector<Piece>& pieces) {
+  const bool all_capitals = std::none_of(pieces.begin(), pieces.end(), [](const Piece& piece) {
+    return piece.kind == Kind::kLetter && !IsCapitalLetter(piece.code_point);
+  });
+  auto in_word = [](const Piece& piece) { return piece.kind == Kind::kLetter || piece.kind == Kind::kDigit; };
+  for (auto word = pieces.begin(); word != pieces.end();) {
+    const auto end = std::find_if_not(word, pieces.end(), in_word);
+    const auto letters = std::count_if(word, end, [](const Piece& piece) { return piece.kind == Kind::kLetter; });
+    const bool short_name = !all_capitals && end - word >= 2 && letters > 0 && std::count_if(word, end, Capital) == letters;
+    for (auto piece = word; piece != end; ++piece)
+      if (!short_name && piece->kind == Kind::kLetter) piece->code_point = SmallLetter(piece->code_point);
+    word = end == pieces.end() ? end : end + 1;
+  }
+}
+
+ValueResult Normalise(std::string_view utf8, const Rules& rules) {
   ValueResult result;
   if (!DecodeUtf8Text(utf8)) {
     result.error = "il testo non è in UTF-8 valido.";
     return result;
   }
   // Composed first, so that an "e" followed by a combining grave accent is
-  // the one letter "è" that code page 437 holds.
+  // the one letter "è", one character and one column.
   const std::string composed = NormaliseNfc(utf8);
-  std::string_view rest = composed;
-  std::string& text = result.cp437;
-  bool blank_pending = false;
-  while (!rest.empty()) {
-    const Utf8Step step = DecodeUtf8(rest);
-    const Character c = step.code_point ? Classify(*step.code_point) : Character{Kind::kOther, 0};
-    if (c.kind == Kind::kOther) {
-      result.cp437.clear();
-      result.error = "il carattere " + Shown(step.code_point, rest.substr(0, step.used)) +
-                     " non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e trattini).";
-      return result;
-    }
-    rest.remove_prefix(step.used);
-    if (c.kind == Kind::kBlank) {
-      blank_pending = !text.empty();
-      continue;
-    }
-    if (blank_pending) text += ' ';
-    blank_pending = false;
-    const bool word_start = text.empty() || text.back() == ' ' || text.back() == '\'' || text.back() == '-';
-    text += static_cast<char>(c.kind == Kind::kLetter ? letter_case(c.code, word_start) : c.code);
-  }
-  if (text.empty()) {
+  std::optional<std::vector<Piece>> pieces = Pieces(composed, rules, result.error);
+  if (!pieces) return result;
+  if (pieces->empty()) {
     result.error = "il valore è vuoto.";
-  } else if (static_cast<int>(text.size()) > length) {
-    result.error = "il valore è troppo lungo (al massimo " + std::to_string(length) + " caratteri).";
-  } else if (text.front() == '\'' || text.front() == '-') {
-    // A name starts with a letter; a cell starting with "-" would also read
-    // as a formula in a spreadsheet.
-    result.error = "il valore deve cominciare con una lettera.";
+    return result;
   }
-  if (!result.error.empty()) result.cp437.clear();
+  if (static_cast<int>(pieces->size()) > rules.length) {
+    result.error = "il valore è troppo lungo (" + std::to_string(pieces->size()) + " caratteri, al massimo " +
+                   std::to_string(rules.length) + ").";
+    return result;
+  }
+  // A name starts with a letter, a subject with a letter or a digit; a cell
+  // starting with "-" would also read as a formula in a spreadsheet.
+  const Kind first = pieces->front().kind;
+  if (first != Kind::kLetter && !(rules.subject && first == Kind::kDigit)) {
+    result.error = "il valore deve cominciare " + std::string(rules.start) + ".";
+    return result;
+  }
+  std::vector<char32_t> as_written;
+  for (const Piece& piece : *pieces) as_written.push_back(piece.code_point);
+  if (rules.subject) {
+    SubjectCase(*pieces);
+  } else {
+    NameCase(*pieces);
+  }
+  FinalSigmas(*pieces, as_written);
+  for (const Piece& piece : *pieces) {
+    AppendUtf8(result.text, piece.code_point);
+    result.text += piece.marks;
+  }
+  // A capital and its small letter may compose otherwise with the marks.
+  result.text = NormaliseNfc(result.text);
   return result;
+}
+
+std::string Coded(std::string_view utf8, StandIns& stand_ins) {
+  std::string cp437;
+  for (std::string_view rest = utf8; !rest.empty();) {
+    const std::size_t length = CharacterLength(rest);
+    const std::optional<std::uint8_t> code = stand_ins.CodeOf(rest.substr(0, length));
+    // Values within their lengths need at most 140 stand-ins of the 152.
+    if (!code) throw std::length_error("a pupil's values hold more different characters than there are stand-ins");
+    cp437 += static_cast<char>(*code);
+    rest.remove_prefix(length);
+  }
+  return cp437;
 }
 
 }  // namespace
 
-ValueResult BatchName(std::string_view utf8) {
-  // As the field gives it: a small a to z at the start of a word becomes a
-  // capital, an accented letter there stays as written; the rest is small.
-  return Normalise(utf8, kBatchNameLength, [](std::uint8_t code, bool word_start) -> std::uint8_t {
-    if (!word_start) return Small(code);
-    return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 32) : code;
-  });
+ValueResult BatchName(std::string_view utf8) { return Normalise(utf8, kNameRules); }
+
+ValueResult BatchSubject(std::string_view utf8) { return Normalise(utf8, kSubjectRules); }
+
+int ValueLength(std::string_view utf8) {
+  int n = 0;
+  for (std::string_view rest = utf8; !rest.empty(); ++n) rest.remove_prefix(CharacterLength(rest));
+  return n;
 }
 
-ValueResult BatchSubject(std::string_view utf8) {
-  return Normalise(utf8, kBatchSubjectLength, [](std::uint8_t code, bool) { return Small(code); });
+StudentRecord ComposerRecord(const StudentRecord& utf8, StandIns& stand_ins) {
+  return {Coded(utf8.first_name, stand_ins), Coded(utf8.surname, stand_ins), utf8.sex, Coded(utf8.subject, stand_ins)};
 }
 
 ValueResult BatchSex(std::string_view utf8) {
@@ -136,15 +218,15 @@ ValueResult BatchSex(std::string_view utf8) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   ValueResult result;
   if (word == "m" || word == "maschio" || word == "male") {
-    result.cp437 = "m";
+    result.text = "m";
   } else if (word == "f" || word == "femmina" || word == "female") {
-    result.cp437 = "f";
+    result.text = "f";
   } else if (word.empty()) {
     result.error = "il valore è vuoto (m oppure f).";
   } else if (std::any_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
     result.error = "il valore dev'essere m oppure f.";
   } else {
-    result.error = "il valore dev'essere m oppure f, non " + Quoted(trimmed) + ".";
+    result.error = "il valore dev'essere m oppure f, non «" + std::string(trimmed) + "».";
   }
   return result;
 }

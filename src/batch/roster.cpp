@@ -183,7 +183,7 @@ class RosterReader {
         refused_value_ = true;
         problems.push_back(std::string(label) + ": " + result.error);
       } else {
-        into = result.cp437;
+        into = result.text;
       }
     };
     if (!Has(Column::kFirstName) && !Has(Column::kSurname)) {
@@ -236,7 +236,7 @@ class RosterReader {
       if (!default_subject_->error.empty())
         return "manca la materia, e quella di --subject non va: " + default_subject_->error;
     }
-    into = default_subject_->cp437;
+    into = default_subject_->text;
     if (!default_subject_->error.empty()) left_out_ = true;
     return {};
   }

@@ -26,7 +26,7 @@ inline constexpr std::size_t kRosterListedBadLines = 20;
 
 struct RosterPupil {
   std::size_t line = 0;  // the roster line the pupil comes from
-  StudentRecord student;  // code page 437, in the batch form; sex and subject may be empty when not needed
+  StudentRecord student;  // UTF-8, in the batch form; sex and subject may be empty when not needed
   // The pupil's cells as the roster holds them (UTF-8), one for each of the
   // roster's columns, so that what is written can carry them back.
   std::vector<std::string> cells;

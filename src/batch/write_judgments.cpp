@@ -5,6 +5,7 @@
 
 #include "batch/class_output.h"
 #include "batch/judgment_text.h"
+#include "batch/pupil_values.h"
 #include "compose/narrative.h"
 #include "compose/synthetic.h"
 
@@ -21,23 +22,27 @@ void ComposeJudgments(const BatchOutput& output, const std::vector<RosterPupil>&
                       IndexSource& random, const JudgmentSink& add) {
   const bool panel = WantsPanelForm(output), plain = WantsPlainForm(output);
   Composer composer;
+  composer.line_limit = kComposerLines;  // written out whole, however long the values
   SyntheticVariables synthetic;
+  StandIns stand_ins;
   PupilJudgments judgments;
   for (const RosterPupil& pupil : pupils) {
+    stand_ins.Clear();
+    const StudentRecord coded = ComposerRecord(pupil.student, stand_ins);
     for (std::uint64_t round = 0; round < output.count; ++round) {
       judgments.narrative.clear();
       judgments.synthetic.clear();
       judgments.plain_narrative.clear();
       judgments.plain_synthetic.clear();
       if (output.narrative) {
-        ComposeNarrativeText(composer, lists, pupil.student, random);
-        if (panel) AppendNarrative(judgments.narrative, composer);
-        if (plain) AppendPlainNarrative(judgments.plain_narrative, composer);
+        ComposeNarrativeText(composer, lists, coded, random);
+        if (panel) AppendNarrative(judgments.narrative, composer, stand_ins);
+        if (plain) AppendPlainNarrative(judgments.plain_narrative, composer, stand_ins);
       }
       if (output.synthetic) {
-        ComposeSyntheticText(composer, synthetic, lists, pupil.student, random);
-        if (panel) AppendSynthetic(judgments.synthetic, composer);
-        if (plain) AppendPlainSynthetic(judgments.plain_synthetic, composer);
+        ComposeSyntheticText(composer, synthetic, lists, coded, random);
+        if (panel) AppendSynthetic(judgments.synthetic, composer, stand_ins);
+        if (plain) AppendPlainSynthetic(judgments.plain_synthetic, composer, stand_ins);
       }
       if (!add(pupil, static_cast<std::size_t>(round), judgments)) return;
     }

@@ -85,6 +85,11 @@ std::string StandIns::ToUtf8(std::string_view cp437) const {
   return out;
 }
 
+const StandIns& NoStandIns() {
+  static const StandIns none;
+  return none;
+}
+
 void StandIns::Clear() {
   for (const std::uint8_t code : taken_) meaning_[code].clear();
   taken_.clear();

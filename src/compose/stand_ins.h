@@ -49,4 +49,7 @@ class StandIns {
   std::vector<std::uint8_t> taken_;       // the codes taken, in order
 };
 
+// A StandIns that has taken nothing: code page 437 as it is.
+const StandIns& NoStandIns();
+
 }  // namespace giudizio

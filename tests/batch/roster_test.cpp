@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
 
 namespace giudizio {
 namespace {
@@ -21,8 +20,8 @@ std::vector<std::string> Pupils(std::string_view bytes, RosterNeeds needs = {}) 
   if (!roster.errors.empty()) return roster.errors;
   std::vector<std::string> pupils;
   for (const RosterPupil& p : roster.pupils)
-    pupils.push_back(Cp437ToUtf8(p.student.first_name) + "|" + Cp437ToUtf8(p.student.surname) + "|" +
-                     p.student.sex + "|" + Cp437ToUtf8(p.student.subject) + "@" + std::to_string(p.line));
+    pupils.push_back(p.student.first_name + "|" + p.student.surname + "|" + p.student.sex + "|" + p.student.subject +
+                     "@" + std::to_string(p.line));
   return pupils;
 }
 

@@ -23,7 +23,6 @@
 #include "batch_native/class_roster.h"
 #include "batch_native/roster_file.h"
 #include "batch_native/xlsx_output.h"
-#include "console/cp437.h"
 #include "console/errors.h"
 
 namespace giudizio {
@@ -70,8 +69,7 @@ bool Pupils(const PrintOptions& options, std::istream& in, std::ostream& err, Ro
     const StudentRecord& student = options.student;
     roster.columns = {"nome", "cognome", "sesso", "materia"};
     roster.pupils.push_back({1, student,
-                             {Cp437ToUtf8(student.first_name), Cp437ToUtf8(student.surname), student.sex,
-                              Cp437ToUtf8(student.subject)}});
+                             {student.first_name, student.surname, student.sex, student.subject}});
     return true;
   }
   const RosterBytes bytes = LoadRosterBytes(*options.class_file, in);
@@ -117,7 +115,7 @@ std::string Stem(const std::string& path) {
 
 std::string Title(const PrintOptions& options, const StudentRecord& first) {
   if (options.title) return *options.title;
-  if (!options.class_file) return "Giudizi di " + Cp437ToUtf8(first.first_name + " " + first.surname);
+  if (!options.class_file) return "Giudizi di " + first.first_name + " " + first.surname;
   if (*options.class_file == "-") return "Giudizi della classe";
   return Stem(*options.class_file);
 }

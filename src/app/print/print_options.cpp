@@ -28,10 +28,10 @@ constexpr std::string_view kHelp =
     "programma; con --class si ottiene un giudizio per ogni alunno di una classe.\n"
     "\n"
     "Opzioni:\n"
-    "  --first-name NOME   il nome dell'alunno (al massimo 21 caratteri)\n"
-    "  --surname COGNOME   il cognome dell'alunno (al massimo 21 caratteri)\n"
+    "  --first-name NOME   il nome dell'alunno (al massimo 40 caratteri)\n"
+    "  --surname COGNOME   il cognome dell'alunno (al massimo 40 caratteri)\n"
     "  --sex m|f           il sesso dell'alunno: m (maschio) oppure f (femmina)\n"
-    "  --subject MATERIA   la materia (al massimo 30 caratteri); con --class vale\n"
+    "  --subject MATERIA   la materia (al massimo 60 caratteri); con --class vale\n"
     "                      per gli alunni che nell'elenco non hanno la materia;\n"
     "                      è controllata solo dove un giudizio la usa\n"
     "  --class ELENCO      l'elenco della classe, un file CSV, .xlsx o .ods (- per\n"
@@ -62,13 +62,15 @@ constexpr std::string_view kHelp =
     "prima del sintetico. Tra un giudizio e l'altro c'è una riga vuota.\n"
     "Il sesso e la materia servono solo per il giudizio sapientoso.\n"
     "\n"
-    "Nomi e materie si scrivono come nei registri: lettere, anche accentate,\n"
-    "spazi, apostrofi e trattini (D'Amico, Anna-Maria, storia dell'arte). Ogni\n"
-    "parola, e ogni parte dopo un apostrofo o un trattino, prende l'iniziale\n"
-    "maiuscola (ROSSI diventa Rossi); la materia è scritta in minuscolo; gli\n"
-    "spazi in più sono tolti. Un valore con cifre o altri segni, o troppo lungo,\n"
-    "è un errore. Il valore si può scrivere anche attaccato all'opzione:\n"
-    "--surname=Rossi.\n"
+    "Nomi e materie si scrivono come nei registri, con le lettere di ogni\n"
+    "alfabeto (Ștefan, Łukasz, Nguyễn), spazi, apostrofi e trattini (D'Amico,\n"
+    "Anna-Maria); le materie anche con cifre, parentesi, barre e punti (Lingua\n"
+    "inglese - L2, Religione cattolica/Attività alternativa). Ogni parola di un\n"
+    "nome, e ogni parte dopo un apostrofo o un trattino, prende l'iniziale\n"
+    "maiuscola (ROSSI diventa Rossi, ÈRCOLI Èrcoli); la materia è scritta in\n"
+    "minuscolo, tranne le sigle in maiuscolo (L2, CLIL); gli spazi in più sono\n"
+    "tolti. Un valore con altri segni, o troppo lungo, è un errore. Il valore si\n"
+    "può scrivere anche attaccato all'opzione: --surname=Rossi.\n"
     "\n"
     "L'elenco della classe è un file CSV come lo salva un foglio di calcolo o lo\n"
     "esporta il registro elettronico, in UTF-8, UTF-16 o nella codifica di\n"
@@ -177,7 +179,7 @@ bool StoreValue(std::string_view option, std::string_view value, ValueResult (*r
     error = std::string(option) + ": " + result.error;
     return false;
   }
-  into = result.cp437;
+  into = result.text;
   return true;
 }
 
@@ -207,7 +209,7 @@ bool Store(const ValueOption& option, std::string_view value, PrintOptions& opti
         error = "--sex: il valore dev'essere m oppure f, non " + Quoted(value) + ".";
         return false;
       }
-      options.student.sex = sex.cp437;
+      options.student.sex = sex.text;
       return true;
     }
     case Field::kCount: {

@@ -17,7 +17,7 @@ namespace giudizio {
 inline constexpr std::uint32_t kMaxSeed = 0xFFFFFF;
 
 struct PrintOptions {
-  StudentRecord student;  // in code page 437, in the batch form (one pupil)
+  StudentRecord student;  // in UTF-8, in the batch form (one pupil)
   std::optional<std::string> subject;  // --subject as given (UTF-8): with --class, for pupils without one
   bool narrative = true;
   bool synthetic = true;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/pupil_values.h"
 #include "compose/narrative.h"
 #include "compose/synthetic.h"
 #include "console/console.h"
@@ -39,7 +40,7 @@ Outcome Print(std::vector<std::string> arguments, const std::string& input = "",
 const std::vector<std::string> kPupil = {"--print", "--first-name", "tizia", "--surname", "CAIO", "--sex", "F",
                                          "--subject", "Storia"};
 
-std::size_t Cp437Length(const std::string& utf8) { return Utf8ToCp437(utf8).value_or(utf8).size(); }
+std::size_t Columns(const std::string& utf8) { return static_cast<std::size_t>(ValueLength(utf8)); }
 
 std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more) {
   arguments.insert(arguments.end(), more.begin(), more.end());
@@ -195,15 +196,20 @@ TEST(PrintMode, WrongOptionsAreRefusedWithAMessageAndStatusTwo) {
        "--sex: il valore dev'essere m oppure f, non «x»"},
       {{"--print", "--first-name", "Mario2", "--surname", "Rossi", "--sex", "m", "--subject", "storia"},
        "--first-name: il carattere «2» non è ammesso"},
-      {{"--print", "--first-name", "Mario", "--surname", "Abcdefghijklmnopqrstuv", "--sex", "m", "--subject", "st"},
-       "--surname: il valore è troppo lungo (al massimo 21 caratteri)"},
+      {{"--print", "--first-name", "Mario", "--surname", "Abcdefghijklmnopqrstuvwxyz Łłłłłłłłłłłłłł", "--sex", "m",
+        "--subject", "st"},
+       "--surname: il valore è troppo lungo (41 caratteri, al massimo 40)"},
       {{"--print", "--first-name", "Mario", "--surname", "Rossi", "--sex", "m", "--subject",
-        "lingua e letteratura italianaaa"},
-       "--subject: il valore è troppo lungo (al massimo 30 caratteri)"},
+        "lingua e letteratura italiana, storia e geografia, matematica"},
+       "--subject: il carattere «,» non è ammesso (si possono usare lettere di ogni alfabeto, cifre, spazi, "
+       "apostrofi, trattini, parentesi, barre e punti)"},
+      {{"--print", "--first-name", "Mario", "--surname", "Rossi", "--sex", "m", "--subject",
+        "lingua e letteratura italiana / storia e geografia / matematica"},
+       "--subject: il valore è troppo lungo (63 caratteri, al massimo 60)"},
       {{"--print", "--first-name", "Mario", "--surname", "-Rossi", "--sex", "m", "--subject", "storia"},
        "--surname: il valore deve cominciare con una lettera"},
       {{"--print", "--first-name", "Mario", "--surname", "Ro$$i", "--sex", "m", "--subject", "storia"},
-       "--surname: il carattere «$» non è ammesso (si possono usare lettere, anche accentate, spazi, apostrofi e "
+       "--surname: il carattere «$» non è ammesso (si possono usare lettere di ogni alfabeto, spazi, apostrofi e "
        "trattini)"},
       {With(kPupil, {"--seed", "16777216"}), "--seed: il valore dev'essere un numero intero da 0 a 16.777.215, non "
                                               "«16777216»"},
@@ -227,8 +233,8 @@ TEST(PrintMode, WrongOptionsAreRefusedWithAMessageAndStatusTwo) {
        "--first-name: il valore è vuoto"},
       {{"--print", "--first-name=", "--surname", "Rossi", "--sex", "m", "--subject", "storia"},
        "--first-name: il valore è vuoto"},
-      {{"--print", "--first-name", "Łukasz", "--surname", "Rossi", "--sex", "m", "--subject", "storia"},
-       "--first-name: il carattere «Ł» non è ammesso"},
+      {{"--print", "--first-name", "Łukasz€", "--surname", "Rossi", "--sex", "m", "--subject", "storia"},
+       "--first-name: il carattere «€» non è ammesso"},
       {{"--print", "--first-name", "Mario\xFF", "--surname", "Rossi", "--sex", "m", "--subject", "storia"},
        "--first-name: il testo non è in UTF-8 valido"},
       {With(kPupil, {"--colour"}), "opzione sconosciuta: «--colour»"},
@@ -272,12 +278,13 @@ std::string Prose(const std::string& text) {
 }
 
 TEST(PrintMode, TheLongestValuesFitBothPanelsAndNothingIsLost) {
-  // 21-character names, one with an apostrophe, and a 30-character subject
-  // without a blank: every line within its panel's width, every narrative
-  // whole to its full stop (past the 16 lines the screen shows, when it needs
-  // them), every name and the subject in full.
-  const std::string first = "Abcdefghij Klmnopqrst", surname = "Dell'Abcdefghijklmnop";
-  const std::string subject = "abcdefghijklmnopqrstuvwxyzabcd";
+  // 40-character names in letters of many alphabets, one with an
+  // apostrophe, and a 60-character subject without a blank: every line within
+  // its panel's width, every narrative whole to its full stop (past the 16
+  // lines the screen shows, when it needs them), every name and the subject
+  // in full.
+  const std::string first = "Ștefan Łukasz Nguyễn Văn Ólafur Zoë Anăa", surname = "Dell'Ñañez Çelik Wójcik Munteanu Ăăăăăăă";
+  const std::string subject = "abcdefghijklmnopqrstuvwxyzàèéìòùłżźćńśąęőűøåæœşţșțăâîąęěščřž";
   for (const char* sex : {"m", "f"}) {
     const Outcome run = Print({"--print", "--first-name", first, "--surname", surname, "--sex", sex, "--subject",
                                subject, "--count", "400"});
@@ -296,17 +303,20 @@ TEST(PrintMode, TheLongestValuesFitBothPanelsAndNothingIsLost) {
       ++synthetics;
       std::size_t lines = 0;
       std::istringstream narrative_lines(narrative);
-      for (std::string line; std::getline(narrative_lines, line); ++lines) EXPECT_LE(Cp437Length(line), 46u) << line;
+      for (std::string line; std::getline(narrative_lines, line); ++lines) EXPECT_LE(Columns(line), 46u) << line;
       if (lines > 16) ++longer_than_the_panel;
       EXPECT_THAT(narrative, ::testing::EndsWith(".\n"));
       const std::string prose = Prose(narrative);
       EXPECT_THAT(prose, HasSubstr("Ah, " + surname + ", " + surname + "!"));
       EXPECT_THAT(prose, HasSubstr("«" + first + ", "));
-      EXPECT_THAT(prose, HasSubstr(subject + "?»"));
+      // A subject longer than a line goes on at the start of the next.
+      std::string unbroken = prose;
+      std::erase(unbroken, ' ');
+      EXPECT_THAT(unbroken, HasSubstr(subject + "?»"));
       EXPECT_THAT(prose, HasSubstr("capii che " + first + " " + surname + " "));
       std::istringstream rhyme_lines(rhyme);
-      for (std::string line; std::getline(rhyme_lines, line);) EXPECT_LE(Cp437Length(line), 22u) << line;
-      EXPECT_THAT(rhyme, HasSubstr("\n" + first + "\n"));
+      for (std::string line; std::getline(rhyme_lines, line);) EXPECT_LE(Columns(line), 22u) << line;
+      EXPECT_THAT(Prose(rhyme), HasSubstr(first + " " + surname.substr(0, 5)));
       EXPECT_THAT(rhyme, ::testing::EndsWith(".\n"));
     }
     EXPECT_EQ(narratives, 400u);

@@ -60,17 +60,17 @@ TEST(Roster, EveryBadLineIsReportedAndNothingIsWritten) {
       {header + "Anna\n", {"stdin:2: manca il cognome.", "stdin:2: manca il sesso (m oppure f), che serve per il giudizio sapientoso.",
                            "stdin:2: manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject)."}},
       {header + good + "Anna;Bianchi;x;storia\n", {"stdin:3: sesso: il valore dev'essere m oppure f, non «x»."}},
-      {header + "Anna;Bianchi;f;storia2\n", {"stdin:2: materia: il carattere «2» non è ammesso (si possono usare "
-                                             "lettere, anche accentate, spazi, apostrofi e trattini)."}},
-      {header + "Anna;Abcdefghijklmnopqrstuv;f;storia\n",
-       {"stdin:2: cognome: il valore è troppo lungo (al massimo 21 caratteri)."}},
+      {header + "Anna2;Bianchi;f;storia\n", {"stdin:2: nome: il carattere «2» non è ammesso (si possono usare "
+                                             "lettere di ogni alfabeto, spazi, apostrofi e trattini)."}},
+      {header + "Anna;Abcdefghijklmnopqrstuv Wxyzabcdefghijklmn;f;storia\n",
+       {"stdin:2: cognome: il valore è troppo lungo (41 caratteri, al massimo 40)."}},
       {header + "Anna;Bianchi;f;storia;latino\n", {"stdin:2: la riga ha 5 campi, troppi: l'intestazione ne ha 4."}},
       {"Anna;Bianchi;f;storia;latino\n", {"stdin:1: la riga ha 5 campi, troppi: al massimo 4 (nome, cognome, sesso, materia)."}},
       {header + good + "\"Anna;Bianchi;f;storia\n" + good,
        {"stdin:3: le virgolette aperte alla riga 3 non sono mai chiuse."}},
       {header + "Anna;Bianchi;f;\"storia; geografia\"\n",
-       {"stdin:2: materia: il carattere «;» non è ammesso (si possono usare lettere, anche accentate, spazi, "
-        "apostrofi e trattini)."}},
+       {"stdin:2: materia: il carattere «;» non è ammesso (si possono usare lettere di ogni alfabeto, cifre, "
+        "spazi, apostrofi, trattini, parentesi, barre e punti)."}},
       {header + "\"Anna\"x;Bianchi;f;storia\n",
        {"stdin:2: dopo le virgolette che chiudono un campo ci dev'essere il separatore."}},
       {"nome;sesso;materia\n" + good, {"stdin:1: manca la colonna del cognome (cognome o surname)."}},
@@ -79,9 +79,9 @@ TEST(Roster, EveryBadLineIsReportedAndNothingIsWritten) {
       {"nome;cognome;sesso;materia;nome\n" + good, {"stdin:1: la colonna «nome» compare due volte nell'intestazione."}},
       {"", {"stdin: l'elenco non ha nessun alunno."}},
       {header + "\n;;;\n", {"stdin: l'elenco non ha nessun alunno."}},
-      {header + "Anna;Bianchi;f;storia\nLuca;Verdi;m;st0ria\n;;m;\nSara;Neri;femmina;latino\n",
-       {"stdin:3: materia: il carattere «0» non è ammesso (si possono usare lettere, anche accentate, spazi, "
-        "apostrofi e trattini).",
+      {header + "Anna;Bianchi;f;storia\nLuca;Verdi;m;st*ria\n;;m;\nSara;Neri;femmina;latino\n",
+       {"stdin:3: materia: il carattere «*» non è ammesso (si possono usare lettere di ogni alfabeto, cifre, "
+        "spazi, apostrofi, trattini, parentesi, barre e punti).",
         "stdin:4: manca il nome.", "stdin:4: manca il cognome.",
         "stdin:4: manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject)."}},
   };
