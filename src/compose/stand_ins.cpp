@@ -11,10 +11,13 @@ namespace {
 // The letters and signs beyond ASCII that the fixed texts and the word lists
 // use: they stay themselves, so a pupil's à is the à the rhyme and the texts
 // know.
-constexpr std::string_view kOwnLetters = "àèéìòù«»"_cp;
+constexpr std::array<std::uint8_t, 8> kOwnLetters = {130, 133, 138, 141, 149, 151, 174, 175};  // é à è ì ò ù « »
 
 constexpr bool IsOwn(std::uint8_t code) {
-  return (code >= 0x20 && code < 0x7F) || kOwnLetters.find(static_cast<char>(code)) != std::string_view::npos;
+  if (code >= 0x20 && code < 0x7F) return true;
+  for (const std::uint8_t own : kOwnLetters)
+    if (code == own) return true;
+  return false;
 }
 
 // The stand-ins' codes, the upper half first.

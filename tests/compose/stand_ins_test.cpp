@@ -61,8 +61,8 @@ TEST(StandIns, TheJudgmentsOwnLettersStayEveryOtherCharacterGetsACodeOfItsOwn) {
   StandIns stand_ins;
   EXPECT_EQ(stand_ins.CodeOf("a"), 'a');
   EXPECT_EQ(stand_ins.CodeOf("'"), '\'');
-  EXPECT_EQ(stand_ins.CodeOf("è"), 138);
-  EXPECT_EQ(stand_ins.CodeOf("«"), 174);
+  for (const std::string_view own : {"à", "è", "é", "ì", "ò", "ù", "«", "»"})
+    EXPECT_EQ(stand_ins.CodeOf(own), static_cast<std::uint8_t>(Cp(own)[0])) << own;
   const auto s_comma = stand_ins.CodeOf("Ș");
   const auto l_stroke = stand_ins.CodeOf("Ł");
   const auto u_umlaut = stand_ins.CodeOf("ü");  // in code page 437, but no text of the judgments has it
