@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "batch/roster.h"
-#include "console/cp437.h"
 
 namespace giudizio {
 namespace {
@@ -23,8 +22,8 @@ std::vector<std::string> Shown(const Roster& roster) {
   if (!roster.errors.empty()) return roster.errors;
   std::vector<std::string> pupils;
   for (const RosterPupil& p : roster.pupils)
-    pupils.push_back(Cp437ToUtf8(p.student.first_name) + "|" + Cp437ToUtf8(p.student.surname) + "|" +
-                     p.student.sex + "|" + Cp437ToUtf8(p.student.subject) + "@" + std::to_string(p.line));
+    pupils.push_back(p.student.first_name + "|" + p.student.surname + "|" + p.student.sex + "|" + p.student.subject +
+                     "@" + std::to_string(p.line));
   return pupils;
 }
 

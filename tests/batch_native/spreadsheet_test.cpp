@@ -10,7 +10,6 @@
 
 #include "batch_native/class_roster.h"
 #include "batch_native/spreadsheet_reader.h"
-#include "console/cp437.h"
 
 namespace giudizio {
 namespace {
@@ -43,8 +42,8 @@ std::vector<std::string> Pupils(const Roster& roster) {
   if (!roster.errors.empty()) return roster.errors;
   std::vector<std::string> pupils;
   for (const RosterPupil& p : roster.pupils)
-    pupils.push_back(Cp437ToUtf8(p.student.first_name) + "|" + Cp437ToUtf8(p.student.surname) + "|" +
-                     p.student.sex + "|" + Cp437ToUtf8(p.student.subject) + "@" + std::to_string(p.line));
+    pupils.push_back(p.student.first_name + "|" + p.student.surname + "|" + p.student.sex + "|" + p.student.subject +
+                     "@" + std::to_string(p.line));
   return pupils;
 }
 
