@@ -298,6 +298,8 @@ class Output(unittest.TestCase):
         self.assertEqual(piped.returncode, 1)
         self.assertIn("non riesco a scrivere i giudizi sull'uscita standard", piped.stderr.decode())
 
+    @unittest.skipIf(os.environ.get("GIUDIZIO_SANITIZE") == "ON",
+                     "the sanitizers reserve more address space than the limit")
     def test_running_out_of_memory_writes_nothing_and_ends_with_70(self):
         # A class of 90,000 under a 32 MiB address space: the program itself
         # starts within it (a pupil alone is written), the class does not fit.
