@@ -278,7 +278,9 @@ class Signals(unittest.TestCase):
         self.addCleanup(t.close)
         reach(t, "main loop")
         t.close()  # the tmux server ends: the pane's terminal is gone
-        deadline = time.monotonic() + 10
+        # A minute, as every wait of these tests: a sanitizer build on a busy
+        # machine takes seconds to give the terminal back.
+        deadline = time.monotonic() + 60
         while not os.path.exists(status):
             self.assertLess(time.monotonic(), deadline, "the program did not end")
             time.sleep(0.05)
