@@ -12,7 +12,8 @@ Runs the release build of giudizio as a user does, under a pseudo-terminal of
   `giudizio --version` (exec to exit, under the same pty), the floor of any
   start of the process: loading its libraries;
 - peak resident memory of a whole session: the program's own high-water mark
-  (VmHWM in /proc/PID/status, read through the session up to its end). Not
+  (VmHWM in /proc/PID/status, read through the session up to its end), in
+  the session with the real clock (the other has libfaketime loaded). Not
   wait4's ru_maxrss, which also counts the forked Python process before its
   exec (about 12 MiB here, whatever the program does); GNU time, whose forked
   child is small, measures nearly the same as VmHWM;
@@ -551,7 +552,8 @@ def print_table(startup, real, frozen, budgets, print_rate, class_figures, windo
     row("start-up: exec to first byte (median of %d)" % STARTS, beside_version(startup["first_byte_ms"]), "", True)
     row("start-up: exec to the title's first frame (median of %d)" % STARTS,
         beside_version(startup["first_frame_ms"]), "< 10 ms", startup["first_frame_ms"] < 10)
-    rss_mib = max(real["peak_rss_kib"], frozen["peak_rss_kib"]) / 1024
+    # The session with the real clock: the frozen one has libfaketime loaded too.
+    rss_mib = real["peak_rss_kib"] / 1024
     row("peak resident memory (whole session, VmHWM)", "%.1f MiB" % rss_mib, "< 8 MiB", rss_mib < 8)
 
     for name in ("1", "2", "Esc", "C"):
