@@ -175,8 +175,10 @@ ValueResult Normalise(std::string_view utf8, const Rules& rules) {
     AppendUtf8(result.text, piece.code_point);
     result.text += piece.marks;
   }
-  // A capital and its small letter may compose otherwise with the marks.
-  result.text = NormaliseNfc(result.text);
+  // A capital and its small letter may compose otherwise with the marks
+  // after them; a letter alone keeps its composed form in either case.
+  if (std::any_of(pieces->begin(), pieces->end(), [](const Piece& piece) { return !piece.marks.empty(); }))
+    result.text = NormaliseNfc(result.text);
   return result;
 }
 

@@ -33,10 +33,15 @@ constexpr std::array<std::uint8_t, kStandInCodes> kCodes = [] {
 // Each code as code page 437 shows it, made once: the conversion is the hot
 // path of a long run.
 struct Utf8Table {
-  std::array<std::string, 256> text;
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<std::uint8_t, 256> size{};
   Utf8Table() {
-    for (int code = 0; code < 256; ++code)
-      AppendUtf8(text[static_cast<std::size_t>(code)], Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    for (int code = 0; code < 256; ++code) {
+      std::string utf8;
+      AppendUtf8(utf8, Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+      for (std::size_t k = 0; k < utf8.size(); ++k) bytes[static_cast<std::size_t>(code)][k] = utf8[k];
+      size[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(utf8.size());
+    }
   }
 };
 
@@ -50,6 +55,8 @@ const Utf8Table& Table() {
 bool IsStandInCode(std::uint8_t code) { return code != 0 && !IsOwn(code); }
 
 std::optional<std::uint8_t> StandIns::CodeOf(std::string_view character) {
+  if (character.size() == 1 && character[0] >= 0x20 && character[0] < 0x7F)
+    return static_cast<std::uint8_t>(character[0]);
   if (character.empty()) return std::nullopt;
   for (std::string_view rest = character; !rest.empty();) {
     const Utf8Step step = DecodeUtf8(rest);
@@ -76,7 +83,11 @@ void StandIns::AppendUtf8(std::string& out, std::string_view cp437) const {
     const auto code = static_cast<std::uint8_t>(cp437[k]);
     if (code >= 0x20 && code < 0x7F) continue;
     out.append(cp437.data() + run, k - run);
-    out += meaning_[code].empty() ? table.text[code] : meaning_[code];
+    if (meaning_[code].empty()) {
+      out.append(table.bytes[code].data(), table.size[code]);
+    } else {
+      out += meaning_[code];
+    }
     run = k + 1;
   }
   out.append(cp437.data() + run, cp437.size() - run);
