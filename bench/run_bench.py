@@ -97,6 +97,7 @@ class PtyProgram:
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
         env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
         env.update({"TERM": "xterm-256color", "LANG": "C.UTF-8"})
+        env.pop("COLORTERM", None)  # the numbered colours, wherever the bench runs
         env.update(extra_env or {})
         self.started_ns = now_ns()
         pid = os.fork()

@@ -1,6 +1,9 @@
 #include "frontends/terminal/terminal_colours.h"
 
+#include "console/graphics_screen.h"
+
 #include <algorithm>
+#include <string>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -40,6 +43,17 @@ PaintCell TerminalColours::Paint(const PaintCell& glyph, int foreground, int bac
   cell.bold = colours_of.bold;
   cell.reverse = colours_of.reverse;
   return cell;
+}
+
+void UseTrueColours(TerminalControls& controls) {
+  for (std::size_t ansi = 0; ansi < 16; ++ansi) {
+    // The terminal's colour numbers are the ANSI order; the PC's swap red
+    // and blue, and the swap is its own inverse.
+    const Rgb& c = kStandardPalette[kPcToAnsi[ansi]];
+    const std::string rgb = std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b) + "m";
+    controls.foreground[ansi] = "\x1b[38;2;" + rgb;
+    controls.background[ansi] = "\x1b[48;2;" + rgb;
+  }
 }
 
 }  // namespace giudizio

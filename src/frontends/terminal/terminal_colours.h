@@ -27,4 +27,9 @@ class TerminalColours {
   std::array<bool, 256> blank_looks_{};      // ...drawn as a blank
 };
 
+// The sixteen colours written as the PC shows them, in 24-bit colour
+// (CSI 38;2;r;g;b m and 48;2), for terminals that say they have it: a
+// terminal's theme recolours its sixteen numbered colours, never these.
+void UseTrueColours(TerminalControls& controls);
+
 }  // namespace giudizio

@@ -99,6 +99,7 @@ struct TerminalFrontEnd::Impl {
   FrameWriter::Frame frame{};
   PaintCell cleared{};  // what the terminal's clear leaves in every cell
   bool wraps_early = false;  // auto margins without the delayed wrap
+  bool true_colour = false;  // the sixteen colours written in 24-bit colour
 
   void Open();
   void Close();
@@ -110,6 +111,12 @@ struct TerminalFrontEnd::Impl {
     if (output_lost) throw TerminalLost("giudizio: il terminale è stato chiuso.");
   }
   void ClearTerminal();
+  // The frame's controls at its place, in the colours the terminal takes.
+  TerminalControls Controls() const {
+    TerminalControls controls = TerminfoControls(colours.Colours(), top, left);
+    if (true_colour) UseTrueColours(controls);
+    return controls;
+  }
   void PlaceFrame();
   void Draw();
   void DrawNotice();
@@ -176,8 +183,12 @@ void TerminalFrontEnd::Impl::Open() {
   signals->SetRestoreBytes((features.key_reports ? std::string(kKeyReportsOff) : std::string()) + RestoreBytes());
   input.Decoder().UseKeyReports(features.key_reports);
 
-  writer = std::make_unique<FrameWriter>(TerminfoControls(colours.Colours()));
+  // 24-bit colour where the terminal says so, in its environment or its
+  // description (RGB, or tmux's Tc), and has the sixteen colours.
+  true_colour = colours.Colours() == 16 && (features.true_colour || tigetflag("RGB") > 0 || tigetflag("Tc") > 0);
+  writer = std::make_unique<FrameWriter>(Controls());
   whole = WholeControls(colours.Colours());
+  if (true_colour) UseTrueColours(whole.looks);
   wraps_early = WrapsEarly();
   // The pieces from the terminal's line-drawing set only where the
   // terminal is not in UTF-8 (and only those its acsc has).
@@ -261,7 +272,7 @@ void TerminalFrontEnd::Impl::PlaceFrame() {
   if (new_top == top && new_left == left) return;
   top = new_top;
   left = new_left;
-  writer = std::make_unique<FrameWriter>(TerminfoControls(colours.Colours(), top, left));
+  writer = std::make_unique<FrameWriter>(Controls());
   pixels.SetOrigin(top, left);
 }
 

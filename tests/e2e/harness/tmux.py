@@ -158,6 +158,11 @@ class TerminalSession:
         environment.update(env or {})
         self._command_env = environment
         command = ["env", "-u", "LC_ALL"]
+        # The terminal running the tests may claim 24-bit colour; the
+        # program's colours are then no longer the numbered ones the tests
+        # read. Only a test that sets it says so.
+        if "COLORTERM" not in environment:
+            command += ["-u", "COLORTERM"]
         for name in unset_env:
             command += ["-u", name]
         if term is None:

@@ -10,6 +10,7 @@ there is no usable terminal is tested on giudizio itself
 import os
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -103,6 +104,32 @@ class KnownScreen(unittest.TestCase):
             self.check_colours(t.capture_cells())
             # Bright colours come from the 16-colour palette, not from bold.
             self.assertFalse(t.capture_cells()[1][2 * 14].bold)
+
+    def test_true_colour_terminals_get_the_pcs_colours_exactly(self):
+        # Where the terminal says it has 24-bit colour, in the environment or
+        # in its description (a description of our own with the RGB flag),
+        # each colour is written as the PC's RGB, which no theme changes.
+        rgb = ["0;0;0", "0;0;170", "0;170;0", "0;170;170", "170;0;0", "170;0;170", "170;85;0", "170;170;170",
+               "85;85;85", "85;85;255", "85;255;85", "85;255;255", "255;85;85", "255;85;255", "255;255;85",
+               "255;255;255"]
+        terminfo = tempfile.mkdtemp(prefix="giudizio-terminfo-")
+        source = os.path.join(terminfo, "rgb.src")
+        with open(source, "w") as f:
+            f.write("giudizio-rgb|a terminal with 24-bit colour,\n\tRGB,\n\tuse=tmux-256color,\n")
+        subprocess.run(["tic", "-x", "-o", terminfo, source], check=True, capture_output=True)
+        cases = [
+            ("COLORTERM=truecolor", "tmux-256color", {"COLORTERM": "truecolor"}),
+            ("COLORTERM=24bit", "tmux-256color", {"COLORTERM": "24bit"}),
+            ("the description's RGB", "giudizio-rgb", {"TERMINFO": terminfo}),
+        ]
+        for name, term, env in cases:
+            with self.subTest(name), ProbeSession(term=term, env=env) as t:
+                t.wait_ready()
+                expect_known_screen(self, t.capture())
+                row = t._tmux("capture-pane", "-p", "-e", "-N", "-t", "main").split("\n")[1]
+                for c in range(1, 16):
+                    self.assertIn(f"38;2;{rgb[c]}m{c:X}", row.replace("\x1b[", ""), f"colour {c}")
+                self.assertNotRegex(row, r"\x1b\[(?:[0-9]+;)*(?:3[0-7]|9[0-7])m", "a numbered colour")
 
     def test_characters_and_colours_with_8_colours(self):
         with ProbeSession(term="screen") as t:

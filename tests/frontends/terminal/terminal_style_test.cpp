@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 
 #include "console/cp437.h"
+#include "frontends/terminal/terminal_colours.h"
 
 namespace giudizio {
 namespace {
@@ -61,6 +63,32 @@ TEST(ColourPlan, SixteenColoursMapThePcOrderToTheTerminals) {
   EXPECT_TRUE(ColourPlan(16, 256).Style(0, 0).blank);
   EXPECT_EQ(Look(ColourPlan(16, 256), 0, 0).background, 0);
   EXPECT_FALSE(ColourPlan(256, 65536).Style(0, 0).blank);
+}
+
+TEST(ColourPlan, TrueColourTerminalsGetThePcsColoursExactly) {
+  // Each PC colour as foreground on black and as background under white:
+  // the writer's bytes carry the PC's own RGB, whatever the terminal's theme.
+  const ColourPlan plan(256, 65536);
+  const TerminalColours looks(plan, 65536);
+  TerminalControls controls = AnsiControls(16);
+  UseTrueColours(controls);
+  const char* const rgb[16] = {"0;0;0",     "0;0;170",    "0;170;0",    "0;170;170",  "170;0;0",    "170;0;170",
+                               "170;85;0",  "170;170;170", "85;85;85",  "85;85;255",  "85;255;85",  "85;255;255",
+                               "255;85;85", "255;85;255", "255;255;85", "255;255;255"};
+  for (int pc = 0; pc < 16; ++pc) {
+    FrameWriter writer(controls);
+    FrameWriter::Frame frame{};
+    frame.fill(looks.Paint(PaintCell{}, colour::kLightGrey, colour::kBlack));
+    frame[0] = looks.Paint(GlyphCell("A"), pc, pc == 0 ? colour::kWhite : colour::kBlack);
+    frame[1] = looks.Paint(PaintCell{}, colour::kWhite, pc);
+    std::string out;
+    writer.Write(frame, out);
+    EXPECT_NE(out.find("38;2;" + std::string(rgb[pc])), std::string::npos) << pc << " as foreground: " << out;
+    EXPECT_NE(out.find("48;2;" + std::string(rgb[pc])), std::string::npos) << pc << " as background: " << out;
+    // No numbered colour (30-37, 40-47, 90-97, 100-107) among the SGR's parameters.
+    static const std::regex numbered(R"(\x1b\[(?:[0-9]+;)*(?:3[0-7]|4[0-7]|9[0-7]|10[0-7])(?:;[0-9]+)*m)");
+    EXPECT_FALSE(std::regex_search(out, numbered)) << pc << ": " << out;
+  }
 }
 
 TEST(ColourPlan, EightColoursShowBrightAsBold) {
