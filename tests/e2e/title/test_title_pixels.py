@@ -113,8 +113,13 @@ class XTerminalCase(unittest.TestCase):
             self.env.pop(name, None)
         self.terminal_log = open(os.path.join(self.dir, "terminal.log"), "wb")
         self.addCleanup(self.terminal_log.close)
+        # The text screen's colours as numbered ones, shown in the
+        # terminal's own shades, so that a green of the title is told from
+        # a green of the text: kitty claims 24-bit colour (COLORTERM, and
+        # RGB in its description) to the programs it runs, which then write
+        # the PC's exact green.
         self.terminal = subprocess.Popen(
-            [*self.TERMINAL, "-e", GIUDIZIO],
+            [*self.TERMINAL, "-e", "env", "-u", "COLORTERM", "TERM=xterm-256color", GIUDIZIO],
             env=self.env,
             stdout=self.terminal_log,
             stderr=subprocess.STDOUT,
