@@ -284,6 +284,12 @@ class XtermCharsets(unittest.TestCase):
                         data = f.read()
                 opened = self.quiet(log)
                 subprocess.run(["xdotool", "key", "--delay", "100", *then_type], env=environment, check=True)
+                # Something of each key but the last has come before the rest is awaited.
+                while len(shown_outside_escapes(data[len(opened):])) < len(then_type) - 1:
+                    self.assertLess(time.time(), deadline, "the keys typed were not shown")
+                    time.sleep(0.2)
+                    with open(log, "rb") as f:
+                        data = f.read()
                 return self.quiet(log)[len(opened):]
             data = self.quiet(log)  # the last frame, whole
             # The question whether the terminal shows UTF-8 is erased at once.
