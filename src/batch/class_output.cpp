@@ -127,13 +127,13 @@ void HtmlJudgment(std::string_view kind, std::string_view heading, bool plain, c
     while (!rest.empty()) {
       const std::size_t end = std::min(rest.find('\n'), rest.size());
       out += "<p>";
-      out += EscapeHtml(rest.substr(0, end));
+      AppendEscapedHtml(out, rest.substr(0, end));
       out += "</p>";
       rest.remove_prefix(std::min(end + 1, rest.size()));
     }
   } else {
     out += "<pre>";
-    out += EscapeHtml(WithoutLastLineFeed(panel));
+    AppendEscapedHtml(out, WithoutLastLineFeed(panel));
     out += "</pre>";
   }
   out += "</section>\n";
@@ -141,19 +141,28 @@ void HtmlJudgment(std::string_view kind, std::string_view heading, bool plain, c
 
 }  // namespace
 
+void AppendEscapedHtml(std::string& out, std::string_view utf8) {
+  std::size_t run = 0;
+  for (std::size_t k = 0; k < utf8.size(); ++k) {
+    std::string_view reference;
+    switch (utf8[k]) {
+      case '&': reference = "&amp;"; break;
+      case '<': reference = "&lt;"; break;
+      case '>': reference = "&gt;"; break;
+      case '"': reference = "&quot;"; break;
+      case '\'': reference = "&#39;"; break;
+      default: continue;
+    }
+    out.append(utf8.data() + run, k - run);
+    out += reference;
+    run = k + 1;
+  }
+  out.append(utf8.data() + run, utf8.size() - run);
+}
+
 std::string EscapeHtml(std::string_view utf8) {
   std::string out;
-  out.reserve(utf8.size() + utf8.size() / 16);
-  for (const char c : utf8) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
+  AppendEscapedHtml(out, utf8);
   return out;
 }
 
@@ -179,11 +188,11 @@ void ClassWriter::Begin(std::string& out) {
     case BatchFormat::kHtml:
       out += "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n"
              "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-      out += EscapeHtml(output_.title);
+      AppendEscapedHtml(out, output_.title);
       out += "</title>\n<style>\n";
       out += kHtmlStyle;
       out += "</style>\n</head>\n<body>\n<header>\n<h1>";
-      out += EscapeHtml(output_.title);
+      AppendEscapedHtml(out, output_.title);
       out += "</h1>\n<p>";
       out += pupils_ == 1 ? "1 alunno" : std::to_string(pupils_) + " alunni";
       out += output_.narrative ? "</p>\n</header>\n<main>\n" : "</p>\n</header>\n<main class=\"compact\">\n";
@@ -313,10 +322,10 @@ void ClassWriter::AddJson(const StudentRecord& student, const PupilJudgments& ju
 
 void ClassWriter::AddHtml(const StudentRecord& student, const PupilJudgments& judgments, std::string& out) {
   out += "<article class=\"card\">\n<h2>";
-  out += EscapeHtml(student.first_name + " " + student.surname);
+  AppendEscapedHtml(out, student.first_name + " " + student.surname);
   if (!student.subject.empty()) {
     out += " <span class=\"materia\">";
-    out += EscapeHtml(student.subject);
+    AppendEscapedHtml(out, student.subject);
     out += "</span>";
   }
   out += "</h2>\n<div class=\"judgments\">\n";

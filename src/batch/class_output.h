@@ -40,5 +40,6 @@ class ClassWriter {
 
 // Text escaped for HTML: & < > " and ' as character references.
 std::string EscapeHtml(std::string_view utf8);
+void AppendEscapedHtml(std::string& out, std::string_view utf8);
 
 }  // namespace giudizio
