@@ -524,6 +524,15 @@ def web_rows(row, web):
         web["key_wait_cpu_ms_per_s"] < 1)
     row("page: renderer CPU in the exit dialog", "%.3f ms/s" % web["exit_dialog_cpu_ms_per_s"], "< 5 ms/s",
         web["exit_dialog_cpu_ms_per_s"] < 5)
+    if "class_30_drop_ms" in web:
+        row("page: class of 30 from a dropped .xlsx to the cards", "%.0f ms" % web["class_30_drop_ms"], "< 300 ms",
+            web["class_30_drop_ms"] < 300)
+        row("page: class of 1,000 from a dropped .xlsx to the cards", "%.0f ms" % web["class_1000_drop_ms"], "< 2 s",
+            web["class_1000_drop_ms"] < 2000)
+        mb = web["class_1000_renderer_private_bytes"] / 2**20
+        row("page: renderer's own memory with 1,000 cards (script %.0f MB, program %.0f MB)" %
+            (web["class_1000_js_heap_bytes"] / 2**20, web["class_1000_wasm_bytes"] / 2**20), "%.0f MB" % mb, "< 100 MB",
+            mb < 100)
     kb, gz = web["page_bytes"] / 1000, web["page_gzip_bytes"] / 1000
     row("page: size of giudizio.html", "%.0f KB" % kb, "< 350 KB", kb < 350)
     row("page: size gzipped", "%.0f KB" % gz, "< 120 KB", gz < 120)

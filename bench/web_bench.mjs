@@ -12,6 +12,7 @@
 //   WebAssembly and emscripten's script around it), of it the class layer
 //   (the code of the functions giudizio_batch defines, by the link's symbol
 //   map), and the page's own HTML, CSS and script (web/shell.html).
+// - the class view's drop to cards and memory (web_class_bench.mjs).
 //
 //   node bench/web_bench.mjs --page build-web/giudizio.html [--rounds N]
 import { execFileSync } from "node:child_process";
@@ -19,6 +20,7 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { openPage, sendKey, servePage, settled, startBrowser, status } from "../tests/e2e/web/harness.mjs";
+import { measureClass } from "./web_class_bench.mjs";
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => (args.includes(name) ? args[args.indexOf(name) + 1] : fallback);
@@ -232,6 +234,8 @@ try {
   await sendKey(page, "Escape");
   await settled(page);
   figures.exit_dialog_cpu_ms_per_s = await idleCpu(browserPid);
+
+  Object.assign(figures, await measureClass(page, () => pageRenderer(browserPid)));
 } finally {
   await session.close();
   await server.close();

@@ -1,0 +1,320 @@
+// The class view's way into the class layer: the page's roster (a file's
+// bytes, or a spreadsheet's rows read in the page) becomes pupils and
+// messages exactly as for --print --class, and their judgments are drawn
+// and written in the command line's forms. Each call returns at once: none
+// reaches a wait of the program, which may be suspended meanwhile.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/batch_output.h"
+#include "batch/cell_text.h"
+#include "batch/class_output.h"
+#include "batch/file_kind.h"
+#include "batch/roster.h"
+#include "batch/write_judgments.h"
+#include "vocabulary/random.h"
+#include "vocabulary/word_lists.h"
+
+namespace {
+
+// clang-format off
+// The page's inputs of a call, by number (see class_view.js): their size,
+// and their bytes copied to `to`.
+EM_JS(int, ClassInputSize, (int which), { return giudizioClass.inputSize(which); });
+EM_JS(void, ClassInputCopy, (int which, char* to), { HEAPU8.set(giudizioClass.input(which), to); });
+// The call's answer, UTF-8 bytes (a byte-order mark kept).
+EM_JS(void, ClassAnswer, (const char* utf8, std::size_t size), { giudizioClass.take(HEAPU8.slice(utf8, utf8 + size)); });
+// clang-format on
+
+enum Input { kName = 0, kData = 1, kSubject = 2, kTitle = 3 };
+enum Source { kText = 0, kRows = 1 };
+enum Form { kHtml = 0, kCsv = 1 };
+
+// The separators of the page's rows (class_view.js): cells, rows, and the
+// parts of a format in the date formats' list.
+constexpr char kCellEnd = '\x1f', kRowEnd = '\x1e';
+
+std::string Input(int which) {
+  std::string bytes(static_cast<std::size_t>(ClassInputSize(which)), '\0');
+  if (!bytes.empty()) ClassInputCopy(which, bytes.data());
+  return bytes;
+}
+
+void Answer(std::string_view text) { ClassAnswer(text.data(), text.size()); }
+
+// The parts of `text` split at `separator`, without an empty last one.
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(separator, start)) != std::string_view::npos; start = end + 1)
+    parts.push_back(text.substr(start, end - start));
+  if (start < text.size()) parts.push_back(text.substr(start));
+  return parts;
+}
+
+// The page's numbers are the sheet's own ("7.5", "40975", "1e-3"); strtod
+// reads them as the C locale writes them, which is the page's.
+double Number(std::string_view text, bool& ok) {
+  const std::string copy(text);
+  char* end = nullptr;
+  const double number = std::strtod(copy.c_str(), &end);
+  ok = !copy.empty() && end == copy.c_str() + copy.size();
+  return number;
+}
+
+// A tagged cell of the page's rows as the spreadsheet shows it: "t" text as
+// it is, "n" a number, "s" a date's serial day (a number when it is no date
+// a roster holds), "i" an ISO date; as the command line's reader shows them.
+std::string ShownCell(std::string_view cell, bool date1904) {
+  if (cell.empty()) return {};
+  const char tag = cell.front();
+  cell.remove_prefix(1);
+  bool ok = false;
+  switch (tag) {
+    case 'n': {
+      const double number = Number(cell, ok);
+      return ok ? giudizio::NumberText(number) : std::string(cell);
+    }
+    case 's': {
+      const double serial = Number(cell, ok);
+      if (!ok) return std::string(cell);
+      std::string date = giudizio::SerialDateText(serial, date1904);
+      return date.empty() ? giudizio::NumberText(serial) : date;
+    }
+    case 'i':
+      return giudizio::IsoDateText(cell);
+    default:
+      return std::string(cell);
+  }
+}
+
+std::vector<giudizio::RosterRow> Rows(std::string_view data, bool date1904) {
+  std::vector<giudizio::RosterRow> rows;
+  for (std::string_view row : Split(data, kRowEnd)) {
+    const std::vector<std::string_view> parts = Split(row, kCellEnd);
+    if (parts.empty()) continue;
+    giudizio::RosterRow& shown = rows.emplace_back();
+    bool ok = false;
+    shown.line = static_cast<std::size_t>(Number(parts.front(), ok));
+    for (std::size_t k = 1; k < parts.size(); ++k) shown.cells.push_back(ShownCell(parts[k], date1904));
+  }
+  return rows;
+}
+
+void AppendJsonString(std::string& json, std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  json += '"';
+  for (const char c : utf8) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (code < 0x20) {
+      json += "\\u00";
+      json += kHex[code >> 4];
+      json += kHex[code & 15];
+    } else {
+      json += c;
+    }
+  }
+  json += '"';
+}
+
+// The class the page holds: its roster, what to write, and each pupil's
+// current judgments, in both forms.
+struct PageClass {
+  giudizio::WordLists lists;
+  bool lists_loaded = false;
+  giudizio::BatchOutput output;
+  giudizio::Roster roster;
+  std::vector<giudizio::RosterRow> rows;  // the last spreadsheet's rows, as shown
+  std::vector<giudizio::PupilJudgments> judgments;
+  giudizio::RunningRandom random{0};
+};
+
+PageClass& Class() {
+  static PageClass* state = new PageClass;
+  return *state;
+}
+
+// Draws the judgments of the pupils from `first` to `last` (not included) as
+// the command line draws them, the generator running on.
+void Compose(PageClass& state, std::size_t first, std::size_t last) {
+  if (!state.lists_loaded) {
+    giudizio::ReadPosition position;
+    giudizio::LoadWordLists(state.lists, position);
+    state.lists_loaded = true;
+  }
+  // Composed as for the CSV, which carries the panel and the plain forms.
+  giudizio::BatchOutput output = state.output;
+  output.format = giudizio::BatchFormat::kCsv;
+  const std::vector<giudizio::RosterPupil> pupils(state.roster.pupils.begin() + static_cast<std::ptrdiff_t>(first),
+                                                  state.roster.pupils.begin() + static_cast<std::ptrdiff_t>(last));
+  std::size_t next = first;
+  giudizio::ComposeJudgments(output, pupils, state.lists, state.random,
+                             [&](const giudizio::RosterPupil&, std::size_t, const giudizio::PupilJudgments& judgments) {
+                               state.judgments[next++] = judgments;
+                               return true;
+                             });
+}
+
+std::string Writing(const PageClass& state, giudizio::BatchFormat format, std::size_t first, std::size_t last,
+                    bool whole) {
+  giudizio::BatchOutput output = state.output;
+  output.format = format;
+  giudizio::ClassWriter writer(output, state.roster.columns, last - first);
+  std::string out;
+  if (whole) writer.Begin(out);
+  for (std::size_t pupil = first; pupil < last; ++pupil) writer.Add(state.roster.pupils[pupil], 0, state.judgments[pupil], out);
+  if (whole) writer.End(out);
+  return out;
+}
+
+bool Known(const PageClass& state, int pupil) {
+  return pupil >= 0 && static_cast<std::size_t>(pupil) < state.roster.pupils.size();
+}
+
+}  // namespace
+
+extern "C" {
+
+// What the file kData is (batch/file_kind.h's FileKind, as a number); for a
+// file that is no roster, its message as the answer.
+EMSCRIPTEN_KEEPALIVE int giudizio_class_kind() {
+  const giudizio::FileKind kind = giudizio::DetectFileKind(Input(kData));
+  Answer(giudizio::NotARosterMessage(kind));
+  return static_cast<int>(kind);
+}
+
+// What a zip is from its entries' names (kName, one a line) and its
+// mimetype entry (kSubject); for a zip that is no spreadsheet, its message
+// as the answer.
+EMSCRIPTEN_KEEPALIVE int giudizio_class_zip_kind() {
+  std::vector<std::string> names;
+  for (std::string_view name : Split(Input(kName), '\n')) names.emplace_back(name);
+  const giudizio::FileKind kind = giudizio::ZipKind(names, Input(kSubject));
+  Answer(giudizio::NotARosterMessage(kind));
+  return static_cast<int>(kind);
+}
+
+// For each "numFmtId\x1fformatCode" of kData (split by \x1e), "1" when the
+// format shows a date, else "0", as the answer.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_date_formats() {
+  std::string flags;
+  for (std::string_view format : Split(Input(kData), kRowEnd)) {
+    const std::size_t split = format.find(kCellEnd);
+    bool ok = false;
+    const int id = static_cast<int>(Number(format.substr(0, split), ok));
+    const std::string_view code = split == std::string_view::npos ? std::string_view() : format.substr(split + 1);
+    flags += giudizio::IsDateFormat(id, code) ? '1' : '0';
+  }
+  Answer(flags);
+}
+
+// Reads the roster kData: CSV text, or a spreadsheet's tagged rows (with
+// `date1904`, its dates count from 1904), named kName in the messages;
+// kSubject for pupils without a subject, kTitle the HTML page's title.
+// Returns the number of pupils with the warnings, one a line, as the answer;
+// or -1 with the messages.
+EMSCRIPTEN_KEEPALIVE int giudizio_class_read(int source, int narrative, int synthetic, int date1904) {
+  PageClass& state = Class();
+  try {
+    state.judgments.clear();
+    state.rows.clear();
+    state.output = giudizio::BatchOutput{};
+    state.output.narrative = narrative != 0;
+    state.output.synthetic = synthetic != 0;
+    state.output.title = Input(kTitle);
+    // An empty field gives no subject, as a --print without --subject.
+    giudizio::RosterNeeds needs{state.output.narrative, std::nullopt};
+    if (std::string subject = Input(kSubject); !subject.empty()) needs.default_subject = std::move(subject);
+    if (source == kRows) {
+      state.rows = Rows(Input(kData), date1904 != 0);
+      state.roster = giudizio::ReadRosterRows(state.rows, Input(kName), needs);
+    } else {
+      state.roster = giudizio::ReadRoster(Input(kData), Input(kName), needs);
+    }
+    std::string text;
+    for (const std::string& line : state.roster.errors.empty() ? state.roster.warnings : state.roster.errors)
+      text += line + "\n";
+    Answer(text);
+    if (!state.roster.errors.empty()) {
+      state.roster = giudizio::Roster{};
+      return -1;
+    }
+    state.judgments.resize(state.roster.pupils.size());
+    return static_cast<int>(state.roster.pupils.size());
+  } catch (const std::bad_alloc&) {
+    state.roster = giudizio::Roster{};
+    state.rows.clear();
+    Answer("La memoria del browser non basta per questo elenco.\n");
+    return -1;
+  }
+}
+
+// The last spreadsheet's rows as the class layer read them, as the answer:
+// JSON, a list of [line, cell, cell...].
+EMSCRIPTEN_KEEPALIVE void giudizio_class_rows() {
+  const PageClass& state = Class();
+  std::string json = "[";
+  for (const giudizio::RosterRow& row : state.rows) {
+    if (json.size() > 1) json += ",\n";
+    json += '[' + std::to_string(row.line);
+    for (const std::string& cell : row.cells) {
+      json += ',';
+      AppendJsonString(json, cell);
+    }
+    json += ']';
+  }
+  Answer(json + "]");
+}
+
+// Draws every pupil's judgments, the generator started from `seed`, in the
+// order --print --class --seed draws them.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_compose(std::uint32_t seed) {
+  PageClass& state = Class();
+  state.random = giudizio::RunningRandom(seed);
+  Compose(state, 0, state.roster.pupils.size());
+}
+
+// Draws pupil `pupil`'s judgments again.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_redraw(int pupil) {
+  PageClass& state = Class();
+  if (Known(state, pupil)) Compose(state, static_cast<std::size_t>(pupil), static_cast<std::size_t>(pupil) + 1);
+}
+
+// The whole class in `form` (kHtml, kCsv) as the answer.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_document(int form) {
+  const PageClass& state = Class();
+  Answer(Writing(state, form == kCsv ? giudizio::BatchFormat::kCsv : giudizio::BatchFormat::kHtml, 0,
+                 state.roster.pupils.size(), true));
+}
+
+// Pupil `pupil`'s card of the HTML form as the answer.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_card(int pupil) {
+  const PageClass& state = Class();
+  if (Known(state, pupil)) {
+    Answer(Writing(state, giudizio::BatchFormat::kHtml, static_cast<std::size_t>(pupil),
+                   static_cast<std::size_t>(pupil) + 1, false));
+  }
+}
+
+// Pupil `pupil`'s judgments in the plain form for the register, an empty
+// line between the two, as the answer.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_plain(int pupil) {
+  const PageClass& state = Class();
+  if (!Known(state, pupil)) return;
+  const giudizio::PupilJudgments& judgments = state.judgments[static_cast<std::size_t>(pupil)];
+  std::string text = judgments.plain_narrative;
+  if (!text.empty() && !judgments.plain_synthetic.empty()) text += '\n';
+  Answer(text + judgments.plain_synthetic);
+}
+
+}  // extern "C"

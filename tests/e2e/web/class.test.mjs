@@ -1,0 +1,249 @@
+// The class view against the command line: each roster of the table, given
+// to the page as a teacher gives it (chosen, or pasted), brings the same
+// pupils and judgments as `giudizio --print --class` with the same seed (the
+// page's CSV download is the command line's CSV, byte for byte), or the same
+// bad-line messages, each shown beside its line and nothing written. Then,
+// on one class: a card copied, a pupil drawn again, the downloads read back
+// (CSV parsed, the HTML page loaded, the .xlsx read by LibreOffice), and the
+// print, on A4, with no card split across pages. No request leaves the page.
+import { execFileSync, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { check, fail, openPage, savePicture, withBrowser, WAIT_MS } from "./harness.mjs";
+import { classFixtures, parseCsv } from "./class_fixtures.mjs";
+
+const SEED = "4242";
+
+// The command line's run on a roster: status, standard output and error.
+function commandLine(giudizio, file, { subject = "", which = "entrambi", format = "csv" } = {}) {
+  const args = ["--print", "--class", path.basename(file), "--format", format, "--seed", SEED];
+  if (subject) args.push("--subject", subject);
+  if (which === "sapientoso") args.push("--narrative");
+  if (which === "sintetico") args.push("--synthetic");
+  const run = spawnSync(giudizio, args, { encoding: "utf8", cwd: path.dirname(file) });
+  return { status: run.status, out: run.stdout, err: run.stderr };
+}
+
+// Every request the page makes must be the page itself, data: or blob:;
+// any other is stopped and kept.
+async function guardRequests(page, pageUrl) {
+  const foreign = [];
+  await page.setRequestInterception(true);
+  page.on("request", (request) => {
+    const url = request.url();
+    if (url === pageUrl || url.startsWith("data:") || url.startsWith("blob:")) request.continue();
+    else { foreign.push(url); request.abort(); }
+  });
+  return foreign;
+}
+
+async function openClassView(page) {
+  await page.evaluate(() => {
+    for (const button of document.querySelectorAll("button")) {
+      if (button.textContent.trim() === "Tutta la classe") { button.click(); return; }
+    }
+  });
+  await page.waitForSelector("#cv-file", { visible: false });
+  await page.waitForFunction(() => document.getElementById("class-view").offsetParent !== null);
+}
+
+// The view's settings, then the roster chosen as a file.
+async function giveFile(page, file, { subject = "", which = "entrambi" } = {}) {
+  const before = await page.evaluate(() => giudizioClass.status.reads);
+  await page.$eval("#cv-materia", (input, value) => { input.value = value; }, subject);
+  await page.$eval("#cv-seme", (input, value) => { input.value = value; }, SEED);
+  await page.click(`input[name="cv-quali"][value="${which}"]`);
+  const chooser = await page.$("#cv-file");
+  await chooser.uploadFile(file);
+  await page.waitForFunction((n) => giudizioClass.status.reads > n, {}, before);
+}
+
+// The messages the page shows, in order, as the command line writes them.
+const shownMessages = (page) => page.$$eval("#cv-errori li", (items) => items.map((item) => ({
+  line: item.dataset.riga || null,
+  text: item.querySelector(".cv-testo").textContent,
+  message: item.querySelector(".cv-messaggio").textContent,
+})));
+
+async function downloadsTo(page, dir) {
+  const cdp = await page.createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: dir });
+}
+
+async function download(page, dir, buttonId, name) {
+  const file = path.join(dir, name);
+  fs.rmSync(file, { force: true });
+  await page.click(buttonId);
+  const deadline = Date.now() + WAIT_MS;
+  while (!fs.existsSync(file) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
+  check(fs.existsSync(file), `the download ${name} did not arrive: ${fs.readdirSync(dir).join(", ")}`);
+  return fs.readFileSync(file);
+}
+
+await withBrowser(async ({ opts, server, session }) => {
+  const giudizio = path.resolve(opts.giudizio);
+  const sheetRows = path.resolve(opts["sheet-rows"]);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "giudizio-class-view-"));
+  try {
+    await session.browser.defaultBrowserContext().overridePermissions(new URL(server.url).origin,
+      ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+    const page = await openPage(session, server.url);
+    const foreign = await guardRequests(page, server.url);
+    await downloadsTo(page, work);
+    await openClassView(page);
+
+    // ---- every roster of the table, as the command line reads it --------------
+    for (const fixture of classFixtures(work)) {
+      const cli = commandLine(giudizio, fixture.file, fixture);
+      await giveFile(page, fixture.file, fixture);
+      const what = path.basename(fixture.file);
+      if (fixture.bad) {
+        check(cli.status === 2, `${what}: the command line ended with ${cli.status}: ${cli.err}`);
+        const expected = cli.err.trimEnd().split("\n").filter((line) => !line.startsWith("giudizio: "));
+        const shown = await shownMessages(page);
+        const said = shown.map((m) => (m.line ? `${what}:${m.line}: ` : `${what}: `) + m.message);
+        check(JSON.stringify(said) === JSON.stringify(expected),
+          `${what}: the page says\n${said.join("\n")}\ninstead of the command line's\n${expected.join("\n")}`);
+        for (const [line, text] of fixture.bad) {
+          const item = shown.find((m) => m.line === String(line));
+          check(item && item.text.includes(text), `${what}: line ${line} is not shown beside its message: ${JSON.stringify(item)}`);
+        }
+        check((await page.$$("#cv-schede article")).length === 0, `${what}: cards were written for a bad roster`);
+        check(await page.$eval("#cv-comandi", (e) => e.hidden), `${what}: the downloads are offered for a bad roster`);
+        continue;
+      }
+      check(cli.status === 0, `${what}: the command line ended with ${cli.status}: ${cli.err}`);
+      if (fixture.sheet) {
+        // The rows the page read are the rows the command line reads.
+        const native = JSON.parse(execFileSync(sheetRows, [fixture.file], { encoding: "utf8" }));
+        const read = await page.evaluate(() => giudizioClass.rows());
+        check(JSON.stringify(read) === JSON.stringify(native),
+          `${what}: the page read the rows\n${JSON.stringify(read)}\nthe command line\n${JSON.stringify(native)}`);
+      }
+      const rows = parseCsv(cli.out);
+      const cards = await page.$$eval("#cv-schede article h2", (hs) => hs.map((h) => h.textContent));
+      check(cards.length === rows.length - 1 && cards.length === fixture.pupils,
+        `${what}: ${cards.length} cards, the command line wrote ${rows.length - 1} pupils, the fixture has ${fixture.pupils}`);
+      const csv = await download(page, work, "#cv-csv", `giudizi ${path.basename(what, path.extname(what))}.csv`);
+      const pageCsv = csv.toString("utf8");
+      if (pageCsv !== cli.out) {
+        let at = 0;
+        while (pageCsv[at] === cli.out[at]) ++at;
+        fail(`${what}: the page's CSV differs from the command line's at ${at}:\n` +
+          `${pageCsv.slice(Math.max(0, at - 200), at + 200)}\n---\n${cli.out.slice(Math.max(0, at - 200), at + 200)}`);
+      }
+    }
+
+    // ---- the pasted list ------------------------------------------------------
+    const pasted = "ROSSI MARIO\nDE LUCA ANNA MARIA\nDell'Acqua Luca\n";
+    await page.click("#class-view details summary");
+    await page.type("#cv-incolla", pasted);
+    // A register's names carry no sex: the synthetic judgment alone.
+    await page.$eval("#cv-materia", (input) => { input.value = ""; });
+    await page.click('input[name="cv-quali"][value="sintetico"]');
+    const reads = await page.evaluate(() => giudizioClass.status.reads);
+    await page.click("#cv-usa");
+    await page.waitForFunction((n) => giudizioClass.status.reads > n, {}, reads);
+    const names = await page.$$eval("#cv-schede article h2", (hs) => hs.map((h) => h.textContent.trim()));
+    check(JSON.stringify(names) === JSON.stringify(["Mario Rossi", "Anna Maria De Luca", "Luca Dell'Acqua"]),
+      `the pasted list gave ${JSON.stringify(names)}: ${await page.$eval("#cv-errori", (e) => e.innerText)}`);
+
+    // ---- one class: copy, redraw, downloads, print ------------------------------
+    const main = classFixtures(work).find((f) => f.main);
+    await giveFile(page, main.file, main);
+    const base = path.basename(main.file, path.extname(main.file));
+    // The README's picture: the view with its first cards.
+    await page.evaluate(() => { document.querySelector("#class-view details").open = false; });
+    await page.setViewport({ width: 1100, height: 1250 });
+    await savePicture(page, opts, "web-class.png");
+    await page.setViewport({ width: 1280, height: 700 });
+    const cardText = (i) => page.$eval(`#cv-schede article[data-alunno="${i}"]`, (a) =>
+      [...a.querySelectorAll("pre")].map((p) => p.textContent).join("\n---\n"));
+
+    // Copia: the pupil's plain form, as the command line's CSV has it.
+    const table = parseCsv(commandLine(giudizio, main.file, { ...main, format: "csv" }).out);
+    const column = (name) => table[0].indexOf(name);
+    check(column("sapientoso semplice") >= 0 && column("sintetico semplice") >= 0,
+      `the command line's CSV has the columns ${table[0].join(", ")}`);
+    await page.evaluate(() => navigator.clipboard.writeText("prima"));
+    await page.click('#cv-schede article[data-alunno="1"] button[data-azione="copia"]');
+    await page.waitForFunction(() => giudizioClass.status.copies === 1);
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const plain = table[2][column("sapientoso semplice")] + "\n\n" + table[2][column("sintetico semplice")] + "\n";
+    check(copied === plain, `the copy of the second card reads\n${copied}\ninstead of\n${plain}`);
+
+    // Nuovo: that pupil's judgments change, the others stay, the downloads follow.
+    const before = [await cardText(0), await cardText(1), await cardText(2)];
+    await page.click('#cv-schede article[data-alunno="1"] button[data-azione="nuovo"]');
+    await page.waitForFunction(() => giudizioClass.status.redraws === 1);
+    const after = [await cardText(0), await cardText(1), await cardText(2)];
+    check(after[1] !== before[1], "Nuovo did not draw the pupil's judgments again");
+    check(after[0] === before[0] && after[2] === before[2], "Nuovo changed another pupil's judgments");
+
+    const csv = parseCsv((await download(page, work, "#cv-csv", `giudizi ${base}.csv`)).toString("utf8"));
+    check(csv.length === main.pupils + 1, `the CSV download has ${csv.length - 1} pupils`);
+    const firstLine = after[1].split("\n")[0].trim();
+    check(csv[2].some((cell) => cell.includes(firstLine)), "the CSV download lacks the new judgment of the second pupil");
+    check(csv[1].join("|") === table[1].join("|") && csv[3].join("|") === table[3].join("|"),
+      "the CSV download changed another pupil");
+
+    const html = await download(page, work, "#cv-html", `giudizi ${base}.html`);
+    const loaded = await session.browser.newPage();
+    await loaded.setRequestInterception(true);
+    const htmlForeign = [];
+    loaded.on("request", (r) => { if (r.url().startsWith("data:") || r.url().startsWith("file:")) r.continue(); else { htmlForeign.push(r.url()); r.abort(); } });
+    const htmlFile = path.join(work, "loaded.html");
+    fs.writeFileSync(htmlFile, html);
+    await loaded.goto("file://" + htmlFile);
+    const loadedCards = await loaded.$$eval("article.card", (as) => as.map((a) => a.textContent));
+    check(loadedCards.length === main.pupils, `the HTML download shows ${loadedCards.length} cards`);
+    check(loadedCards[1].includes(firstLine), "the HTML download lacks the new judgment of the second pupil");
+    check(htmlForeign.length === 0, `the HTML download asked for ${htmlForeign.join(", ")}`);
+    await loaded.close();
+
+    if (await page.$("#cv-xlsx")) {
+      const xlsx = await download(page, work, "#cv-xlsx", `giudizi ${base}.xlsx`);
+      const xlsxFile = path.join(work, "read-back.xlsx");
+      fs.writeFileSync(xlsxFile, xlsx);
+      // LibreOffice reads it as a spreadsheet: the same rows as the CSV.
+      const profile = fs.mkdtempSync(path.join(os.tmpdir(), "giudizio-lo-"));
+      execFileSync("soffice", [`-env:UserInstallation=file://${profile}`, "--headless", "--convert-to",
+        "csv:Text - txt - csv (StarCalc):59,34,76,1,,0,false,true,false,false", "--outdir", work, xlsxFile],
+      { stdio: "ignore", timeout: WAIT_MS });
+      fs.rmSync(profile, { recursive: true, force: true });
+      const sheet = parseCsv(fs.readFileSync(path.join(work, "read-back.csv"), "utf8"));
+      const trim = (rows) => rows.map((row) => { const r = [...row]; while (r.length && r[r.length - 1] === "") r.pop(); return r; });
+      check(JSON.stringify(trim(sheet)) === JSON.stringify(trim(csv)),
+        `LibreOffice reads the .xlsx as\n${JSON.stringify(sheet).slice(0, 800)}\ninstead of\n${JSON.stringify(csv).slice(0, 800)}`);
+    }
+
+    // Stampa: only the cards, on A4, none split across two pages.
+    await page.evaluate(() => { window.print = () => { window.printed = (window.printed || 0) + 1; }; });
+    await page.click("#cv-stampa-bottone");
+    check(await page.evaluate(() => window.printed === 1), "Stampa did not print");
+    const pdfFile = path.join(work, "class.pdf");
+    await page.pdf({ path: pdfFile, format: "A4", preferCSSPageSize: true, printBackground: true });
+    if (opts.pictures) fs.copyFileSync(pdfFile, path.join(opts.pictures, "web-class-print.pdf"));
+    const pages = execFileSync("pdftotext", ["-layout", pdfFile, "-"], { encoding: "utf8" }).split("\f").filter((p) => p.trim() !== "");
+    check(pages.length >= 2, `the print of ${main.pupils} pupils takes ${pages.length} page(s): choose a larger class`);
+    check(!pages.join("").includes("Tutta la classe") && !pages.join("").includes("Scarica"), "the print shows more than the cards");
+    const cards = await page.$$eval("#cv-stampa article.card", (articles) => articles.map((a) => ({
+      name: a.querySelector("h2").firstChild.textContent.trim(),
+      lastLines: [...a.querySelectorAll("pre")].map((p) => p.textContent.trimEnd().split("\n").pop().trim()),
+    })));
+    check(cards.length === main.pupils, `the print holds ${cards.length} cards`);
+    for (const card of cards) {
+      const holding = pages.filter((p) => p.includes(card.name));
+      check(holding.length === 1, `${card.name} is on ${holding.length} pages of the print`);
+      for (const line of card.lastLines) {
+        check(holding[0].includes(line), `${card.name}'s card is split across pages: "${line}" is not beside the name`);
+      }
+    }
+    await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
+
+    check(foreign.length === 0, `requests left the page: ${foreign.join(", ")}`);
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+});

@@ -1,0 +1,96 @@
+// The rosters the class view is tried on: the CSV forms the command line
+// reads (separators, encodings, title rows, register exports), the
+// spreadsheets saved by LibreOffice, and rosters with bad lines. Small CSVs
+// are written here, into the test's own folder; larger ones are files of
+// the tests.
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const HERE = path.dirname(fileURLToPath(import.meta.url));
+const TESTS = path.resolve(HERE, "../..");
+
+// Windows-1252 for the few letters these rosters hold.
+function windows1252(text) {
+  const table = { "à": 0xe0, "è": 0xe8, "é": 0xe9, "ì": 0xec, "ò": 0xf2, "ù": 0xf9, "È": 0xc8 };
+  return Buffer.from([...text].map((c) => table[c] ?? c.charCodeAt(0)));
+}
+const utf16le = (text) => Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(text, "utf16le")]);
+const utf8bom = (text) => Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(text, "utf8")]);
+
+// { file, pupils, subject, which, bad: [[line, text shown]...] | undefined, sheet, main }
+export function classFixtures(dir) {
+  const written = (name, bytes) => {
+    const file = path.join(dir, name);
+    if (!fs.existsSync(file)) fs.writeFileSync(file, bytes);
+    return file;
+  };
+  return [
+    { file: path.join(TESTS, "e2e/class/roster_25.csv"), pupils: 25, main: true },
+    { file: written("virgole.csv", "nome,cognome,sesso,materia\nMario,Rossi,m,storia\nAnna,Bianchi,f,\n"),
+      pupils: 2, subject: "geografia" },
+    { file: written("tabulazioni.txt", "Cognome\tNome\tSesso\nVerdi\tNicolò\tm\nNeri\tGiulia\tf\n"),
+      pupils: 2, subject: "musica", which: "entrambi" },
+    { file: written("windows.csv", windows1252("Cognome;Nome;Sesso;Materia\nFabbri;Nicolò;m;religione\nCittà;Lucia;f;storia\n")),
+      pupils: 2 },
+    { file: written("bom.csv", utf8bom("Nome;Cognome\nZoë;Çelik\nŁukasz;Wójcik\nȘtefan;Munteanu\nNguyễn Văn;An\n")), pupils: 4, which: "sintetico" },
+    { file: written("excel-unicode.txt", utf16le("Cognome\tNome\tSesso\tMateria\r\nGallo\tEdoardo\tm\tfisica\r\n")),
+      pupils: 1 },
+    { file: written("titolo.csv", "Classe 2B;;;\nCognome;Nome;Sesso;Materia\nConti;Vittoria;f;chimica\n"), pupils: 1 },
+    { file: written("registro.csv", "N.;Alunno;Sesso\n1;ROSSI MARIO;m\n2;DE LUCA ANNA MARIA;f\n3;Dell'Acqua Luca;m\n"),
+      pupils: 3, subject: "storia" },
+    // Saved by LibreOffice from classe.csv: a title row, dates, decimals, a
+    // note of two lines, an empty row, a pupil without a subject.
+    { file: path.join(HERE, "fixtures/classe.csv"), pupils: 4, subject: "musica" },
+    { file: path.join(HERE, "fixtures/classe.xlsx"), pupils: 4, subject: "musica", sheet: true },
+    { file: path.join(HERE, "fixtures/classe.ods"), pupils: 4, subject: "musica", sheet: true },
+    { file: path.join(HERE, "fixtures/classe-errori.ods"), bad: [[2, "Rossi"], [3, "Bianchi"]], sheet: true },
+    // Files that are no roster: one message each.
+    { file: written("giudizi.pdf", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n"), bad: [] },
+    { file: written("foto.zip", storedZip("foto.txt", "non è un elenco")), bad: [] },
+    { file: written("righe-sbagliate.csv",
+      "Cognome;Nome;Sesso;Materia\nRossi;Mario;x;storia\nBianchi;;f;storia\nVerdi;Anna;f;storia\nNeri;Luca;m;\n"),
+    bad: [[2, "Rossi"], [3, "Bianchi"], [5, "Neri"]] },
+  ];
+}
+
+// A zip of one stored file.
+function storedZip(name, text) {
+  const data = Buffer.from(text, "utf8"), nameBytes = Buffer.from(name, "utf8");
+  let crc = 0xffffffff;
+  for (const byte of data) {
+    crc ^= byte;
+    for (let k = 0; k < 8; ++k) crc = crc & 1 ? 0xedb88320 ^ (crc >>> 1) : crc >>> 1;
+  }
+  crc = (crc ^ 0xffffffff) >>> 0;
+  const local = Buffer.alloc(30), central = Buffer.alloc(46), end = Buffer.alloc(22);
+  local.writeUInt32LE(0x04034b50, 0); local.writeUInt16LE(20, 4); local.writeUInt32LE(crc, 14);
+  local.writeUInt32LE(data.length, 18); local.writeUInt32LE(data.length, 22); local.writeUInt16LE(nameBytes.length, 26);
+  central.writeUInt32LE(0x02014b50, 0); central.writeUInt16LE(20, 4); central.writeUInt16LE(20, 6);
+  central.writeUInt32LE(crc, 16); central.writeUInt32LE(data.length, 20); central.writeUInt32LE(data.length, 24);
+  central.writeUInt16LE(nameBytes.length, 28);
+  end.writeUInt32LE(0x06054b50, 0); end.writeUInt16LE(1, 8); end.writeUInt16LE(1, 10);
+  end.writeUInt32LE(46 + nameBytes.length, 12); end.writeUInt32LE(30 + nameBytes.length + data.length, 16);
+  return Buffer.concat([local, nameBytes, data, central, nameBytes, end]);
+}
+
+// RFC 4180 as the command line writes it: ; or , records in CRLF or LF.
+export function parseCsv(text) {
+  text = text.replace(/^\ufeff/, "");
+  const first = text.slice(0, text.search(/\r?\n|$/));
+  const separator = [";", "\t", ","].map((c) => [c, first.split(c).length]).sort((a, b) => b[1] - a[1])[0][0];
+  const rows = [];
+  let row = [], cell = "", quoted = false;
+  for (let i = 0; i < text.length; ++i) {
+    const c = text[i];
+    if (quoted) {
+      if (c === '"' && text[i + 1] === '"') { cell += '"'; ++i; } else if (c === '"') quoted = false; else cell += c;
+    } else if (c === '"' && cell === "") quoted = true;
+    else if (c === separator) { row.push(cell); cell = ""; }
+    else if (c === "\r" && text[i + 1] === "\n") continue;
+    else if (c === "\n") { row.push(cell); rows.push(row); row = []; cell = ""; }
+    else cell += c;
+  }
+  if (cell !== "" || row.length > 0) { row.push(cell); rows.push(row); }
+  return rows;
+}

@@ -1,0 +1,438 @@
+// The class view ("Tutta la classe"): a roster chosen, dropped or pasted,
+// its rows handed to the class layer compiled into the page (the same one
+// as the command line's --print --class), the bad lines shown beside their
+// text, and the judgments as cards to copy, draw again, print and download.
+// Nothing leaves the device: files are read, and downloads made, in the page.
+var giudizioClass = (function () {
+  "use strict";
+  const view = document.getElementById("class-view");
+
+  // ---- the bridge to the class layer (src/frontends/web/class_bridge.cpp) ----
+  // The layer reads its inputs from `inputs` and hands back its answer
+  // through take(); every call returns at once (none suspends the program).
+  let inputs = [];
+  let answerBytes = new Uint8Array(0);
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
+  function call(name, args, given) {
+    inputs = given || [];
+    answerBytes = new Uint8Array(0);
+    const result = Module["_giudizio_class_" + name].apply(null, args || []);
+    inputs = [];
+    return result;
+  }
+  // The answer as text, or as it came for a download.
+  const answer = () => decoder.decode(answerBytes);
+  const ready = () => typeof Module === "object" && Module.calledRun && typeof Module._giudizio_class_read === "function";
+
+  // A sheet's rows for the layer: each row its line number and its tagged
+  // cells (sheet_rows.js), split by the unit separator and ended by the
+  // record separator, which no spreadsheet's text holds.
+  function encodeRows(rows) {
+    let text = "";
+    for (const row of rows) text += row.line + "\x1f" + row.cells.map((c) => c.replace(/[\x1e\x1f]/g, " ")).join("\x1f") + "\x1e";
+    return encoder.encode(text);
+  }
+
+  // ---- the view's parts -------------------------------------------------------
+  if (!view) return null;
+  view.innerHTML = `
+    <h2>Tutta la classe</h2>
+    <p class="cv-privato">L'elenco e i giudizi restano su questo dispositivo: nulla viene inviato.</p>
+    <div class="cv-campi">
+      <div class="cv-riga">
+        <label>Materia per chi non ne ha una:<input type="text" id="cv-materia" autocomplete="off"></label>
+        <label>Seme (facoltativo, per rifare gli stessi giudizi):<input type="text" id="cv-seme" inputmode="numeric" autocomplete="off"></label>
+      </div>
+      <fieldset><legend>Giudizi da scrivere</legend>
+        <label><input type="radio" name="cv-quali" value="entrambi" checked>sapientoso e sintetico</label>
+        <label><input type="radio" name="cv-quali" value="sapientoso">solo il sapientoso</label>
+        <label><input type="radio" name="cv-quali" value="sintetico">solo il sintetico</label>
+      </fieldset>
+      <div class="cv-trascina" id="cv-trascina">
+        <span>Trascina qui l'elenco della classe (CSV, .xlsx, .ods)</span>
+        <label class="cv-file">oppure scegli il file…<input type="file" id="cv-file"
+          accept=".csv,.tsv,.txt,.xlsx,.ods,text/csv,text/plain,application/vnd.openxmlformats-officedocument.spreadsheetml.sheet,application/vnd.oasis.opendocument.spreadsheet"></label>
+      </div>
+      <details class="cv-incolla"><summary>Oppure incolla i nomi</summary>
+        <label>Un alunno per riga: nome;cognome;sesso;materia, oppure COGNOME NOME come nel registro.
+          <textarea id="cv-incolla" spellcheck="false" autocomplete="off" autocapitalize="off"
+            placeholder="Mario;Rossi;m;storia&#10;BIANCHI ANNA"></textarea></label>
+        <div class="cv-scelta"><button type="button" id="cv-usa">Usa questo elenco</button></div>
+      </details>
+      <div class="cv-scelta"><button type="button" id="cv-scrivi">Scrivi i giudizi</button></div>
+    </div>
+    <p class="cv-stato" id="cv-stato" role="status" aria-live="polite"></p>
+    <div class="cv-errori" id="cv-errori" role="alert" hidden></div>
+    <div class="cv-comandi" id="cv-comandi" hidden>
+      <button type="button" id="cv-stampa-bottone">Stampa</button>
+      <button type="button" id="cv-csv">Scarica CSV</button>
+      <button type="button" id="cv-xlsx">Scarica .xlsx</button>
+      <button type="button" id="cv-html">Scarica la pagina da stampare</button>
+    </div>
+    <div class="cv-schede" id="cv-schede"></div>`;
+  const $ = (id) => document.getElementById(id);
+  const stato = $("cv-stato"), errori = $("cv-errori"), comandi = $("cv-comandi"), schede = $("cv-schede");
+  const printArea = document.createElement("div");
+  printArea.id = "cv-stampa";
+  document.body.appendChild(printArea);
+
+  // What the teacher last gave: the roster and how to show its lines.
+  // { name, title, kind: 0 text | 1 rows, data, date1904, lineText(line) }
+  let source = null;
+  let pupils = 0;
+  const counters = { reads: 0, writes: 0, redraws: 0, copies: 0, downloads: 0, lastMs: null };
+
+  function say(text) { stato.textContent = text; }
+
+  function titleOf(fileName) {
+    const dot = fileName.lastIndexOf(".");
+    return dot > 0 ? fileName.slice(0, dot) : fileName;
+  }
+
+  // The text of a CSV's physical lines, for the messages that name them.
+  function textLines(bytes) {
+    let text;
+    if (bytes[0] === 0xff && bytes[1] === 0xfe) text = new TextDecoder("utf-16le").decode(bytes);
+    else if (bytes[0] === 0xfe && bytes[1] === 0xff) text = new TextDecoder("utf-16be").decode(bytes);
+    else {
+      try { text = new TextDecoder("utf-8", { fatal: true }).decode(bytes); } catch (e) { text = new TextDecoder("windows-1252").decode(bytes); }
+    }
+    const lines = text.replace(/^\ufeff/, "").split(/\r\n|\n|\r/);
+    return (line) => lines[line - 1];
+  }
+
+
+
+  // The layer's messages ("NAME:LINE: text"), each beside the line it names;
+  // `warning`: the roster was read, and these are only worth a look.
+  function showMessages(messages, warning) {
+    errori.textContent = "";
+    errori.classList.toggle("cv-attenzione", !!warning);
+    const heading = document.createElement("h3");
+    heading.textContent = warning ? "Attenzione: i giudizi sono scritti, ma controlla queste righe." :
+      "L'elenco ha degli errori: nessun giudizio è stato scritto. Correggi queste righe e riprova.";
+    const list = document.createElement("ol");
+    const prefix = source.name + ":";
+    for (const message of messages) {
+      const item = document.createElement("li");
+      const rest = message.startsWith(prefix) ? message.slice(prefix.length) : message;
+      const numbered = /^(\d+): ([\s\S]*)$/.exec(rest);
+      const number = document.createElement("span");
+      number.className = "cv-numero";
+      const text = document.createElement("span");
+      text.className = "cv-testo";
+      const said = document.createElement("span");
+      said.className = "cv-messaggio";
+      if (numbered) {
+        // Line 0: the header the page puts above a pasted list of names.
+        number.textContent = numbered[1] === "0" ? "elenco" : "riga " + numbered[1];
+        const line = source.lineText(Number(numbered[1]));
+        text.textContent = line === undefined ? "" : line;
+        said.textContent = numbered[2];
+        item.dataset.riga = numbered[1];
+      } else {
+        said.textContent = rest.replace(/^ /, "");
+        said.classList.add("cv-intera");
+      }
+      item.append(number, text, said);
+      list.appendChild(item);
+    }
+    errori.append(heading, list);
+    errori.hidden = false;
+  }
+
+  // A file the page cannot take as a roster: its one message.
+  function refuse(name, message) {
+    clearResult();
+    source = { name, lineText: () => undefined };
+    showMessages([name + ": " + message]);
+    source = null;
+    say("");
+    counters.reads++;
+  }
+
+  function clearResult() {
+    errori.hidden = true;
+    errori.textContent = "";
+    comandi.hidden = true;
+    schede.textContent = "";
+    printArea.textContent = "";
+    pupils = 0;
+  }
+
+  function which() {
+    const value = view.querySelector('input[name="cv-quali"]:checked').value;
+    return { narrative: value !== "sintetico", synthetic: value !== "sapientoso" };
+  }
+
+  // The seed the teacher gave, a new one from the system's random source, or
+  // null (with the reason said) when the field holds something else.
+  function seed() {
+    const text = $("cv-seme").value.trim();
+    if (text === "") return { value: crypto.getRandomValues(new Uint32Array(1))[0] & 0xffffff, given: false };
+    if (!/^\d+$/.test(text) || Number(text) > 0xffffff) return null;
+    return { value: Number(text), given: true };
+  }
+
+  // ---- reading and writing the class -----------------------------------------
+  function write() {
+    if (!source) { say("Prima scegli, trascina o incolla l'elenco della classe."); return; }
+    if (!ready()) { say("Il programma si sta ancora caricando: riprova tra un attimo."); return; }
+    const start = performance.now();
+    const chosen = which();
+    const drawn = seed();
+    if (!drawn) {
+      clearResult();
+      say("Il seme è un numero intero da 0 a 16777215, oppure si lascia vuoto.");
+      return;
+    }
+    clearResult();
+    const subject = encoder.encode($("cv-materia").value);
+    const count = call("read", [source.kind, chosen.narrative ? 1 : 0, chosen.synthetic ? 1 : 0, source.date1904 ? 1 : 0],
+      [encoder.encode(source.name), source.data, subject, encoder.encode(source.title)]);
+    const messages = answer().split("\n").filter((line) => line !== "");
+    // A spreadsheet's lines beside the messages as the class layer shows its cells.
+    if (source.kind === 1) source.lineText = decodedLines();
+    counters.reads++;
+    if (count < 0) {
+      showMessages(messages);
+      say("");
+      counters.lastMs = performance.now() - start;
+      return;
+    }
+    if (messages.length > 0) showMessages(messages, true);
+    call("compose", [drawn.value]);
+    pupils = count;
+    showCards();
+    comandi.hidden = false;
+    counters.writes++;
+    say((count === 1 ? "1 alunno" : count + " alunni") + ", seme " + drawn.value +
+      (drawn.given ? "" : " (scrivilo nel campo Seme per rifare gli stessi giudizi)") + ".");
+    counters.lastMs = performance.now() - start;
+  }
+
+  function document_(form) {
+    call("document", [form]);
+    return answer();
+  }
+  function documentBytes(form) {
+    call("document", [form]);
+    return answerBytes;
+  }
+  const FORM = { html: 0, csv: 1, plain: 2, card: 3 };
+
+  // The cards of the printable page, each with its two buttons.
+  function showCards() {
+    const page = new DOMParser().parseFromString(document_(FORM.html), "text/html");
+    const cards = page.querySelectorAll("article.card");
+    const fragment = document.createDocumentFragment();
+    cards.forEach((card, index) => fragment.appendChild(withButtons(document.adoptNode(card), index)));
+    schede.textContent = "";
+    schede.appendChild(fragment);
+  }
+
+  function withButtons(card, index) {
+    card.dataset.alunno = String(index);
+    const actions = document.createElement("div");
+    actions.className = "cv-azioni";
+    const name = card.querySelector("h2") ? card.querySelector("h2").firstChild.textContent.trim() : "";
+    for (const [label, what, title] of [["Copia", "copia", "Copia i giudizi di " + name + " per il registro"],
+      ["Nuovo", "nuovo", "Scrivi di nuovo i giudizi di " + name]]) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = label;
+      button.dataset.azione = what;
+      button.setAttribute("aria-label", title);
+      actions.appendChild(button);
+    }
+    card.appendChild(actions);
+    return card;
+  }
+
+  function redraw(index) {
+    call("redraw", [index]);
+    call("card", [index]);
+    const fresh = new DOMParser().parseFromString(answer(), "text/html").querySelector("article.card");
+    const old = schede.querySelector(`article.card[data-alunno="${index}"]`);
+    if (fresh && old) old.replaceWith(withButtons(document.adoptNode(fresh), index));
+    counters.redraws++;
+    say("Nuovi giudizi per " + (fresh ? fresh.querySelector("h2").firstChild.textContent.trim() : "l'alunno") + ".");
+  }
+
+  function copyByCommand(text) {
+    const area = document.createElement("textarea");
+    area.value = text;
+    area.setAttribute("readonly", "");
+    area.style.position = "fixed";
+    area.style.opacity = "0";
+    document.body.appendChild(area);
+    area.select();
+    let copied = false;
+    try { copied = document.execCommand("copy"); } catch (e) { copied = false; }
+    area.remove();
+    return copied;
+  }
+
+  async function copy(index, button) {
+    call("plain", [index]);
+    const text = answer();
+    let copied = false;
+    if (navigator.clipboard && window.isSecureContext) {
+      try { await navigator.clipboard.writeText(text); copied = true; } catch (e) { copied = false; }
+    }
+    if (!copied) copied = copyByCommand(text);
+    if (button) button.focus({ preventScroll: true });
+    if (copied) counters.copies++;
+    say(copied ? "Giudizi copiati: si possono incollare nel registro." : "Il browser non ha permesso di copiare i giudizi.");
+  }
+
+  schede.addEventListener("click", function (event) {
+    const button = event.target.closest("button[data-azione]");
+    if (!button) return;
+    const index = Number(button.closest("article.card").dataset.alunno);
+    if (button.dataset.azione === "copia") copy(index, button);
+    else redraw(index);
+  });
+
+  // ---- downloads and printing -------------------------------------------------
+  function download(bytes, type, extension) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type }));
+    link.download = "giudizi " + source.title + "." + extension;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    counters.downloads++;
+  }
+  $("cv-csv").addEventListener("click", function () { download(documentBytes(FORM.csv), "text/csv;charset=utf-8", "csv"); });
+  $("cv-html").addEventListener("click", function () { download(documentBytes(FORM.html), "text/html;charset=utf-8", "html"); });
+  // The spreadsheets' scripts arrive just after the page (see page_shell.js);
+  // a browser without DecompressionStream has none of them.
+  const haveSheets = () => typeof giudizioSheets === "object" && typeof giudizioXlsx === "object";
+  $("cv-xlsx").addEventListener("click", function () {
+    if (!haveSheets()) { say("Questo browser non sa scrivere i fogli di calcolo: scarica il CSV."); return; }
+    download(giudizioXlsx.workbook(document_(FORM.csv), source.title),
+      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "xlsx");
+  });
+
+  // Printing while the cards are shown prints them alone: a copy of them in
+  // a part of the page that only the print shows.
+  function preparePrint() {
+    if (pupils === 0 || view.offsetParent === null) return false;
+    printArea.textContent = "";
+    const page = new DOMParser().parseFromString(document_(FORM.html), "text/html");
+    for (const card of page.querySelectorAll("article.card")) printArea.appendChild(document.adoptNode(card));
+    document.documentElement.classList.add("cv-stampa-classe");
+    document.body.classList.add("cv-stampa-classe");
+    return true;
+  }
+  window.addEventListener("beforeprint", preparePrint);
+  window.addEventListener("afterprint", function () {
+    document.documentElement.classList.remove("cv-stampa-classe");
+    document.body.classList.remove("cv-stampa-classe");
+  });
+  $("cv-stampa-bottone").addEventListener("click", function () { if (preparePrint()) window.print(); });
+
+  // ---- the roster's ways in ---------------------------------------------------
+  const NONE = new Uint8Array(0);
+  // The file's kinds as the class layer tells them (batch/file_kind.h).
+  const KIND = { TEXT_LAST: 2, ZIP: 3, XLSX: 4, ODS: 5 };
+
+  // For each [numFmtId, formatCode] of an .xlsx, whether it shows a date.
+  function dateFormats(formats) {
+    call("date_formats", [], [NONE, encoder.encode(formats.map(([id, code]) => id + "\x1f" + code).join("\x1e"))]);
+    return [...answer()].map((flag) => flag === "1");
+  }
+
+  // The rows of the last spreadsheet read, as the class layer shows them.
+  function decodedLines() {
+    call("rows");
+    const byLine = new Map(JSON.parse(answer()).map((row) => [row[0], row.slice(1).join(" │ ")]));
+    return (line) => byLine.get(line);
+  }
+
+  async function takeFile(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const name = file.name, title = titleOf(file.name);
+    if (!ready()) { say("Il programma si sta ancora caricando: riprova tra un attimo."); return; }
+    const kind = call("kind", [], [encoder.encode(name), bytes]);
+    if (kind <= KIND.TEXT_LAST) {
+      source = { name, title, kind: 0, data: bytes, lineText: textLines(bytes) };
+      write();
+      return;
+    }
+    if (kind !== KIND.ZIP) { refuse(name, answer()); return; }
+    if (!haveSheets()) { refuse(name, "questo browser non sa aprire i fogli di calcolo: salva l'elenco come CSV e riprova."); return; }
+    try {
+      const contents = await giudizioSheets.zipContents(bytes);
+      const sheetKind = call("zip_kind", [], [encoder.encode(contents.names.join("\n")), NONE, encoder.encode(contents.mimetype)]);
+      if (sheetKind !== KIND.XLSX && sheetKind !== KIND.ODS) { refuse(name, answer()); return; }
+      const sheet = await giudizioSheets.read(bytes, contents, sheetKind === KIND.XLSX ? "xlsx" : "ods", dateFormats);
+      source = { name, title, kind: 1, data: encodeRows(sheet.rows), date1904: sheet.date1904, lineText: () => undefined };
+    } catch (error) {
+      if (!(error instanceof giudizioSheets.SheetError)) throw error;
+      refuse(name, error.message);
+      return;
+    }
+    write();
+  }
+
+  function takePasted() {
+    const text = $("cv-incolla").value;
+    if (text.trim() === "") { say("Incolla prima i nomi, un alunno per riga."); return; }
+    const bytes = encoder.encode(text);
+    const lines = text.split(/\r\n|\n|\r/);
+    source = { name: "elenco", title: "Giudizi della classe", kind: 0, data: bytes, lineText: (line) => lines[line - 1] };
+    // One name a line without a separator is the register's "COGNOME NOME":
+    // the rows under that column's header.
+    if (!/[;,\t]/.test(text)) {
+      const rows = [{ line: 0, cells: ["tCognome e nome"] }];
+      lines.forEach((line, index) => { if (line.trim() !== "") rows.push({ line: index + 1, cells: ["t" + line] }); });
+      source.kind = 1;
+      source.data = encodeRows(rows);
+    }
+    write();
+  }
+
+  $("cv-file").addEventListener("change", function (event) {
+    const file = event.target.files[0];
+    if (file) takeFile(file).finally(function () { event.target.value = ""; });
+  });
+  $("cv-usa").addEventListener("click", takePasted);
+  $("cv-scrivi").addEventListener("click", function () {
+    if (!source && $("cv-incolla").value.trim() !== "") takePasted();
+    else write();
+  });
+
+  const dropZone = $("cv-trascina");
+  // A file dropped anywhere on the page never replaces it (the browser would
+  // open the file instead); on the class view it is the roster.
+  window.addEventListener("dragover", function (event) {
+    if (!event.dataTransfer || !Array.from(event.dataTransfer.types).includes("Files")) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = view.contains(event.target) ? "copy" : "none";
+    dropZone.classList.toggle("sopra", view.contains(event.target));
+  });
+  window.addEventListener("dragleave", function () { dropZone.classList.remove("sopra"); });
+  window.addEventListener("drop", function (event) {
+    if (!event.dataTransfer || !Array.from(event.dataTransfer.types).includes("Files")) return;
+    event.preventDefault();
+    dropZone.classList.remove("sopra");
+    const file = event.dataTransfer.files[0];
+    if (file && view.contains(event.target)) takeFile(file);
+  });
+
+  return {
+    status: counters,
+    get pupils() { return pupils; },
+    takeFile,
+    // The last spreadsheet's rows as the class layer read them (for the tests).
+    rows: () => { call("rows"); return JSON.parse(answer()); },
+    // For the layer's calls (class_bridge.cpp).
+    inputSize: (which) => (inputs[which] ? inputs[which].length : 0),
+    input: (which) => inputs[which],
+    take: (bytes) => { answerBytes = bytes; },
+  };
+})();
