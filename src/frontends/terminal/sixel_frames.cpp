@@ -30,7 +30,11 @@ std::vector<CellRectangle> ChangedRectangles(const CellMask& changed, int gap) {
       }
     }
     std::vector<CellRectangle> next;
-    for (auto [left, right] : runs) {
+    for (const auto& run : runs) {
+      // Named, not bound: clang 14 does not let a lambda capture a
+      // structured binding.
+      const auto left = run.first;
+      const auto right = run.second;
       // A run continues the rectangle above where their columns nearly
       // agree; an outline (the rows of its sides far apart) stays as its
       // edges rather than the whole box it bounds.
