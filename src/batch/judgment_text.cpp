@@ -30,9 +30,17 @@ void AppendJudgment(std::string& text, const std::string* lines, int count, cons
   for (int i = 0; i < last; ++i) AppendLine(text, lines[i], stand_ins);
 }
 
+// Whether a paragraph ends in a double name's hyphen (Łukasiewicz-), where
+// the composer cuts a name too long for a line: the next line goes on the
+// same word.
+bool EndsInNameHyphen(std::string_view paragraph) {
+  return paragraph.size() >= 2 && paragraph.back() == '-' && paragraph[paragraph.size() - 2] != ' ';
+}
+
 // Lines 1 to `count` of `lines` as paragraphs, one line each. A paragraph
 // ends where the next line is empty or indented, as the justification has it;
-// its lines are joined, and every run of blanks becomes one.
+// its lines are joined (without a blank after a name's hyphen), and every run
+// of blanks becomes one.
 void AppendParagraphs(std::string& text, const std::string* lines, int count, const StandIns& stand_ins) {
   std::string paragraph;  // code page 437, converted whole at its end
   paragraph.reserve(1024);
@@ -45,12 +53,14 @@ void AppendParagraphs(std::string& text, const std::string* lines, int count, co
   for (int i = 0; i < count; ++i) {
     std::string_view line = lines[i];
     if (Blank(line) || line.starts_with(' ')) end_paragraph();
+    bool line_start = true;
     for (;;) {
       const std::size_t start = line.find_first_not_of(' ');
       if (start == std::string_view::npos) break;
       line.remove_prefix(start);
       const std::size_t end = std::min(line.find(' '), line.size());
-      if (!paragraph.empty()) paragraph += ' ';
+      if (!paragraph.empty() && !(line_start && start == 0 && EndsInNameHyphen(paragraph))) paragraph += ' ';
+      line_start = false;
       paragraph.append(line.data(), end);
       line.remove_prefix(end);
     }

@@ -37,15 +37,19 @@ void Cut(Composer& composer, std::size_t cut, std::size_t rest) {
 
 // Repeated cuts while the current line is longer than `limit`. The search
 // for a blank starts at column `search_from` and goes left. A line with no
-// blank there is cut after `keep` characters, keeping every character: the
-// next line starts with the one that follows.
+// blank there is cut after its last hyphen within `keep` characters (a
+// double name from a class roster: Łukasiewicz-Wójcik), else after `keep`
+// characters, keeping every character: the next line starts with the one
+// that follows. No fixed text or word list holds a hyphen.
 void Wrap(Composer& composer, std::size_t limit, std::size_t search_from, std::size_t keep) {
   for (;;) {
     std::string& line = CurrentLine(composer);
     if (line.size() <= limit) return;
     const std::size_t blank = line.rfind(' ', search_from - 1);
     if (blank == std::string::npos) {
-      Cut(composer, keep, keep);
+      const std::size_t hyphen = line.rfind('-', keep - 1);
+      const std::size_t cut = hyphen == std::string::npos || hyphen == 0 ? keep : hyphen + 1;
+      Cut(composer, cut, cut);
     } else {
       Cut(composer, blank, blank + 1);
     }

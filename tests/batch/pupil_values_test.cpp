@@ -180,5 +180,28 @@ TEST(PupilValues, EveryCharacterIsOneColumnOfTheJustifiedTextAndComesBackAsItsel
   }
 }
 
+TEST(PupilValues, ADoubleNameTooLongForTheSyntheticPanelBreaksAtItsHyphen) {
+  WordLists lists;
+  ReadPosition position;
+  LoadWordLists(lists, position);
+  RunningRandom random(7);
+  const StudentRecord pupil{BatchName("Zoë").text, BatchName("Łukasiewicz-Wójcikowska").text, "f",
+                            BatchSubject("storia").text};
+  StandIns stand_ins;
+  const StudentRecord coded = ComposerRecord(pupil, stand_ins);
+  for (int round = 0; round < 50; ++round) {
+    Composer composer;
+    composer.line_limit = kComposerLines;
+    SyntheticVariables synthetic;
+    ComposeSyntheticText(composer, synthetic, lists, coded, random);
+    std::string panel, plain;
+    AppendSynthetic(panel, composer, stand_ins);
+    AppendPlainSynthetic(plain, composer, stand_ins);
+    const std::string rhymed = stand_ins.ToUtf8(synthetic.rhymed_surname);
+    EXPECT_THAT(panel, ::testing::HasSubstr("\nŁukasiewicz-\n" + rhymed.substr(rhymed.find('-') + 1) + "\n"));
+    EXPECT_THAT(plain, ::testing::HasSubstr("Zoë " + rhymed + " che "));
+  }
+}
+
 }  // namespace
 }  // namespace giudizio

@@ -70,6 +70,13 @@ const std::vector<Case>& Cases() {
       {"WrapNarrow without a blank, cut twice", 2, 4, {X(21) + Y(21) + "zz"}, WrapNarrow, 6, {X(21), Y(21), "zz"}},
       {"WrapWide without a blank keeps 46, the next line starts with the 47th", 1, 2, {X(46) + "abcd"}, WrapWide, 3,
        {X(46), "abcd"}},
+      // A double name from a roster: cut after its hyphen.
+      {"WrapNarrow without a blank cuts after its last hyphen within 21", 2, 5, {X(12) + "-" + Y(12) + "etti"},
+       WrapNarrow, 6, {X(12) + "-", Y(12) + "etti"}},
+      {"WrapNarrow: a hyphen past column 21 does not count", 2, 5, {X(21) + "-" + Y(4)}, WrapNarrow, 6,
+       {X(21), "-" + Y(4)}},
+      {"WrapWide without a blank cuts after its last hyphen within 46", 1, 2, {X(30) + "-" + Y(20)}, WrapWide, 3,
+       {X(30) + "-", Y(20)}},
       {"NextLineIfUsed on an empty line stays", 1, 7, {""}, NextLineIfUsed, 7, {""}},
       {"NextLineIfUsed on a used line moves on", 1, 7, {"a"}, NextLineIfUsed, 8, {"a"}},
       // Past line 20 the text is dropped.
