@@ -130,8 +130,8 @@ class KittyKeyReports(unittest.TestCase):
     def wait_ready(self):
         self.wait_for("the probe", lambda: "ready" in (self.read(self.log) or "").split("\n"))
 
-    def probe_pid(self):
-        """The process id of this test's probe (its --log names it)."""
+    def running_probe(self):
+        """The process id of this test's probe (its --log names it), or None."""
         arg = f"--log={self.log}".encode()
         for entry in os.listdir("/proc"):
             try:
@@ -140,7 +140,29 @@ class KittyKeyReports(unittest.TestCase):
                         return int(entry)
             except (OSError, ValueError):
                 continue
-        self.fail("the probe is not running")
+        return None
+
+    def probe_pid(self):
+        pid = self.running_probe()
+        if pid is None:
+            self.fail("the probe is not running")
+        return pid
+
+    def start_probe_in_shell(self):
+        """Types the probe's command line at the shell's prompt. On a busy
+        machine kitty can drop the keys of a line typed while it is still
+        starting, so the line is typed again (over whatever of it arrived)
+        until the probe runs."""
+        line = f"{shlex.quote(PROBE)} --log={shlex.quote(self.log)}"
+        for _ in range(3):
+            self.x.type_keys("kitty", "ctrl+u")
+            self.type_line(line)
+            deadline = time.time() + 20
+            while time.time() < deadline:
+                if self.running_probe() is not None:
+                    return
+                time.sleep(0.05)
+        self.fail("the probe did not start from the shell's prompt")
 
     def took_terminal_again(self, pid):
         """Whether the probe, continued, has taken its terminal back and
@@ -187,7 +209,7 @@ class KittyKeyReports(unittest.TestCase):
 
     def test_suspend_gives_the_keyboard_back_and_continue_takes_it_again(self):
         self.start_shell()
-        self.type_line(f"{shlex.quote(PROBE)} --log={shlex.quote(self.log)}")
+        self.start_probe_in_shell()
         self.wait_ready()
         probe = self.probe_pid()
         self.x.type_keys("kitty", "ctrl+z")
