@@ -2,6 +2,7 @@
 #include "batch/class_output.h"
 
 #include <algorithm>
+#include <array>
 
 #include "batch/class_table.h"
 
@@ -56,9 +57,16 @@ void JsonString(std::string_view utf8, std::string& out) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   std::size_t run = 0;
+  // The bytes a JSON string holds as they are: all but the quote, the
+  // backslash and the control characters.
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 256; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+  }();
   for (std::size_t k = 0; k < utf8.size(); ++k) {
     const auto c = static_cast<unsigned char>(utf8[k]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    if (kPlain[c]) continue;
     out.append(utf8.data() + run, k - run);
     run = k + 1;
     switch (c) {
