@@ -39,11 +39,11 @@ struct Piece {
   std::string_view marks;
 };
 
-// The typographic apostrophe that word processors put in place of ' and the
-// no-break space count as ' and a blank.
+// The typographic apostrophe that word processors put in place of ' and
+// every space (the no-break space, a tab) count as ' and a blank.
 Piece Classify(char32_t ch, std::string_view marks, const Rules& rules) {
   if (!marks.empty() && !IsLetter(ch)) return {Kind::kOther, ch, marks};
-  if (ch == U' ' || ch == U'\t' || ch == U'\u00A0') return {Kind::kBlank, U' ', {}};
+  if (ch == U'\t' || IsSpaceSeparator(ch)) return {Kind::kBlank, U' ', {}};
   if (ch == U'\'' || ch == U'\u2019' || ch == U'\u02BC') return {Kind::kJoin, U'\'', {}};
   if (ch == U'-' || ch == U'\u2010' || ch == U'\u2011') return {Kind::kJoin, U'-', {}};
   if (IsLetter(ch)) return {Kind::kLetter, ch, marks};
@@ -53,10 +53,11 @@ Piece Classify(char32_t ch, std::string_view marks, const Rules& rules) {
 }
 
 // A refused character as a message shows it: «x», or U+000A for a control
-// character or a lone combining mark, which would break the message's line,
-// show nothing or join the guillemet.
+// character, an invisible one or a lone combining mark, which would break the
+// message's line, show nothing or join the guillemet.
 std::string Shown(char32_t ch, std::string_view marks) {
-  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || IsCombiningMark(ch)) {
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || IsCombiningMark(ch) || IsFormatCharacter(ch) || ch == 0x2028 ||
+      ch == 0x2029) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string code;
     for (char32_t rest = ch; rest != 0 || code.size() < 4; rest >>= 4) code.insert(code.begin(), kHex[rest & 0xF]);

@@ -26,6 +26,16 @@ bool IsCombiningMark(char32_t ch) {
   return category >= UTF8PROC_CATEGORY_MN && category <= UTF8PROC_CATEGORY_ME;
 }
 
+bool IsSpaceSeparator(char32_t ch) {
+  if (ch < 0x80) return ch == U' ';
+  return Category(ch) == UTF8PROC_CATEGORY_ZS;
+}
+
+bool IsFormatCharacter(char32_t ch) {
+  if (ch < 0x80) return false;
+  return Category(ch) == UTF8PROC_CATEGORY_CF;
+}
+
 bool IsCapitalLetter(char32_t ch) {
   if (ch < 0x80) return ch >= U'A' && ch <= U'Z';
   const utf8proc_category_t category = Category(ch);

@@ -17,6 +17,12 @@ bool IsLetter(char32_t ch);
 // A combining mark (nonspacing, spacing or enclosing), which belongs to the
 // character before it: after NFC, the accents no letter is made with.
 bool IsCombiningMark(char32_t ch);
+// A space of any width (Unicode's space separators: the blank, the no-break
+// space, the em space...).
+bool IsSpaceSeparator(char32_t ch);
+// An invisible format character (a zero-width space, a direction mark, a
+// soft hyphen, a byte-order mark), which a message names by its code.
+bool IsFormatCharacter(char32_t ch);
 // Whether a letter is a capital (or a title-case letter such as ǅ).
 bool IsCapitalLetter(char32_t ch);
 // The small form of a letter, and the form it takes at the start of a word

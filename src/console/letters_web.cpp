@@ -8,12 +8,12 @@
 namespace {
 
 // clang-format off
-// Whether the character is a letter (0), a combining mark (1) or a capital
-// (2). The classes' backslash is made from its code: a C string would take
+// Whether the character is a letter (0), a combining mark (1), a capital
+// (2), a space (3) or a format character (4). The classes' backslash is made from its code: a C string would take
 // it for an escape.
 EM_JS(int, WebCharacterIs, (int code_point, int what), {
   const p = String.fromCharCode(92) + 'p';
-  const classes = [p + '{L}', p + '{M}', '[' + p + '{Lu}' + p + '{Lt}]'];
+  const classes = [p + '{L}', p + '{M}', '[' + p + '{Lu}' + p + '{Lt}]', p + '{Zs}', p + '{Cf}'];
   return new RegExp('^' + classes[what] + String.fromCharCode(36), 'u').test(String.fromCodePoint(code_point)) ? 1 : 0;
 });
 // The character's small (0) or capital (1) form where it is one character,
@@ -35,6 +35,8 @@ namespace giudizio {
 bool IsLetter(char32_t ch) { return WebCharacterIs(Code(ch), 0) != 0; }
 bool IsCombiningMark(char32_t ch) { return WebCharacterIs(Code(ch), 1) != 0; }
 bool IsCapitalLetter(char32_t ch) { return WebCharacterIs(Code(ch), 2) != 0; }
+bool IsSpaceSeparator(char32_t ch) { return WebCharacterIs(Code(ch), 3) != 0; }
+bool IsFormatCharacter(char32_t ch) { return WebCharacterIs(Code(ch), 4) != 0; }
 char32_t SmallLetter(char32_t ch) { return static_cast<char32_t>(WebCharacterCase(Code(ch), 0)); }
 
 char32_t WordStartLetter(char32_t ch) {

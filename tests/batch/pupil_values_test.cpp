@@ -62,6 +62,7 @@ TEST(PupilValues, NamesOfEveryAlphabetWithTheirCapitalsAndColumns) {
       {"n\xCC\x88oe", "N\xCC\x88oe", 3},  // n and a diaeresis no letter is made with: one character
       {"D\xE2\x80\x99" "amico", "D'Amico", 7},  // the typographic apostrophe
       {"Maria\xC2\xA0" "Chiara", "Maria Chiara", 12},  // the no-break space
+      {"Maria\xE2\x80\x83" "Chiara", "Maria Chiara", 12},  // an em space
       {"Maria Chiara Francesca", "Maria Chiara Francesca", 22},
       {"Abcdefghij Klmnopqrst Uvwxyzabcd Efghijk", "Abcdefghij Klmnopqrst Uvwxyzabcd Efghijk", 40},
       {"Abcdefghij Klmnopqrst Uvwxyzabcd Efghijkl", "!il valore è troppo lungo (41 caratteri, al massimo 40).", 0},
@@ -75,6 +76,8 @@ TEST(PupilValues, NamesOfEveryAlphabetWithTheirCapitalsAndColumns) {
       {"Rossi😀", Refused("«😀»", kNameAllowed), 0},
       {"\xCC\x80Rossi", Refused("U+0300", kNameAllowed), 0},  // a mark with no letter before it
       {"Ma\nrio", Refused("U+000A", kNameAllowed), 0},
+      {"Ma\xE2\x80\x8Brio", Refused("U+200B", kNameAllowed), 0},  // a zero-width space shows nothing
+      {"Ma\xC2\xADrio", Refused("U+00AD", kNameAllowed), 0},      // nor does a soft hyphen
       {"Mario\xFF", "!il testo non è in UTF-8 valido.", 0},
   };
   for (const Case& c : cases) {
