@@ -157,7 +157,14 @@ class TerminalSession:
         environment = {"LANG": lang}
         environment.update(env or {})
         self._command_env = environment
-        command = ["env", "-u", "LC_ALL"]
+        command = []
+        if FAKETIME_LIB in environment.get("LD_PRELOAD", ""):
+            # libfaketime's shared memory is named by the process id, and one
+            # left by a process killed in a test running beside this one makes
+            # a program given the same id fail to start: the process that
+            # becomes the program removes those of its own id first.
+            command += ["sh", "-c", 'rm -f /dev/shm/faketime_shm_$$ /dev/shm/sem.faketime_sem_$$; exec "$@"', "sh"]
+        command += ["env", "-u", "LC_ALL"]
         # The terminal running the tests may claim 24-bit colour; the
         # program's colours are then no longer the numbered ones the tests
         # read. Only a test that sets it says so.
