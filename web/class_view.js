@@ -176,7 +176,17 @@ var giudizioClass = (function () {
   }
 
   // ---- reading and writing the class -----------------------------------------
+  // A fault of the class view's is said there; the PC's screen goes on.
   function write() {
+    try {
+      writeClass();
+    } catch (error) {
+      clearResult();
+      say("Errore interno della vista della classe: " + ((error && error.message) || error));
+    }
+  }
+
+  function writeClass() {
     if (!source) { say("Prima scegli, trascina o incolla l'elenco della classe."); return; }
     if (!ready()) { say("Il programma si sta ancora caricando: riprova tra un attimo."); return; }
     const start = performance.now();
@@ -353,9 +363,13 @@ var giudizioClass = (function () {
     return (line) => byLine.get(line);
   }
 
-  async function takeFile(file) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
+  // The largest roster the class layer reads (batch/roster.h).
+  const MAX_ROSTER_BYTES = 64 * 1024 * 1024;
+
+  async function readFile(file) {
     const name = file.name, title = titleOf(file.name);
+    if (file.size > MAX_ROSTER_BYTES) { refuse(name, "il file è più grande di 64 MiB: non è un elenco di classe."); return; }
+    const bytes = new Uint8Array(await file.arrayBuffer());
     if (!ready()) { say("Il programma si sta ancora caricando: riprova tra un attimo."); return; }
     const kind = call("kind", [], [encoder.encode(name), bytes]);
     if (kind <= KIND.TEXT_LAST) {
@@ -377,6 +391,16 @@ var giudizioClass = (function () {
       return;
     }
     write();
+  }
+
+  // A file's fault stays the class view's: the program on the PC's screen
+  // goes on.
+  async function takeFile(file) {
+    try {
+      await readFile(file);
+    } catch (error) {
+      refuse(file.name, "non riesco a leggere il file (" + ((error && error.message) || error) + ").");
+    }
   }
 
   function takePasted() {
