@@ -100,7 +100,11 @@ await withBrowser(async ({ opts, server, session }) => {
       const what = path.basename(fixture.file);
       if (fixture.bad) {
         check(cli.status === 2, `${what}: the command line ended with ${cli.status}: ${cli.err}`);
-        const expected = cli.err.trimEnd().split("\n").filter((line) => !line.startsWith("giudizio: "));
+        // The command line's messages about the roster, without its own name
+        // before those about the whole file and without its closing line.
+        const expected = cli.err.trimEnd().split("\n")
+          .map((line) => (line.startsWith(`giudizio: ${what}:`) ? line.slice("giudizio: ".length) : line))
+          .filter((line) => !line.startsWith("giudizio: "));
         const shown = await shownMessages(page);
         const said = shown.map((m) => (m.line ? `${what}:${m.line}: ` : `${what}: `) + m.message);
         check(JSON.stringify(said) === JSON.stringify(expected),

@@ -25,6 +25,14 @@ export function classFixtures(dir) {
     if (!fs.existsSync(file)) fs.writeFileSync(file, bytes);
     return file;
   };
+  const sparse = (name, size) => {
+    const file = path.join(dir, name);
+    if (!fs.existsSync(file)) {
+      fs.writeFileSync(file, "");
+      fs.truncateSync(file, size);
+    }
+    return file;
+  };
   return [
     { file: path.join(TESTS, "e2e/class/roster_25.csv"), pupils: 25, main: true },
     { file: written("virgole.csv", "nome,cognome,sesso,materia\nMario,Rossi,m,storia\nAnna,Bianchi,f,\n"),
@@ -48,6 +56,8 @@ export function classFixtures(dir) {
     // Files that are no roster: one message each.
     { file: written("giudizi.pdf", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n"), bad: [] },
     { file: written("foto.zip", storedZip("foto.txt", "non è un elenco")), bad: [] },
+    // Larger than any roster: refused before it is read (a sparse file).
+    { file: sparse("enorme.csv", (64 << 20) + 1), bad: [] },
     { file: written("righe-sbagliate.csv",
       "Cognome;Nome;Sesso;Materia\nRossi;Mario;x;storia\nBianchi;;f;storia\nVerdi;Anna;f;storia\nNeri;Luca;m;\n"),
     bad: [[2, "Rossi"], [3, "Bianchi"], [5, "Neri"]] },
