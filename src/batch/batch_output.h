@@ -14,8 +14,8 @@ struct BatchOutput {
   bool narrative = true;
   bool synthetic = true;
   // The plain form (paragraphs on one line each, for an electronic register)
-  // in place of the panel form. CSV, JSON and the spreadsheet carry the plain
-  // form always; with `plain` they leave the panel form out.
+  // in place of the panel form, in the text and the HTML forms. CSV, JSON and
+  // the spreadsheet carry both forms whatever `plain` says.
   bool plain = false;
   std::uint64_t count = 1;  // rounds for each pupil, each with fresh draws
   // Whether the text form names each pupil before the judgments (a class

@@ -87,9 +87,11 @@ void JsonString(std::string_view utf8, std::string& out) {
   out += '"';
 }
 
-// A member of the pupil's object, on a line of its own, indented by a tab.
-void JsonKey(std::string_view key, bool first, std::string& out) {
-  out += first ? "\n\t\"" : ",\n\t\"";
+// A member of an object, on a line of its own, indented by `depth` tabs.
+void JsonKey(std::string_view key, bool first, int depth, std::string& out) {
+  out += first ? "\n" : ",\n";
+  out.append(static_cast<std::size_t>(depth), '\t');
+  out += '"';
   out += key;
   out += "\": ";
 }
@@ -103,8 +105,28 @@ void JsonOptional(std::string_view utf8, std::string& out) {
   }
 }
 
-// The judgment's lines as an array of strings, one a line.
-void JsonLines(std::string_view text, std::string& out) {
+// A string's JSON form without its quotes, for a key.
+std::string EscapedJsonKey(std::string_view utf8) {
+  std::string quoted;
+  JsonString(utf8, quoted);
+  return quoted.substr(1, quoted.size() - 2);
+}
+
+// The judgment members of a round, in order.
+struct JudgmentKey {
+  std::string_view name;
+  bool narrative;  // else the synthetic
+  bool plain;      // the plain form's paragraphs, else the panel's lines
+};
+constexpr JudgmentKey kJudgmentKeys[] = {
+    {"sapientoso", true, false},
+    {"sapientoso_semplice", true, true},
+    {"sintetico", false, false},
+    {"sintetico_semplice", false, true},
+};
+
+// The judgment's lines as an array of strings, one a line, at `depth`.
+void JsonLines(std::string_view text, int depth, std::string& out) {
   text = WithoutLastLineFeed(text);
   if (text.empty()) {
     out += "[]";
@@ -112,13 +134,26 @@ void JsonLines(std::string_view text, std::string& out) {
   }
   out += '[';
   for (bool first = true;; first = false) {
-    out += first ? "\n\t\t" : ",\n\t\t";
+    out += first ? "\n" : ",\n";
+    out.append(static_cast<std::size_t>(depth) + 1, '\t');
     const std::size_t end = text.find('\n');
     JsonString(text.substr(0, end), out);
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
-  out += "\n\t]";
+  out += '\n';
+  out.append(static_cast<std::size_t>(depth), '\t');
+  out += ']';
+}
+
+// The key of the roster's column `k` in a pupil's "elenco": its name, or
+// "colonna N" for a column without a name or with an earlier column's name,
+// so that no cell is lost to a repeated key.
+std::string RosterColumnKey(const std::vector<std::string>& columns, std::size_t k) {
+  const bool repeated = std::find(columns.begin(), columns.begin() + static_cast<std::ptrdiff_t>(k),
+                                  columns[k]) != columns.begin() + static_cast<std::ptrdiff_t>(k);
+  if (columns[k].empty() || repeated) return "colonna " + std::to_string(k + 1);
+  return columns[k];
 }
 
 // One judgment's section of a card: the panel's lines as they are, or the
@@ -218,7 +253,7 @@ void ClassWriter::Add(const RosterPupil& pupil, std::size_t round, const PupilJu
       AddCsv(pupil, round, judgments, out);
       break;
     case BatchFormat::kJson:
-      AddJson(pupil.student, judgments, out);
+      AddJson(pupil, round, judgments, out);
       break;
     case BatchFormat::kHtml:
       AddHtml(pupil.student, judgments, out);
@@ -299,33 +334,55 @@ void ClassWriter::AddCsv(const RosterPupil& pupil, std::size_t round, const Pupi
   for (std::size_t k = 0; k < cells_.size(); ++k) CsvCell(cells_[k], last_round && k + 1 == cells_.size(), out);
 }
 
-void ClassWriter::AddJson(const StudentRecord& student, const PupilJudgments& judgments, std::string& out) {
-  out += first_ ? "\n{" : ",\n{";
-  JsonKey("nome", true, out);
-  JsonString(student.first_name, out);
-  JsonKey("cognome", false, out);
-  JsonString(student.surname, out);
-  JsonKey("sesso", false, out);
-  JsonOptional(student.sex, out);
-  JsonKey("materia", false, out);
-  JsonOptional(student.subject, out);
-  if (output_.narrative && WantsPanelForm(output_)) {
-    JsonKey("sapientoso", false, out);
-    JsonLines(judgments.narrative, out);
+// An object for each pupil: the values, the roster's own cells under
+// "elenco", then the judgments; with more than one round, under "giri", an
+// object of judgments for each round.
+void ClassWriter::AddJson(const RosterPupil& pupil, std::size_t round, const PupilJudgments& judgments,
+                          std::string& out) {
+  const bool rounds = output_.count > 1;
+  if (round == 0) {
+    const StudentRecord& student = pupil.student;
+    out += first_ ? "\n{" : ",\n{";
+    JsonKey("nome", true, 1, out);
+    JsonString(student.first_name, out);
+    JsonKey("cognome", false, 1, out);
+    JsonString(student.surname, out);
+    JsonKey("sesso", false, 1, out);
+    JsonOptional(student.sex, out);
+    JsonKey("materia", false, 1, out);
+    JsonOptional(student.subject, out);
+    JsonKey("elenco", false, 1, out);
+    out += '{';
+    for (std::size_t k = 0; k < columns_.size() && k < pupil.cells.size(); ++k) {
+      JsonKey(EscapedJsonKey(RosterColumnKey(columns_, k)), k == 0, 2, out);
+      JsonString(pupil.cells[k], out);
+    }
+    out += columns_.empty() ? "}" : "\n\t}";
+    if (rounds) {
+      JsonKey("giri", false, 1, out);
+      out += '[';
+    }
   }
-  if (output_.narrative) {
-    JsonKey("sapientoso_semplice", false, out);
-    JsonString(WithoutLastLineFeed(judgments.plain_narrative), out);
+  const int depth = rounds ? 3 : 1;
+  if (rounds) out += round == 0 ? "\n\t\t{" : ",\n\t\t{";
+  bool first = rounds;  // a round's object opens with its first judgment
+  for (const JudgmentKey& key : kJudgmentKeys) {
+    if (!(key.narrative ? output_.narrative : output_.synthetic)) continue;
+    const std::string& panel = key.narrative ? judgments.narrative : judgments.synthetic;
+    const std::string& plain = key.narrative ? judgments.plain_narrative : judgments.plain_synthetic;
+    JsonKey(key.name, first, depth, out);
+    first = false;
+    if (key.plain) {
+      JsonString(WithoutLastLineFeed(plain), out);
+    } else {
+      JsonLines(panel, depth, out);
+    }
   }
-  if (output_.synthetic && WantsPanelForm(output_)) {
-    JsonKey("sintetico", false, out);
-    JsonLines(judgments.synthetic, out);
+  if (rounds) {
+    out += "\n\t\t}";
+    if (round + 1 == output_.count) out += "\n\t]";
   }
-  if (output_.synthetic) {
-    JsonKey("sintetico_semplice", false, out);
-    JsonString(WithoutLastLineFeed(judgments.plain_synthetic), out);
-  }
-  out += "\n}";
+  if (round + 1 == output_.count) out += "\n}";
 }
 
 void ClassWriter::AddHtml(const StudentRecord& student, const PupilJudgments& judgments, std::string& out) {

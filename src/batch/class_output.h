@@ -16,7 +16,7 @@ namespace giudizio {
 
 class ClassWriter {
  public:
-  // `columns`: the roster's own columns, which the CSV carries (Roster::columns).
+  // `columns`: the roster's own columns, which the CSV and the JSON carry (Roster::columns).
   ClassWriter(const BatchOutput& output, const std::vector<std::string>& columns, std::size_t pupils);
 
   void Begin(std::string& out);
@@ -27,7 +27,7 @@ class ClassWriter {
  private:
   void AddText(const StudentRecord& student, std::size_t round, const PupilJudgments& judgments, std::string& out);
   void AddCsv(const RosterPupil& pupil, std::size_t round, const PupilJudgments& judgments, std::string& out);
-  void AddJson(const StudentRecord& student, const PupilJudgments& judgments, std::string& out);
+  void AddJson(const RosterPupil& pupil, std::size_t round, const PupilJudgments& judgments, std::string& out);
   void AddHtml(const StudentRecord& student, const PupilJudgments& judgments, std::string& out);
   void CsvCell(std::string_view utf8, bool last, std::string& out) const;
 

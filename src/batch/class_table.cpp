@@ -3,12 +3,19 @@
 
 namespace giudizio {
 
-bool WantsPanelForm(const BatchOutput& output) { return !output.plain; }
+namespace {
 
-bool WantsPlainForm(const BatchOutput& output) {
-  return output.plain || output.format == BatchFormat::kCsv || output.format == BatchFormat::kJson ||
+// The forms for scripts and spreadsheets, which carry both forms of each judgment.
+bool CarriesBothForms(const BatchOutput& output) {
+  return output.format == BatchFormat::kCsv || output.format == BatchFormat::kJson ||
          output.format == BatchFormat::kXlsx;
 }
+
+}  // namespace
+
+bool WantsPanelForm(const BatchOutput& output) { return !output.plain || CarriesBothForms(output); }
+
+bool WantsPlainForm(const BatchOutput& output) { return output.plain || CarriesBothForms(output); }
 
 namespace {
 

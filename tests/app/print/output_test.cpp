@@ -114,8 +114,12 @@ TEST(ClassOutput, TheCsvKeepsTheRosterAsItIsAndAddsBothFormsOfEachJudgment) {
   const Printed narrative = PrintClass({"--format", "csv", "--narrative"});
   EXPECT_THAT(narrative.out,
               ::testing::StartsWith("\xEF\xBB\xBF" "cognome;nome;sesso;materia;classe;sapientoso;sapientoso semplice\r\n"));
-  const Printed plain = PrintClass({"--format", "csv", "--synthetic", "--plain"});
-  EXPECT_THAT(plain.out, ::testing::StartsWith("\xEF\xBB\xBF" "cognome;nome;sesso;materia;classe;sintetico semplice\r\n"));
+  // --plain changes the text and the HTML forms only: the CSV has both forms, the same draws.
+  const Printed plain = PrintClass({"--format", "csv", "--plain"});
+  EXPECT_EQ(plain.out, csv.out);
+  const Printed synthetic = PrintClass({"--format", "csv", "--synthetic", "--plain"});
+  EXPECT_THAT(synthetic.out,
+              ::testing::StartsWith("\xEF\xBB\xBF" "cognome;nome;sesso;materia;classe;sintetico;sintetico semplice\r\n"));
 }
 
 TEST(ClassOutput, WithACountEachRoundIsColumnsOfThePupilsOneRow) {
@@ -154,11 +158,50 @@ TEST(ClassOutput, TheJsonReadsBackAsThePupilsAndTheirLines) {
     EXPECT_EQ(Words(pupil["sapientoso_semplice"].get<std::string>()), Words(joined.substr(0, joined.find("\n\n"))));
     EXPECT_EQ(Words(pupil["sintetico_semplice"].get<std::string>()), Words(joined.substr(joined.find("\n\n"))));
   }
-  // An empty array stays valid JSON; the synthetic alone needs no sex.
+  // The roster's own cells as it holds them, in its order.
+  EXPECT_EQ(nlohmann::ordered_json::parse(json.out)[1]["elenco"].dump(),
+            R"({"cognome":"ROSSI","nome":"mario","sesso":"M","materia":"lingua e letteratura italiana","classe":"3B"})");
+  EXPECT_EQ(pupils[2]["elenco"]["materia"], "");
+  // --plain leaves the JSON as it is: both forms, always.
+  EXPECT_EQ(PrintClass({"--format", "json", "--plain"}).out, json.out);
+  // The synthetic alone needs no sex.
   const Printed synthetic = PrintClass({"--format", "json", "--synthetic"}, "Mario;Rossi\n");
   const nlohmann::json one = nlohmann::json::parse(synthetic.out);
   EXPECT_TRUE(one[0]["sesso"].is_null());
   EXPECT_FALSE(one[0].contains("sapientoso"));
+  EXPECT_TRUE(one[0]["sintetico"].is_array());
+  EXPECT_EQ(nlohmann::ordered_json::parse(synthetic.out)[0]["elenco"].dump(), R"({"nome":"Mario","cognome":"Rossi","sesso":"","materia":""})");
+}
+
+TEST(ClassOutput, WithACountTheJsonHasOneObjectAPupilAndItsRoundsInAList) {
+  const Printed csv = PrintClass({"--format", "csv", "--count", "2"});
+  const Printed json = PrintClass({"--format", "json", "--count", "2"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json pupils = nlohmann::json::parse(json.out);
+  ASSERT_EQ(pupils.size(), 3u);
+  const std::vector<CsvRecord> records = ReadCsv(std::string_view(csv.out).substr(3), ';');
+  ASSERT_EQ(records.size(), 4u);
+  for (std::size_t k = 0; k < pupils.size(); ++k) {
+    const nlohmann::json& pupil = pupils[k];
+    EXPECT_FALSE(pupil.contains("sapientoso"));
+    ASSERT_EQ(pupil["giri"].size(), 2u);
+    EXPECT_EQ(pupil["elenco"]["classe"], "3B");
+    // The same draws as the CSV's columns, round by round.
+    const std::vector<std::string>& cells = records[k + 1].fields;
+    for (std::size_t round = 0; round < 2; ++round) {
+      const nlohmann::json& judgments = pupil["giri"][round];
+      std::string narrative;
+      for (const auto& line : judgments["sapientoso"]) narrative += (narrative.empty() ? "" : "\n") + line.get<std::string>();
+      EXPECT_EQ(narrative, cells[5 + 4 * round]);
+      EXPECT_EQ(judgments["sapientoso_semplice"], cells[6 + 4 * round]);
+      EXPECT_EQ(judgments["sintetico_semplice"], cells[8 + 4 * round]);
+    }
+  }
+  // A header without a name, or with one already used, keeps every cell.
+  const Printed unnamed = PrintClass({"--format", "json", "--synthetic"}, "nome;cognome;;note;note\nMario;Rossi;x;y;z\n");
+  ASSERT_EQ(unnamed.status, 0) << unnamed.err;
+  EXPECT_EQ(nlohmann::ordered_json::parse(unnamed.out)[0]["elenco"].dump(),
+            R"({"nome":"Mario","cognome":"Rossi","colonna 3":"x","note":"y","colonna 5":"z"})");
 }
 
 TEST(ClassOutput, TheHtmlPageHasACardPerPupilAndEveryTextEscaped) {
