@@ -301,12 +301,16 @@ void KeyDecoder::Feed(std::string_view bytes, std::int64_t now_ms) {
 }
 
 void KeyDecoder::Advance(std::int64_t now_ms) {
-  if (!pending_.empty() && now_ms - pending_since_ms_ >= kEscapeWaitMs) Parse(true);
+  if (!pending_.empty() && now_ms - pending_since_ms_ >= PendingWaitMs()) Parse(true);
 }
 
 std::optional<std::int64_t> KeyDecoder::Deadline() const {
   if (pending_.empty()) return std::nullopt;
-  return pending_since_ms_ + kEscapeWaitMs;
+  return pending_since_ms_ + PendingWaitMs();
+}
+
+std::int64_t KeyDecoder::PendingWaitMs() const {
+  return awaiting_replies_ && pending_.starts_with("\x1bP>") ? kReplyWaitMs : kEscapeWaitMs;
 }
 
 std::vector<KeyStroke> KeyDecoder::TakeKeys() {

@@ -39,6 +39,9 @@ class KeyDecoder {
  public:
   // How long an Esc waits for the rest of a sequence before it is the Esc key.
   static constexpr std::int64_t kEscapeWaitMs = 25;
+  // How long the start of an awaited reply (ESC P >) waits for its end: the
+  // reply of a terminal behind tmux or screen may come in pieces further apart.
+  static constexpr std::int64_t kReplyWaitMs = 1000;
   // A sequence longer than this is noise and is dropped.
   static constexpr std::size_t kLongestSequence = 32;
   // Keys decoded but not yet taken beyond this many are dropped.
@@ -64,7 +67,8 @@ class KeyDecoder {
 
   // Bytes that arrived at now_ms.
   void Feed(std::string_view bytes, std::int64_t now_ms);
-  // Time passes: an Esc or a sequence that has waited kEscapeWaitMs is settled.
+  // Time passes: an Esc or a sequence that has waited kEscapeWaitMs (an
+  // awaited reply kReplyWaitMs) is settled.
   void Advance(std::int64_t now_ms);
   // When Advance has something to settle, or nullopt when nothing waits.
   std::optional<std::int64_t> Deadline() const;
@@ -77,6 +81,7 @@ class KeyDecoder {
   // The replies' bytes since the last call, for the terminal's features to
   // read (ParseTerminalReplies); empty when none came.
   std::string TakeReplies();
+  bool HasReplies() const { return !replies_.empty(); }
 
   bool HasKeys() const { return !keys_.empty(); }
   // The key strokes decoded so far, oldest first; the decoder forgets them.
@@ -109,6 +114,7 @@ class KeyDecoder {
   }
 
   void Parse(bool settle);
+  std::int64_t PendingWaitMs() const;
   Step DecodeOne(std::string_view s, bool settle) const;
   Step DecodeEscape(std::string_view s, bool settle) const;
   Step DecodeCsi(std::string_view s, bool settle) const;

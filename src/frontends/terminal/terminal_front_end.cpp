@@ -123,7 +123,13 @@ struct TerminalFrontEnd::Impl {
   void Repaint();
   void HandleEvents();
   std::unique_ptr<SymbolConverter> MakeConverter() const;
-  void UseReplies();
+  // Whether the symbols changed.
+  bool UseReplies();
+  void ReplyArrived();
+  // The graphics screen last shown while an answer that may change its
+  // symbols is awaited, to draw it again when the answer comes during a wait
+  // (the title's credit stands waiting for a key).
+  std::optional<GraphicsScreen> awaiting_graphics;
 };
 
 void TerminalFrontEnd::Impl::Open() {
@@ -201,6 +207,7 @@ void TerminalFrontEnd::Impl::Open() {
   if (encoder.Set() == GlyphSet::kEightBit) input.Decoder().UseEightBitInput(EightBitInputTable());
   if (features.latin1_input) input.Decoder().UseEightBitInput(Latin1InputTable());
   input.SetWakeFd(signals->WakeFd(), [this] { HandleEvents(); });
+  input.SetOnReplies([this] { ReplyArrived(); });
 
   // The whole terminal black, the screen blank until the first frame.
   const CellStyle blank = colours.Style(colour::kLightGrey, colour::kBlack);
@@ -234,15 +241,26 @@ std::unique_ptr<SymbolConverter> TerminalFrontEnd::Impl::MakeConverter() const {
   });
 }
 
-void TerminalFrontEnd::Impl::UseReplies() {
+bool TerminalFrontEnd::Impl::UseReplies() {
   const std::string bytes = input.Decoder().TakeReplies();
-  if (bytes.empty()) return;
+  if (bytes.empty()) return false;
   const std::string outer = ParseTerminalReplies(bytes).version;
-  if (outer.empty()) return;
+  if (outer.empty()) return false;
   replies.outer_version = outer;
   const SymbolSet before = features.symbol_set;
   features = FeaturesOf(environment, replies);
-  if (features.symbol_set != before) converter = MakeConverter();
+  if (features.symbol_set == before) return false;
+  converter = MakeConverter();
+  return true;
+}
+
+void TerminalFrontEnd::Impl::ReplyArrived() {
+  const bool changed = UseReplies();
+  if (changed && mode == ScreenMode::kGraphics && awaiting_graphics && !restored) {
+    converter->Render(*awaiting_graphics, symbols);
+    Draw();
+  }
+  awaiting_graphics.reset();
 }
 
 void TerminalFrontEnd::Impl::ClearTerminal() {
@@ -427,6 +445,7 @@ void TerminalFrontEnd::Show(const Screens& screens) {
     t.UseReplies();
     t.converter->Render(screens.graphics, t.symbols);
     t.pixels.Keep(screens.graphics);
+    if (!t.features.outer_name_query.empty()) t.awaiting_graphics = screens.graphics;
   }
   t.Draw();
 }

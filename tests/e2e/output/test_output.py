@@ -420,8 +420,10 @@ class SymbolsInsideMultiplexers(unittest.TestCase):
                 return b""
         return ["screen", "-U", "-c", config, "-L", "-Logfile", log, "-S", session, GIUDIZIO], shown
 
-    def title_symbols(self, terminal, multiplexer, passthrough, env=None):
-        """The symbols of the title up to the credit: (sextants, blocks)."""
+    def title_symbols(self, terminal, multiplexer, passthrough, env=None, sextants=False):
+        """The symbols of the title up to the credit: (sextants, blocks). An
+        answer that comes after the credit has stood draws the credit again:
+        its symbols are awaited for a while (sextants: whether they are)."""
         directory = tempfile.mkdtemp(prefix="giudizio-outer-")
         self.addCleanup(shutil.rmtree, directory, True)
         run, shown = getattr(self, multiplexer)(directory, passthrough)
@@ -442,6 +444,10 @@ class SymbolsInsideMultiplexers(unittest.TestCase):
                     text = shown().decode("utf-8", "replace")
                 time.sleep(0.3)  # the credit's frame, whole
                 text = shown().decode("utf-8", "replace")
+                settled = time.time() + 15
+                while (sum(ch >= "\U0001fb00" for ch in text) > 0) != sextants and time.time() < settled:
+                    time.sleep(0.3)
+                    text = shown().decode("utf-8", "replace")
             finally:
                 window.terminate()
                 try:
@@ -466,7 +472,7 @@ class SymbolsInsideMultiplexers(unittest.TestCase):
             with self.subTest(name):
                 if not XServer.available(terminal[0], multiplexer):
                     self.skipTest(f"needs Xvfb, xdotool, {terminal[0]} and {multiplexer}")
-                legacy, blocks = self.title_symbols(terminal, multiplexer, passthrough, env)
+                legacy, blocks = self.title_symbols(terminal, multiplexer, passthrough, env, sextants)
                 self.assertGreater(blocks, 0, "no block symbols: the title is not there")
                 if sextants:
                     self.assertGreater(legacy, 0, "no sextants where the terminal draws them")

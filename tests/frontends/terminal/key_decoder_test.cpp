@@ -345,11 +345,21 @@ TEST(KeyDecoderReplies, AReplyIsNoKeyAndItsPiecesWait) {
   EXPECT_FALSE(waiting.HasKeys());
   waiting.Advance(KeyDecoder::kEscapeWaitMs);
   EXPECT_EQ(waiting.TakeKeys().size(), 1u);
+  // Its pieces may come far apart (a terminal behind tmux, a loaded machine).
+  KeyDecoder slow;
+  slow.AwaitReplies();
+  slow.Feed("\x1bP>|kitty(0.2", 0);
+  slow.Feed("6.5)\x1b\\", 300);
+  EXPECT_EQ(slow.TakeReplies(), "\x1bP>|kitty(0.26.5)\x1b\\");
+  EXPECT_FALSE(slow.HasKeys());
   // A reply cut short is dropped whole when its wait is over, not typed.
   KeyDecoder cut;
   cut.AwaitReplies();
   cut.Feed("\x1bP>|XTerm(3", 0);
   cut.Advance(KeyDecoder::kEscapeWaitMs);
+  EXPECT_EQ(cut.Deadline(), KeyDecoder::kReplyWaitMs);  // a reply's pieces may come further apart than a key's
+  cut.Feed("79)", 500);
+  cut.Advance(KeyDecoder::kReplyWaitMs);
   EXPECT_FALSE(cut.HasKeys());
   EXPECT_EQ(cut.TakeReplies(), "");
 }
