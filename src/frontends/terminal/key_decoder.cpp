@@ -380,7 +380,6 @@ void KeyDecoder::Parse(bool settle) {
     if (step.reply) {
       constexpr std::size_t kMostReplyBytes = 4096;
       if (replies_.size() + step.used <= kMostReplyBytes) replies_.append(pending_, pos, step.used);
-      awaiting_replies_ = false;  // the one awaited has come
     } else if (step.text) {
       Type(*step.text);
     } else if (step.press || step.key) {

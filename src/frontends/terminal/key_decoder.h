@@ -73,10 +73,10 @@ class KeyDecoder {
   // When Advance has something to settle, or nullopt when nothing waits.
   std::optional<std::int64_t> Deadline() const;
 
-  // A reply of the terminal is awaited: until one has come, a device control
-  // string (ESC P > ... ESC \, as XTVERSION answers) is taken out of the
-  // keys whole, and an Esc P waits for the rest of it as an Esc waits for a
-  // key's sequence.
+  // Replies of the terminal are awaited: from now on a device control string
+  // (ESC P > ... ESC \, as XTVERSION answers) is taken out of the keys
+  // whole, however many come, and an Esc P waits for the rest of it as an
+  // Esc waits for a key's sequence.
   void AwaitReplies() { awaiting_replies_ = true; }
   // The replies' bytes since the last call, for the terminal's features to
   // read (ParseTerminalReplies); empty when none came.

@@ -107,7 +107,8 @@ struct TerminalFeatures {
   std::string name;
   // Inside tmux or screen, with the symbols not fixed by the setting: the
   // question (XTVERSION passed through to the terminal they run in) sent
-  // once curses has the terminal; its answer comes with the keys, and
+  // once curses has the terminal, and a few times more while no answer has
+  // come; its answer comes with the keys, and
   // FeaturesOf with it as outer_version chooses the symbols again.
   std::string outer_name_query;
 };

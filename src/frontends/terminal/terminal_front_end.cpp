@@ -126,6 +126,9 @@ struct TerminalFrontEnd::Impl {
   // Whether the symbols changed.
   bool UseReplies();
   void ReplyArrived();
+  void AskOuterName();
+  int outer_asks = 0;
+  std::int64_t outer_asked_ns = 0;
   // The graphics screen last shown while an answer that may change its
   // symbols is awaited, to draw it again when the answer comes during a wait
   // (the title's credit stands waiting for a key).
@@ -219,10 +222,22 @@ void TerminalFrontEnd::Impl::Open() {
   // On the alternate screen, which keeps its own keyboard modes.
   if (features.key_reports) Send(kKeyReportsOn);
   // The answer, if any, comes with the keys, while the title runs.
-  if (!features.outer_name_query.empty()) {
-    input.Decoder().AwaitReplies();
-    Send(features.outer_name_query);
-  }
+  AskOuterName();
+}
+
+void TerminalFrontEnd::Impl::AskOuterName() {
+  // Asked again while no answer has come, a few times: tmux passes the
+  // question on only once its client is attached to the terminal, which at
+  // start may be a little after the program began.
+  constexpr int kMostAsks = 4;
+  constexpr std::int64_t kBetweenAsksNs = 400'000'000;
+  if (features.outer_name_query.empty() || outer_asks >= kMostAsks) return;
+  const std::int64_t now = MonotonicNs();
+  if (outer_asks > 0 && now - outer_asked_ns < kBetweenAsksNs) return;
+  ++outer_asks;
+  outer_asked_ns = now;
+  input.Decoder().AwaitReplies();
+  Send(features.outer_name_query);
 }
 
 std::unique_ptr<SymbolConverter> TerminalFrontEnd::Impl::MakeConverter() const {
@@ -443,6 +458,7 @@ void TerminalFrontEnd::Show(const Screens& screens) {
     t.text = screens.text.Cells();
   } else {
     t.UseReplies();
+    t.AskOuterName();
     t.converter->Render(screens.graphics, t.symbols);
     t.pixels.Keep(screens.graphics);
     if (!t.features.outer_name_query.empty()) t.awaiting_graphics = screens.graphics;

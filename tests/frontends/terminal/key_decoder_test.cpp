@@ -336,15 +336,18 @@ TEST(KeyDecoderReplies, AReplyIsNoKeyAndItsPiecesWait) {
   EXPECT_EQ(decoder.TakeKeys(), (std::vector<KeyStroke>{Char('a'), Char('b')}));
   EXPECT_EQ(decoder.TakeReplies(), "\x1bP>|kitty(0.26.5)\x1b\\");
   EXPECT_EQ(decoder.TakeReplies(), "");
+  // A second answer (the question was asked again) is no key either.
+  decoder.Feed("\x1bP>|kitty(0.26.5)\x1b\\", 15);
+  EXPECT_FALSE(decoder.HasKeys());
+  EXPECT_EQ(decoder.TakeReplies(), "\x1bP>|kitty(0.26.5)\x1b\\");
+  // Esc P is Alt+P once its wait is over; where no reply is awaited, at once.
   decoder.Feed("\x1bP", 20);
+  EXPECT_FALSE(decoder.HasKeys());
+  decoder.Advance(20 + KeyDecoder::kEscapeWaitMs);
   EXPECT_EQ(decoder.TakeKeys(), std::vector<KeyStroke>{Scan(25)});
-  // Once the reply has come an Esc P is Alt+P at once; before, it waits.
-  KeyDecoder waiting;
-  waiting.AwaitReplies();
-  waiting.Feed("\x1bP", 0);
-  EXPECT_FALSE(waiting.HasKeys());
-  waiting.Advance(KeyDecoder::kEscapeWaitMs);
-  EXPECT_EQ(waiting.TakeKeys().size(), 1u);
+  KeyDecoder plain;
+  plain.Feed("\x1bP", 0);
+  EXPECT_EQ(plain.TakeKeys(), std::vector<KeyStroke>{Scan(25)});
   // Its pieces may come far apart (a terminal behind tmux, a loaded machine).
   KeyDecoder slow;
   slow.AwaitReplies();
