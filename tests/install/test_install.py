@@ -40,6 +40,8 @@ EXPECTED = sorted(
         "share/bash-completion/completions/giudizio",
         "share/doc/giudizio/README.md",
         "share/doc/giudizio/copyright",
+        "share/doc/giudizio/docs/TERMINALS.md",
+        "share/doc/giudizio/docs/TESTING.md",
     ]
     + [f"share/icons/hicolor/{n}x{n}/apps/giudizio.png" for n in ICON_SIZES]
 )

@@ -30,6 +30,8 @@ EXPECTED = sorted(
         "usr/share/doc/giudizio/README.md",
         "usr/share/doc/giudizio/changelog.gz",
         "usr/share/doc/giudizio/copyright",
+        "usr/share/doc/giudizio/docs/TERMINALS.md",
+        "usr/share/doc/giudizio/docs/TESTING.md",
     ]
     + [f"usr/share/icons/hicolor/{n}x{n}/apps/giudizio.png" for n in ICON_SIZES]
 )
