@@ -536,7 +536,7 @@ def web_rows(row, web):
     kb, gz = web["page_bytes"] / 1000, web["page_gzip_bytes"] / 1000
     row("page: size of giudizio.html", "%.0f KB" % kb, "< 350 KB", kb < 350)
     row("page: size gzipped", "%.0f KB" % gz, "< 120 KB", gz < 120)
-    row("page: the program (WebAssembly in base64, emscripten's script)",
+    row("page: the program (WebAssembly deflated in base64, emscripten's script)",
         "%.0f KB, %.0f KB gzipped" % (web["program_bytes"] / 1000, web["program_gzip_bytes"] / 1000), "", True)
     if web.get("class_layer_wasm_bytes") is not None:
         row("page: of the WebAssembly (%.0f KB), the class layer's code" % (web["wasm_bytes"] / 1000),

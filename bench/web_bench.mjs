@@ -149,24 +149,21 @@ function functionSizes(wasm) {
   return sizes;
 }
 
-// The page's parts: the WebAssembly (base64 inside the page), the rest of
+// The page's parts: the WebAssembly (deflated, base64 inside the page), the rest of
 // emscripten's script, the shell's own HTML, CSS and script; and the class
 // layer's share of the WebAssembly.
 function sizeSplit(html) {
   const gz = (text) => zlib.gzipSync(Buffer.from(text, "latin1"), { level: 9 }).length;
-  const prefix = "data:application/octet-stream;base64,";
-  let base64 = "";
-  for (let at = html.indexOf(prefix); at >= 0; at = html.indexOf(prefix, at + 1)) {
-    const run = /^[A-Za-z0-9+/=]*/.exec(html.slice(at + prefix.length))[0];
-    if (run.length > base64.length) base64 = run;
-  }
+  // The WebAssembly deflated, as base64, at the head of emscripten's script.
+  const base64 = /giudizioProgram="([A-Za-z0-9+/=]*)"/.exec(html)?.[1] ?? "";
+  const wasm = zlib.inflateSync(Buffer.from(base64, "base64"));
   const glueStart = html.lastIndexOf("<script", html.indexOf(base64));
   const glueEnd = html.indexOf("</script>", glueStart) + "</script>".length;
   const glue = html.slice(glueStart, glueEnd).replace(base64, "");
   const shell = html.slice(0, glueStart) + html.slice(glueEnd);
   const split = {
     program_bytes: base64.length + glue.length, program_gzip_bytes: gz(base64 + glue),
-    wasm_bytes: Buffer.from(base64, "base64").length,
+    wasm_bytes: wasm.length,
     script_bytes: shell.length, script_gzip_bytes: gz(shell),
     class_layer_wasm_bytes: null,
   };
@@ -180,7 +177,7 @@ function sizeSplit(html) {
     const defined = new Set(execFileSync("emnm", ["--defined-only", "--demangle", "--format=just-symbols", library],
       { encoding: "utf8" })
       .split("\n").map((line) => line.trim()).filter(Boolean));
-    const sizes = functionSizes(Buffer.from(base64, "base64"));
+    const sizes = functionSizes(wasm);
     let classBytes = 0;
     for (const line of fs.readFileSync(symbols, "utf8").split("\n")) {
       const colon = line.indexOf(":");

@@ -16,7 +16,7 @@ packages=(
   tmux screen faketime valgrind python3
   xvfb xterm kitty xdotool x11-apps x11-utils x11-xkb-utils openbox weston
   dpkg-dev fakeroot lintian desktop-file-utils man-db
-  emscripten node-acorn chromium nodejs
+  emscripten node-acorn zopfli chromium nodejs
   nlohmann-json3-dev poppler-utils libreoffice-calc-nogui
 )
 

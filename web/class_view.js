@@ -104,6 +104,14 @@ var giudizioClass = (function () {
 
 
 
+  // The layer's messages name the command line's option where the page has
+  // its own field: the page names the field.
+  const FIELD_WORDS = [
+    [/con --subject\b/g, "nel campo «Materia per chi non ne ha una»"],
+    [/di --subject\b/g, "del campo «Materia per chi non ne ha una»"],
+  ];
+  const inPageWords = (message) => FIELD_WORDS.reduce((text, [option, field]) => text.replace(option, field), message);
+
   // The layer's messages ("NAME:LINE: text"), each beside the line it names;
   // `warning`: the roster was read, and these are only worth a look.
   function showMessages(messages, warning) {
@@ -116,7 +124,7 @@ var giudizioClass = (function () {
     const prefix = source.name + ":";
     for (const message of messages) {
       const item = document.createElement("li");
-      const rest = message.startsWith(prefix) ? message.slice(prefix.length) : message;
+      const rest = inPageWords(message.startsWith(prefix) ? message.slice(prefix.length) : message);
       const numbered = /^(\d+): ([\s\S]*)$/.exec(rest);
       const number = document.createElement("span");
       number.className = "cv-numero";

@@ -6,7 +6,6 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <optional>
 #include <string>
@@ -31,7 +30,6 @@ EM_JS(int, ClassInputSize, (int which), { return giudizioClass.inputSize(which);
 EM_JS(void, ClassInputCopy, (int which, char* to), { HEAPU8.set(giudizioClass.input(which), to); });
 // The call's answer, UTF-8 bytes (a byte-order mark kept).
 EM_JS(void, ClassAnswer, (const char* utf8, std::size_t size), { giudizioClass.take(HEAPU8.slice(utf8, utf8 + size)); });
-// clang-format on
 
 enum Input { kName = 0, kData = 1, kSubject = 2, kTitle = 3 };
 enum Source { kText = 0, kRows = 1 };
@@ -59,13 +57,36 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   return parts;
 }
 
-// The page's numbers are the sheet's own ("7.5", "40975", "1e-3"); strtod
-// reads them as the C locale writes them, which is the page's.
+// The page's numbers are the sheet's own ("7.5", "40975", "1e-3"), read as
+// strtod reads a whole text in the C locale: blanks first, then a decimal,
+// "inf", "infinity", "nan" (with its parentheses) or a hexadecimal number,
+// in any case. The browser's own parser rounds decimals as strtod does, and
+// the program carries no number reader of its own.
+EM_JS(int, ReadNumber, (const char* text, std::size_t size, double* number), {
+  let t = String.fromCharCode.apply(null, HEAPU8.subarray(text, text + size));
+  let blanks = 0;
+  while (blanks < t.length && (t.charCodeAt(blanks) === 32 || (t.charCodeAt(blanks) >= 9 && t.charCodeAt(blanks) <= 13))) ++blanks;
+  t = t.slice(blanks);
+  const m = new RegExp("^([-+]?)(?:((?:[0-9]+[.]?[0-9]*|[.][0-9]+)(?:e[-+]?[0-9]+)?)|(inf(?:inity)?)|(nan(?:[(][0-9a-z_]*[)])?)|0x((?=[.]?[0-9a-f])[0-9a-f]*[.]?[0-9a-f]*)(?:p([-+]?[0-9]+))?)$", "i").exec(t);
+  if (!m) return 0;
+  let value;
+  if (m[2] !== undefined) value = Number(m[2]);
+  else if (m[3] !== undefined) value = Infinity;
+  else if (m[4] !== undefined) value = NaN;
+  else {
+    const [whole, fraction = ""] = m[5].split(".");
+    const scale = Number(m[6] || 0) - 4 * fraction.length, half = Math.trunc(scale / 2);
+    value = Number(BigInt("0x0" + whole + fraction));
+    if (value !== 0) value = value * 2 ** half * 2 ** (scale - half);
+  }
+  HEAPF64[number >> 3] = m[1] === "-" ? -value : value;
+  return 1;
+});
+// clang-format on
+
 double Number(std::string_view text, bool& ok) {
-  const std::string copy(text);
-  char* end = nullptr;
-  const double number = std::strtod(copy.c_str(), &end);
-  ok = !copy.empty() && end == copy.c_str() + copy.size();
+  double number = 0;
+  ok = ReadNumber(text.data(), text.size(), &number) != 0;
   return number;
 }
 

@@ -59,6 +59,12 @@ async function giveFile(page, file, { subject = "", which = "entrambi" } = {}) {
   await page.waitForFunction((n) => giudizioClass.status.reads > n, {}, before);
 }
 
+// The command line's messages as the page says them: its field where the
+// command line names its option.
+const inPageWords = (message) => message
+  .replace(/con --subject\b/g, "nel campo «Materia per chi non ne ha una»")
+  .replace(/di --subject\b/g, "del campo «Materia per chi non ne ha una»");
+
 // The messages the page shows, in order, as the command line writes them.
 const shownMessages = (page) => page.$$eval("#cv-errori li", (items) => items.map((item) => ({
   line: item.dataset.riga || null,
@@ -104,9 +110,10 @@ await withBrowser(async ({ opts, server, session }) => {
         // before those about the whole file and without its closing line.
         const expected = cli.err.trimEnd().split("\n")
           .map((line) => (line.startsWith(`giudizio: ${what}:`) ? line.slice("giudizio: ".length) : line))
-          .filter((line) => !line.startsWith("giudizio: "));
+          .filter((line) => !line.startsWith("giudizio: ")).map(inPageWords);
         const shown = await shownMessages(page);
         const said = shown.map((m) => (m.line ? `${what}:${m.line}: ` : `${what}: `) + m.message);
+        check(!said.some((m) => m.includes("--")), `${what}: the page names a command-line option:\n${said.join("\n")}`);
         check(JSON.stringify(said) === JSON.stringify(expected),
           `${what}: the page says\n${said.join("\n")}\ninstead of the command line's\n${expected.join("\n")}`);
         for (const [line, text] of fixture.bad) {

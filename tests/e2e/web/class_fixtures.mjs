@@ -61,6 +61,8 @@ export function classFixtures(dir) {
     { file: written("righe-sbagliate.csv",
       "Cognome;Nome;Sesso;Materia\nRossi;Mario;x;storia\nBianchi;;f;storia\nVerdi;Anna;f;storia\nNeri;Luca;m;\n"),
     bad: [[2, "Rossi"], [3, "Bianchi"], [5, "Neri"]] },
+    // Both judgments and no subject anywhere: the header's message.
+    { file: written("senza-materia.csv", "Cognome;Nome;Sesso\nRossi;Mario;m\n"), bad: [] },
   ];
 }
 
