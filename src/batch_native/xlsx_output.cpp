@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +16,7 @@
 
 #include "batch/class_table.h"
 #include "batch/write_judgments.h"
+#include "batch_native/xlsx_library.h"
 
 namespace giudizio {
 
@@ -82,8 +82,6 @@ std::size_t WidestLine(std::string_view utf8) {
   return std::max(widest, current);
 }
 
-std::string LibraryError(lxw_error error) { return std::string(lxw_strerror(error)); }
-
 }  // namespace
 
 std::string WriteXlsx(const BatchOutput& output, const Roster& roster, const WordLists& lists, IndexSource& random,
@@ -93,50 +91,53 @@ std::string WriteXlsx(const BatchOutput& output, const Roster& roster, const Wor
   if (columns > kXlsxMaxColumns)
     return "il foglio di calcolo avrebbe " + ItalianNumber(columns) + " colonne, più delle " +
            ItalianNumber(kXlsxMaxColumns) + " che può avere: scegli un --count più piccolo.";
+  std::string missing;
+  const XlsxLibrary* xlsx = LoadXlsxLibrary(missing);
+  if (xlsx == nullptr) return missing;
   ScratchFile scratch;
   if (scratch.Fd() < 0)
     return "non riesco a creare un file temporaneo (" + std::generic_category().message(scratch.Error()) + ").";
 
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
-  lxw_workbook* workbook = workbook_new_opt(scratch.Path().c_str(), &options);
+  lxw_workbook* workbook = xlsx->workbook_new_opt(scratch.Path().c_str(), &options);
   if (workbook == nullptr) return "non riesco a preparare il foglio di calcolo.";
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Giudizi");
-  lxw_format* header = workbook_add_format(workbook);
-  format_set_bold(header);
-  format_set_align(header, LXW_ALIGN_VERTICAL_TOP);
-  lxw_format* cell = workbook_add_format(workbook);
-  format_set_text_wrap(cell);
-  format_set_align(cell, LXW_ALIGN_VERTICAL_TOP);
+  lxw_worksheet* sheet = xlsx->workbook_add_worksheet(workbook, "Giudizi");
+  lxw_format* header = xlsx->workbook_add_format(workbook);
+  xlsx->format_set_bold(header);
+  xlsx->format_set_align(header, LXW_ALIGN_VERTICAL_TOP);
+  lxw_format* cell = xlsx->workbook_add_format(workbook);
+  xlsx->format_set_text_wrap(cell);
+  xlsx->format_set_align(cell, LXW_ALIGN_VERTICAL_TOP);
   // The panel form keeps its straight edges only in a font of equal widths.
-  lxw_format* panel = workbook_add_format(workbook);
-  format_set_text_wrap(panel);
-  format_set_align(panel, LXW_ALIGN_VERTICAL_TOP);
-  format_set_font_name(panel, "Liberation Mono");
+  lxw_format* panel = xlsx->workbook_add_format(workbook);
+  xlsx->format_set_text_wrap(panel);
+  xlsx->format_set_align(panel, LXW_ALIGN_VERTICAL_TOP);
+  xlsx->format_set_font_name(panel, "Liberation Mono");
 
   // The widths, set before the first row as the constant-memory mode needs.
   for (std::size_t k = 0; k < roster.columns.size(); ++k) {
     std::size_t widest = WidestLine(roster.columns[k]);
     for (const RosterPupil& pupil : roster.pupils)
       if (k < pupil.cells.size()) widest = std::max(widest, WidestLine(pupil.cells[k]));
-    worksheet_set_column(sheet, static_cast<lxw_col_t>(k), static_cast<lxw_col_t>(k), Width(widest, 8, 30), cell);
+    xlsx->worksheet_set_column(sheet, static_cast<lxw_col_t>(k), static_cast<lxw_col_t>(k), Width(widest, 8, 30), cell);
   }
   for (std::size_t k = 0; k < judgment_columns.size(); ++k) {
     const JudgmentColumn& judgment = judgment_columns[k];
     const double width = judgment.plain ? 70 : judgment.narrative ? 50 : 26;
     const auto column = static_cast<lxw_col_t>(roster.columns.size() + k);
-    worksheet_set_column(sheet, column, column, width, judgment.plain ? cell : panel);
+    xlsx->worksheet_set_column(sheet, column, column, width, judgment.plain ? cell : panel);
   }
 
   lxw_error failed = LXW_NO_ERROR;
   auto put = [&](lxw_row_t row, std::size_t column, std::string_view text, lxw_format* format) {
     if (failed != LXW_NO_ERROR || text.empty()) return;
-    failed = worksheet_write_string(sheet, row, static_cast<lxw_col_t>(column), std::string(text).c_str(), format);
+    failed = xlsx->worksheet_write_string(sheet, row, static_cast<lxw_col_t>(column), std::string(text).c_str(), format);
   };
   for (std::size_t k = 0; k < roster.columns.size(); ++k) put(0, k, roster.columns[k], header);
   for (std::size_t k = 0; k < judgment_columns.size(); ++k)
     put(0, roster.columns.size() + k, judgment_columns[k].name, header);
-  worksheet_freeze_panes(sheet, 1, 0);
+  xlsx->worksheet_freeze_panes(sheet, 1, 0);
 
   std::vector<std::string_view> cells;
   const std::size_t per_round = JudgmentColumnsPerRound(output);
@@ -154,9 +155,9 @@ std::string WriteXlsx(const BatchOutput& output, const Roster& roster, const Wor
                      }
                      return failed == LXW_NO_ERROR;
                    });
-  const lxw_error closed = workbook_close(workbook);
-  if (failed != LXW_NO_ERROR) return "non riesco a scrivere il foglio di calcolo (" + LibraryError(failed) + ").";
-  if (closed != LXW_NO_ERROR) return "non riesco a scrivere il foglio di calcolo (" + LibraryError(closed) + ").";
+  const lxw_error closed = xlsx->workbook_close(workbook);
+  if (failed != LXW_NO_ERROR) return std::string("non riesco a scrivere il foglio di calcolo (") + xlsx->lxw_strerror(failed) + ").";
+  if (closed != LXW_NO_ERROR) return std::string("non riesco a scrivere il foglio di calcolo (") + xlsx->lxw_strerror(closed) + ").";
 
   std::array<char, 1 << 16> piece{};
   for (off_t offset = 0;;) {

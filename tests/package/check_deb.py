@@ -72,10 +72,13 @@ def check_metadata(deb, version, arch):
     check(fields.get("Priority") == "optional", f"Priority: {fields.get('Priority')}")
     check(re.fullmatch(r".+ <[^@\s]+@[^@\s]+>", fields.get("Maintainer", "")) is not None,
           f"Maintainer: {fields.get('Maintainer')}")
-    # Computed from the binary by dpkg-shlibdeps: the C library and the
-    # terminal's, each with a version; and SDL2, which the window loads.
+    # Each with a version: from the binary by dpkg-shlibdeps, the C library,
+    # the terminal's and expat; named by the package, those the program loads
+    # when it needs them: SDL2 for the window, libzip and libxlsxwriter for
+    # spreadsheets.
     depends = fields.get("Depends", "")
-    for library in ["libc6", "libstdc++6", "libncursesw6", "libsdl2-2.0-0", "libzip4", "libexpat1"]:
+    for library in ["libc6", "libstdc++6", "libncursesw6", "libexpat1", "libsdl2-2.0-0", "libzip4",
+                    "libxlsxwriter4"]:
         check(re.search(rf"\b{re.escape(library)} \(>= [^)]+\)", depends), f"Depends lacks {library}: {depends}")
     # Every dependency is a package this machine has, as a real install needs.
     for name in re.findall(r"(?:^|, )([a-z0-9][a-z0-9+.-]+)", depends):

@@ -1,0 +1,25 @@
+// dlopen and dlsym, with the messages a teacher reads.
+#include "batch_native/native_library.h"
+
+#include <dlfcn.h>
+
+namespace giudizio {
+
+void* OpenNativeLibrary(const char* soname, const char* package, const char* needed_for, std::string& error) {
+  void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* why = dlerror();
+    error = std::string("manca la libreria ") + soname + ", che serve per " + needed_for + " (" +
+            (why != nullptr ? why : soname) + "): installa il pacchetto " + package + ".";
+  }
+  return handle;
+}
+
+void* NativeFunction(void* handle, const char* soname, const char* name, std::string& error) {
+  void* function = dlsym(handle, name);
+  if (function == nullptr && error.empty())
+    error = std::string("la libreria ") + soname + " non ha la funzione " + name + ": reinstalla il suo pacchetto.";
+  return function;
+}
+
+}  // namespace giudizio
