@@ -39,12 +39,23 @@ constexpr Mask kColumn7 = ColumnMask(7);
 
 constexpr Mask Bit(int x, int y) { return Mask{1} << (y * kW + x); }
 
-int Count(Mask m) {
+// The search counts pixels in masks above all else: on x86-64 it is built
+// twice, with the processor's popcount instruction and without (the
+// baseline has none, and the library's routine costs most of a frame), and
+// the loader picks one. The functions it calls are inlined into each.
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__EMSCRIPTEN__)
+#define GIUDIZIO_COUNTING_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define GIUDIZIO_COUNTING_CLONES
+#endif
+#define GIUDIZIO_INLINED [[gnu::always_inline]] inline
+
+GIUDIZIO_INLINED int Count(Mask m) {
   return __builtin_popcountll(static_cast<std::uint64_t>(m)) + __builtin_popcountll(static_cast<std::uint64_t>(m >> 64));
 }
 
 // The mask grown by one pixel in the eight directions.
-Mask Grow(Mask m) {
+GIUDIZIO_INLINED Mask Grow(Mask m) {
   const Mask h = m | ((m << 1) & ~kColumn0) | ((m >> 1) & ~kColumn7);
   return (h | (h << kW) | (h >> kW)) & kAll;
 }
@@ -212,7 +223,8 @@ struct Present {
 // colour of the pair is forgiven in part when both are shifts of a pixel or
 // two: its own colour shows that near, and the colour it shows is that near
 // in the cell.
-float Error(const std::vector<Present>& present, const Symbol& s, std::size_t f, std::size_t b, float limit) {
+GIUDIZIO_INLINED float Error(const std::vector<Present>& present, const Symbol& s, std::size_t f, std::size_t b,
+                             float limit) {
   const auto& dist = ColourDistance();
   const std::uint8_t fg = present[f].colour, bg = present[b].colour;
   const Mask shown_bg = ~s.fg & kAll;
@@ -245,7 +257,7 @@ float Error(const std::vector<Present>& present, const Symbol& s, std::size_t f,
 constexpr float kLineWeight = 1.5f;
 
 // Whether the mask holds a whole row or a whole column of the cell.
-bool CrossesCell(Mask m) {
+GIUDIZIO_INLINED bool CrossesCell(Mask m) {
   for (int y = 0; y < kH; ++y)
     if (((m >> (y * kW)) & 0xFF) == 0xFF) return true;
   for (int x = 0; x < kW; ++x)
@@ -257,6 +269,7 @@ std::uint8_t PatchAt(const CellPatch& patch, int x, int y) {  // x, y of the cel
   return patch[static_cast<std::size_t>((y + 1) * kPatchWidth + x + 1)];
 }
 
+GIUDIZIO_COUNTING_CLONES
 SymbolCell ConvertCell(const CellPatch& patch, SymbolSet set, const SymbolConverter::Written& written) {
   // The colour that most of the ring holds along each edge, if any: an area
   // that goes on into the neighbour. A line that only crosses the edge does
