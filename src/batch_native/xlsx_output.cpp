@@ -82,6 +82,27 @@ std::size_t WidestLine(std::string_view utf8) {
   return std::max(widest, current);
 }
 
+// The lines a cell takes in a column `width` characters wide: each of its
+// lines, wrapped at the width.
+std::size_t ShownLines(std::string_view utf8, double width) {
+  const auto room = static_cast<std::size_t>(std::max(width - 2.0, 1.0));
+  std::size_t lines = 0, current = 0;
+  for (const char c : utf8) {
+    if (c == '\n') {
+      lines += std::max<std::size_t>(1, (current + room - 1) / room);
+      current = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++current;
+    }
+  }
+  return lines + std::max<std::size_t>(1, (current + room - 1) / room);
+}
+
+// A row's height in points for its tallest cell: Calc keeps a row at one
+// line unless told, whatever its wrapped cells hold.
+constexpr double kLinePoints = 15.0;
+constexpr double kMostRowPoints = 409.0;  // the most a row may be
+
 }  // namespace
 
 std::string WriteXlsx(const BatchOutput& output, const Roster& roster, const WordLists& lists, IndexSource& random,
@@ -116,17 +137,19 @@ std::string WriteXlsx(const BatchOutput& output, const Roster& roster, const Wor
   xlsx->format_set_font_name(panel, "Liberation Mono");
 
   // The widths, set before the first row as the constant-memory mode needs.
+  std::vector<double> widths;
   for (std::size_t k = 0; k < roster.columns.size(); ++k) {
     std::size_t widest = WidestLine(roster.columns[k]);
     for (const RosterPupil& pupil : roster.pupils)
       if (k < pupil.cells.size()) widest = std::max(widest, WidestLine(pupil.cells[k]));
-    xlsx->worksheet_set_column(sheet, static_cast<lxw_col_t>(k), static_cast<lxw_col_t>(k), Width(widest, 8, 30), cell);
+    widths.push_back(Width(widest, 8, 30));
+    xlsx->worksheet_set_column(sheet, static_cast<lxw_col_t>(k), static_cast<lxw_col_t>(k), widths.back(), cell);
   }
   for (std::size_t k = 0; k < judgment_columns.size(); ++k) {
     const JudgmentColumn& judgment = judgment_columns[k];
-    const double width = judgment.plain ? 70 : judgment.narrative ? 50 : 26;
+    widths.push_back(judgment.plain ? 70 : judgment.narrative ? 50 : 26);
     const auto column = static_cast<lxw_col_t>(roster.columns.size() + k);
-    xlsx->worksheet_set_column(sheet, column, column, width, judgment.plain ? cell : panel);
+    xlsx->worksheet_set_column(sheet, column, column, widths.back(), judgment.plain ? cell : panel);
   }
 
   lxw_error failed = LXW_NO_ERROR;
@@ -142,17 +165,29 @@ std::string WriteXlsx(const BatchOutput& output, const Roster& roster, const Wor
   std::vector<std::string_view> cells;
   const std::size_t per_round = JudgmentColumnsPerRound(output);
   lxw_row_t row = 0;
+  std::size_t lines = 1;  // the tallest cell's of the row
   ComposeJudgments(output, roster.pupils, lists, random,
                    [&](const RosterPupil& pupil, std::size_t round, const PupilJudgments& judgments) {
                      if (round == 0) {
                        ++row;
-                       for (std::size_t k = 0; k < pupil.cells.size(); ++k) put(row, k, pupil.cells[k], cell);
+                       lines = 1;
+                       for (std::size_t k = 0; k < pupil.cells.size(); ++k) {
+                         put(row, k, pupil.cells[k], cell);
+                         if (k < widths.size()) lines = std::max(lines, ShownLines(pupil.cells[k], widths[k]));
+                       }
                      }
                      JudgmentCells(output, judgments, cells);
                      for (std::size_t k = 0; k < cells.size(); ++k) {
                        const std::size_t index = round * per_round + k;
-                       put(row, roster.columns.size() + index, cells[k], judgment_columns[index].plain ? cell : panel);
+                       const std::size_t column = roster.columns.size() + index;
+                       put(row, column, cells[k], judgment_columns[index].plain ? cell : panel);
+                       lines = std::max(lines, ShownLines(cells[k], widths[column]));
                      }
+                     // The row is still the library's current one until the next begins.
+                     if (round + 1 == output.count && lines > 1 && failed == LXW_NO_ERROR)
+                       failed = xlsx->worksheet_set_row(sheet, row,
+                                                  std::min(kLinePoints * static_cast<double>(lines), kMostRowPoints),
+                                                  nullptr);
                      return failed == LXW_NO_ERROR;
                    });
   const lxw_error closed = xlsx->workbook_close(workbook);

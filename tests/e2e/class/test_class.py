@@ -9,6 +9,7 @@ import html.parser
 import io
 import json
 import os
+import re
 import resource
 import shutil
 import signal
@@ -244,6 +245,28 @@ class Spreadsheet(unittest.TestCase):
                                          "sapientoso 2", "sapientoso semplice 2", "sintetico 2", "sintetico semplice 2"])
         self.assertEqual(opened, expected)
         self.assertIn("Nicolò", [row[1] for row in opened])
+
+    def test_each_row_in_calc_is_as_tall_as_its_judgments(self):
+        folder = tempfile.mkdtemp(prefix="giudizio-rows-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        book = os.path.join(folder, "classe.xlsx")
+        run = giudizio("--print", "--class", ROSTER, "--seed", "5", "--format", "xlsx", "--output", book)
+        self.assertEqual(run.returncode, 0, run.stderr.decode())
+        # Calc's own row heights, as it saves them in a flat ODF sheet.
+        calc = subprocess.run(["libreoffice", f"-env:UserInstallation=file://{folder}/profile", "--headless",
+                               "--convert-to", "fods", "--outdir", folder, book], capture_output=True, timeout=120)
+        self.assertEqual(calc.returncode, 0, calc.stderr.decode(errors="replace"))
+        with open(os.path.join(folder, "classe.fods"), encoding="utf-8") as f:
+            sheet = f.read()
+        inches = dict(re.findall(r'<style:style style:name="(ro\d+)" style:family="table-row">\s*'
+                                 r'<style:table-row-properties style:row-height="([\d.]+)in"', sheet))
+        heights = [float(inches[name]) * 72 for name in re.findall(r'<table:table-row table:style-name="(ro\d+)"', sheet)]
+        written = giudizio("--print", "--class", ROSTER, "--seed", "5", "--format", "csv")
+        rows = list(csv.reader(io.StringIO(written.stdout.decode("utf-8-sig"), newline=""), delimiter=";"))
+        self.assertGreaterEqual(len(heights), len(rows))
+        for row, height in zip(rows[1:], heights[1:]):
+            lines = max(cell.count("\n") + 1 for cell in row)
+            self.assertGreaterEqual(height, 11 * lines, f"{row[1]}: {lines} lines in {height:.0f} points")
 
 
 class Output(unittest.TestCase):
