@@ -338,6 +338,14 @@ TEST(PrintMode, TheHelpExplainsEveryOptionInItalian) {
   EXPECT_THAT(run.out, HasSubstr("  nome;cognome;sesso;materia\n  Mario;Rossi;m;storia\n"));
   for (const char* format : {"testo", "csv", "json", "html", "xlsx"}) EXPECT_THAT(run.out, HasSubstr("  " + std::string(format) + " "));
   EXPECT_THAT(run.out, HasSubstr("giudizio --print --class 3B.csv --format html --output 3B.html"));
+  // It reads in a terminal of 80 columns, every line whole.
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t columns = 0;
+    for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    EXPECT_LE(columns, 80u) << line;
+  }
+  EXPECT_THAT(run.out, ::testing::Not(HasSubstr("standard input")));
 }
 
 TEST(PrintMode, AnOutputThatCannotBeWrittenIsAFailure) {
