@@ -39,13 +39,14 @@ struct Piece {
   std::string_view marks;
 };
 
-// The typographic apostrophe that word processors put in place of ' and
-// every space (the no-break space, a tab) count as ' and a blank.
+// The typographic apostrophe and the dashes that word processors put in
+// place of ' and - (an en or em dash for " - "), and every space (the
+// no-break space, a tab), count as ', - and a blank.
 Piece Classify(char32_t ch, std::string_view marks, const Rules& rules) {
   if (!marks.empty() && !IsLetter(ch)) return {Kind::kOther, ch, marks};
   if (ch == U'\t' || IsSpaceSeparator(ch)) return {Kind::kBlank, U' ', {}};
   if (ch == U'\'' || ch == U'\u2019' || ch == U'\u02BC') return {Kind::kJoin, U'\'', {}};
-  if (ch == U'-' || ch == U'\u2010' || ch == U'\u2011') return {Kind::kJoin, U'-', {}};
+  if (ch == U'-' || (ch >= U'\u2010' && ch <= U'\u2014')) return {Kind::kJoin, U'-', {}};
   if (IsLetter(ch)) return {Kind::kLetter, ch, marks};
   if (rules.subject && ch >= U'0' && ch <= U'9') return {Kind::kDigit, ch, {}};
   if (rules.subject && (ch == U'(' || ch == U')' || ch == U'/' || ch == U'.')) return {Kind::kSign, ch, {}};

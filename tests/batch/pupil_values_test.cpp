@@ -61,6 +61,7 @@ TEST(PupilValues, NamesOfEveryAlphabetWithTheirCapitalsAndColumns) {
       {"e\xCC\x80va", "Èva", 3},  // e and a combining grave: one letter once composed
       {"n\xCC\x88oe", "N\xCC\x88oe", 3},  // n and a diaeresis no letter is made with: one character
       {"D\xE2\x80\x99" "amico", "D'Amico", 7},  // the typographic apostrophe
+      {"Anna\xE2\x80\x93maria", "Anna-Maria", 10},  // a dash for the hyphen
       {"Maria\xC2\xA0" "Chiara", "Maria Chiara", 12},  // the no-break space
       {"Maria\xE2\x80\x83" "Chiara", "Maria Chiara", 12},  // an em space
       {"Maria Chiara Francesca", "Maria Chiara Francesca", 22},
@@ -101,6 +102,8 @@ TEST(PupilValues, SubjectsAsSchoolsNameThem) {
       {"Lingua e cultura straniera (inglese)", "lingua e cultura straniera (inglese)"},
       {"Religione cattolica/Attività alternativa", "religione cattolica/attività alternativa"},
       {"Lingua inglese - L2", "lingua inglese - L2"},  // a short name in capitals stays
+      {"Lingua inglese \xE2\x80\x93 L2", "lingua inglese - L2"},  // the en dash a word processor makes of " - "
+      {"Storia \xE2\x80\x94 geografia", "storia - geografia"},      // and the em dash of "--"
       {"Tecnologie dell'informazione e della comunicazione", "tecnologie dell'informazione e della comunicazione"},
       {"Educazione civica (CLIL)", "educazione civica (CLIL)"},
       {"Sc. motorie e sportive", "sc. motorie e sportive"},
