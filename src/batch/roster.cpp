@@ -141,7 +141,15 @@ class RosterReader {
         good = false;
       }
     };
-    if (!Has(Column::kFullName) || Has(Column::kFirstName) || Has(Column::kSurname)) {
+    const auto first_name_first = std::find_if(header.cells.begin(), header.cells.end(), NamesFirstNameFirst);
+    if (!Has(Column::kFullName) && !Has(Column::kFirstName) && !Has(Column::kSurname) &&
+        first_name_first != header.cells.end()) {
+      Error(header.line, "la colonna «" + *first_name_first +
+                             "» ha il nome prima del cognome, e non si può sapere dove finisce il nome: scrivi nome e "
+                             "cognome in due colonne (nome; cognome), oppure prima il cognome, sotto l'intestazione "
+                             "«Cognome e nome».");
+      good = false;
+    } else if (!Has(Column::kFullName) || Has(Column::kFirstName) || Has(Column::kSurname)) {
       require(Column::kFirstName, "manca la colonna del nome (nome o first name).");
       require(Column::kSurname, "manca la colonna del cognome (cognome o surname).");
     }

@@ -55,6 +55,9 @@ constexpr std::array<ColumnName, 40> kColumnNames = {{
     {"discipline", RosterColumn::kSubject},
 }};
 
+constexpr std::string_view kFirstNameFirst[] = {"nome e cognome", "nome cognome", "nome/cognome", "nome, cognome",
+                                                 "full name", "name"};
+
 constexpr std::array<std::string_view, kRosterColumns> kLabels = {"nome", "cognome", "cognome e nome", "sesso",
                                                                   "materia"};
 
@@ -81,6 +84,13 @@ std::optional<RosterColumn> HeaderColumn(std::string_view cell) {
   for (const ColumnName& name : kColumnNames)
     if (name.key == key) return name.column;
   return std::nullopt;
+}
+
+bool NamesFirstNameFirst(std::string_view cell) {
+  const std::string key = HeaderKey(cell);
+  for (const std::string_view name : kFirstNameFirst)
+    if (name == key) return true;
+  return false;
 }
 
 std::string_view ColumnLabel(RosterColumn column) { return kLabels[static_cast<std::size_t>(column)]; }

@@ -25,6 +25,10 @@ std::string HeaderKey(std::string_view cell);
 // numbering column, a date of birth, notes), which the judgments leave alone.
 std::optional<RosterColumn> HeaderColumn(std::string_view cell);
 
+// Whether a header cell names first name and surname in one column, the
+// first name first ("Nome e cognome"), which cannot be split for sure.
+bool NamesFirstNameFirst(std::string_view cell);
+
 // The column's name in the messages ("nome", "cognome e nome").
 std::string_view ColumnLabel(RosterColumn column);
 

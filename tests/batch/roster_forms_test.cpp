@@ -123,6 +123,11 @@ TEST(RosterForms, BadLinesAndTheirMessages) {
         "nome» per i due in una colonna), sesso e materia; senza intestazione le colonne sono, in quest'ordine, "
         "nome, cognome, sesso, materia."}},
       {"Alunno;Nome\nRossi Mario;Mario\n", {"classe.csv:1: manca la colonna del cognome (cognome o surname)."}},
+      // One column with the first name first: one message that says how to write it.
+      {"N.;Nome e Cognome;Sesso\n1;Maria Grazia De Luca;f\n",
+       {"classe.csv:1: la colonna «Nome e Cognome» ha il nome prima del cognome, e non si può sapere dove finisce il "
+        "nome: scrivi nome e cognome in due colonne (nome; cognome), oppure prima il cognome, sotto l'intestazione "
+        "«Cognome e nome»."}},
       {Utf16(u"nome\tcognome\tsesso\tmateria\r\nMario\tRossi\tm") + "\xD8",
        {"classe.csv:2: sesso: il valore dev'essere m oppure f, non «m\uFFFD»."}},
   };
