@@ -249,7 +249,17 @@ class RosterReader {
     return {};
   }
 
+  // Under a header, a row with none of the columns the judgments read is no
+  // pupil: a numbered row not yet filled in, a total or a date below the class.
+  bool NoPupil(const RosterRow& row) const {
+    if (!header_ || !row.problem.empty()) return false;
+    for (const Column column : {Column::kFirstName, Column::kSurname, Column::kFullName, Column::kSex, Column::kSubject})
+      if (Has(column) && !Empty(Field(row, column))) return false;
+    return true;
+  }
+
   void Pupil(RosterRow row) {
+    if (NoPupil(row)) return;
     if (++pupil_rows_ > kRosterMaxLines) {
       Fail(RosterTooLongMessage());
       return;

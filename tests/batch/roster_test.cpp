@@ -48,6 +48,10 @@ TEST(Roster, TheFormsSpreadsheetsAndRegistersWrite) {
        two},
       {"blank lines and empty rows skipped",
        "\nnome;cognome;sesso;materia\n\nMario;Rossi;m;storia\n;;;\n  \r\nAnna;Bianchi;f;latino\n\n", {"Mario|Rossi|m|storia@4", "Anna|Bianchi|f|latino@7"}},
+      {"numbered rows not filled in and a total below the class",
+       "N.;nome;cognome;sesso;materia;note\n1;Mario;Rossi;m;storia;\n2;Anna;Bianchi;f;latino;\n3;;;;;\n4;;; ;;x\n"
+       "Totale alunni: 2;;;;;\n",
+       {"Mario|Rossi|m|storia@2", "Anna|Bianchi|f|latino@3"}},
       {"quoting: separators, doubled quotes and line ends inside quotes",
        "nome;cognome;sesso;materia;note\n\"Mario\";\"Rossi\";\"m\";\"storia\";\"a; b \"\"c\"\"\"\n"
        "\"Anna Maria\";\"De Luca\";f;latino;\"x\r\ny\"\n",
