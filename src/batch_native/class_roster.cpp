@@ -9,9 +9,17 @@ namespace giudizio {
 Roster ReadClassRoster(std::string_view bytes, std::string_view name, const RosterNeeds& needs,
                        std::string_view sheet) {
   const FileKind kind = DetectFileKind(bytes);
-  if (kind == FileKind::kText || kind == FileKind::kUtf16Le || kind == FileKind::kUtf16Be)
-    return ReadRoster(bytes, name, needs);
-  std::string error = NotARosterMessage(kind);
+  std::string error;
+  if (kind == FileKind::kText || kind == FileKind::kUtf16Le || kind == FileKind::kUtf16Be) {
+    // Text is one sheet: another asked for is not in it, and its first would
+    // be taken for it without a word.
+    if (sheet.empty() || sheet == "1") return ReadRoster(bytes, name, needs);
+    error = "--sheet " + std::string(sheet) +
+            ": l'elenco è un file di testo (CSV), che ha un foglio solo: togli --sheet, oppure dai il foglio di "
+            "calcolo .xlsx o .ods che ha quel foglio.";
+  } else {
+    error = NotARosterMessage(kind);
+  }
   if (kind == FileKind::kZip) {
     SheetRows sheet_rows = ReadSpreadsheet(bytes, kind, sheet);
     if (sheet_rows.error.empty()) return ReadRosterRows(std::move(sheet_rows.rows), name, needs);

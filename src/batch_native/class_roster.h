@@ -10,8 +10,8 @@
 namespace giudizio {
 
 // The pupils of the roster `bytes`, named `name` in the messages; `sheet` is
-// the spreadsheet's sheet to read (its name or number, empty for the first)
-// and is ignored for text.
+// the spreadsheet's sheet to read (its name or number, empty for the first);
+// text is one sheet, so any other than the first is an error there.
 Roster ReadClassRoster(std::string_view bytes, std::string_view name, const RosterNeeds& needs,
                        std::string_view sheet);
 

@@ -77,6 +77,12 @@ TEST(Spreadsheet, EveryFormOfTheClassGivesTheSamePupils) {
         << name;
   EXPECT_THAT(Pupils(ReadClassRoster(Fixture("classe.ods"), "classe.ods", {true, "storia"}, "Altro")),
               ElementsAre("Anna Maria|De Luca|f|storia@2"));
+  // Text is one sheet: its first may be asked for, another is not there.
+  const std::string text = Fixture("classe-unicode.txt");
+  EXPECT_THAT(Pupils(ReadClassRoster(text, "classe.txt", {true, "italiano"}, "1")), ElementsAreArray(pupils));
+  EXPECT_THAT(Pupils(ReadClassRoster(text, "classe.txt", {true, "italiano"}, "Altro")),
+              ElementsAre("classe.txt: --sheet Altro: l'elenco è un file di testo (CSV), che ha un foglio solo: togli "
+                          "--sheet, oppure dai il foglio di calcolo .xlsx o .ods che ha quel foglio."));
 }
 
 TEST(Spreadsheet, FilesThatAreNoRosterSayWhatTheyAre) {
