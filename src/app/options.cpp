@@ -71,7 +71,7 @@ std::string HelpText() {
          "\n"
          "Opzioni:\n"
          "  --print      scrive i giudizi senza schermo, per un alunno o per tutta\n"
-         "               una classe (--class ELENCO, in testo, csv, json o html);\n"
+         "               una classe (--class ELENCO, in testo, csv, json, html o xlsx);\n"
          "               le sue opzioni: giudizio --print --help\n"
          "  --symbols    mostra il titolo grafico con simboli di testo anche dove\n"
          "               il terminale saprebbe mostrarne i pixel (anche --simboli)\n"

@@ -55,7 +55,8 @@ TEST(Options, ArgcArgvSkipsTheProgramName) {
 
 TEST(Options, HelpNamesEveryOption) {
   const std::string help = HelpText();
-  for (const char* option : {"--print", "--print --help", "--symbols", "--simboli", "--help", "--version", "Esc", "F1"}) {
+  for (const char* option : {"--print", "--print --help", "--symbols", "--simboli", "--help", "--version", "Esc", "F1",
+                             "csv, json, html o xlsx"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(help.starts_with("Uso: giudizio"));
