@@ -218,8 +218,10 @@ EMSCRIPTEN_KEEPALIVE int giudizio_class_kind() {
 // mimetype entry (kSubject); for a zip that is no spreadsheet, its message
 // as the answer.
 EMSCRIPTEN_KEEPALIVE int giudizio_class_zip_kind() {
+  // The parts are views of the input, which lives as long as they do.
+  const std::string listed = Input(kName);
   std::vector<std::string> names;
-  for (std::string_view name : Split(Input(kName), '\n')) names.emplace_back(name);
+  for (std::string_view name : Split(listed, '\n')) names.emplace_back(name);
   const giudizio::FileKind kind = giudizio::ZipKind(names, Input(kSubject));
   Answer(giudizio::NotARosterMessage(kind));
   return static_cast<int>(kind);
@@ -229,7 +231,8 @@ EMSCRIPTEN_KEEPALIVE int giudizio_class_zip_kind() {
 // format shows a date, else "0", as the answer.
 EMSCRIPTEN_KEEPALIVE void giudizio_class_date_formats() {
   std::string flags;
-  for (std::string_view format : Split(Input(kData), kRowEnd)) {
+  const std::string formats = Input(kData);
+  for (std::string_view format : Split(formats, kRowEnd)) {
     const std::size_t split = format.find(kCellEnd);
     bool ok = false;
     const int id = static_cast<int>(Number(format.substr(0, split), ok));
