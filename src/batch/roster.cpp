@@ -103,7 +103,16 @@ class RosterReader {
       last_bad_line_ = line;
     }
     if (roster_.bad_lines <= kRosterListedBadLines)
-      roster_.errors.push_back(std::string(name_) + ":" + std::to_string(line) + ": " + std::string(message));
+      roster_.errors.push_back(std::string(name_) + ":" + std::to_string(line) + ": " + OneLine(message));
+  }
+
+  // A message quotes cells as they are, and a quoted cell may hold line
+  // ends: each message is one line, so they show as blanks.
+  static std::string OneLine(std::string_view message) {
+    std::string line(message);
+    for (char& c : line)
+      if (c == '\n' || c == '\r') c = ' ';
+    return line;
   }
 
   // No header: the rows kept while looking for one are pupils, in the fixed
@@ -330,7 +339,7 @@ class RosterReader {
     const Sampled& shown = particle != nullptr ? *particle : surname_sample_.front();
     roster_.warnings.push_back(std::string(name_) + ":" + std::to_string(shown.line) +
                                ": attenzione: l'elenco non ha intestazione, così la prima colonna è il nome, "
-                               "ma «" + shown.first + "» sembra un cognome; se la prima colonna è il cognome, "
+                               "ma «" + OneLine(shown.first) + "» sembra un cognome; se la prima colonna è il cognome, "
                                "aggiungi in cima la riga " + header_example_ + ".");
   }
 
