@@ -10,7 +10,7 @@ import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { check, fail, openPage, savePicture, withBrowser, WAIT_MS } from "./harness.mjs";
+import { check, fail, openPage, savePicture, sendKey, settled, withBrowser, WAIT_MS } from "./harness.mjs";
 import { classFixtures, parseCsv } from "./class_fixtures.mjs";
 
 const SEED = "4242";
@@ -46,6 +46,19 @@ async function openClassView(page) {
   });
   await page.waitForSelector("#cv-file", { visible: false });
   await page.waitForFunction(() => document.getElementById("class-view").offsetParent !== null);
+}
+
+// The PC's screen through the title to a pupil's judgments, as a teacher
+// may use it before the class, so that the program's own memory has come
+// and gone when the class view reads its roster.
+async function usePcScreen(page) {
+  await page.click("canvas");
+  for (const key of [" ", " ", ..."Mario", "Enter", ..."Rossi", "Enter", "m", ..."storia", "Enter"]) {
+    await settled(page);
+    await sendKey(page, key);
+  }
+  await page.waitForFunction(() => document.getElementById("testo").textContent.includes("Mario Rossi, storia"),
+    { timeout: WAIT_MS });
 }
 
 // The view's settings, then the roster chosen as a file.
@@ -98,6 +111,19 @@ await withBrowser(async ({ opts, server, session }) => {
     const foreign = await guardRequests(page, server.url);
     await downloadsTo(page, work);
     await openClassView(page);
+
+    // ---- a spreadsheet read after the PC's screen was used --------------------
+    {
+      const pcFirst = await openPage(session, server.url);
+      await usePcScreen(pcFirst);
+      await openClassView(pcFirst);
+      const file = path.join(path.dirname(new URL(import.meta.url).pathname), "fixtures/classe.xlsx");
+      await giveFile(pcFirst, file, { subject: "musica" });
+      const cards = (await pcFirst.$$("#cv-schede article")).length;
+      const said = (await shownMessages(pcFirst)).map((m) => m.message);
+      check(cards === 4, `classe.xlsx after the PC's screen: ${cards} cards, the page says ${JSON.stringify(said)}`);
+      await pcFirst.close();
+    }
 
     // ---- every roster of the table, as the command line reads it --------------
     for (const fixture of classFixtures(work)) {
