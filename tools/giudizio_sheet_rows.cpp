@@ -8,30 +8,8 @@
 #include <string>
 
 #include "batch/file_kind.h"
+#include "batch/json_text.h"
 #include "batch_native/spreadsheet_reader.h"
-
-namespace {
-
-void AppendJsonString(std::string& json, const std::string& utf8) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  json += '"';
-  for (const char c : utf8) {
-    const auto code = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (code < 0x20) {
-      json += "\\u00";
-      json += kHex[code >> 4];
-      json += kHex[code & 15];
-    } else {
-      json += c;
-    }
-  }
-  json += '"';
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -45,16 +23,6 @@ int main(int argc, char** argv) {
     std::cerr << sheet.error << "\n";
     return 1;
   }
-  std::string json = "[";
-  for (const giudizio::RosterRow& row : sheet.rows) {
-    if (json.size() > 1) json += ",\n";
-    json += '[' + std::to_string(row.line);
-    for (const std::string& cell : row.cells) {
-      json += ',';
-      AppendJsonString(json, cell);
-    }
-    json += ']';
-  }
-  std::cout << json << "]\n";
+  std::cout << giudizio::RowsJson(sheet.rows) << "\n";
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "batch/class_output.h"
 #include "batch/file_kind.h"
 #include "batch/roster.h"
+#include "batch/json_text.h"
 #include "batch/write_judgments.h"
 #include "vocabulary/random.h"
 #include "vocabulary/word_lists.h"
@@ -127,25 +128,6 @@ std::vector<giudizio::RosterRow> Rows(std::string_view data, bool date1904) {
     for (std::size_t k = 1; k < parts.size(); ++k) shown.cells.push_back(ShownCell(parts[k], date1904));
   }
   return rows;
-}
-
-void AppendJsonString(std::string& json, std::string_view utf8) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  json += '"';
-  for (const char c : utf8) {
-    const auto code = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (code < 0x20) {
-      json += "\\u00";
-      json += kHex[code >> 4];
-      json += kHex[code & 15];
-    } else {
-      json += c;
-    }
-  }
-  json += '"';
 }
 
 // The class the page holds: its roster, what to write, and each pupil's
@@ -286,18 +268,7 @@ EMSCRIPTEN_KEEPALIVE int giudizio_class_read(int source, int narrative, int synt
 // The last spreadsheet's rows as the class layer read them, as the answer:
 // JSON, a list of [line, cell, cell...].
 EMSCRIPTEN_KEEPALIVE void giudizio_class_rows() {
-  const PageClass& state = Class();
-  std::string json = "[";
-  for (const giudizio::RosterRow& row : state.rows) {
-    if (json.size() > 1) json += ",\n";
-    json += '[' + std::to_string(row.line);
-    for (const std::string& cell : row.cells) {
-      json += ',';
-      AppendJsonString(json, cell);
-    }
-    json += ']';
-  }
-  Answer(json + "]");
+  Answer(giudizio::RowsJson(Class().rows));
 }
 
 // Draws every pupil's judgments, the generator started from `seed`, in the
