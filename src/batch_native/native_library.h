@@ -17,4 +17,26 @@ void* OpenNativeLibrary(const char* soname, const char* package, const char* nee
 // (left as it is when it already holds one).
 void* NativeFunction(void* handle, const char* soname, const char* name, std::string& error);
 
+// The table of functions of the library `soname`, filled by `fill` from its
+// handle the first time it is asked for; nullptr with the message in
+// `error` when the library or one of its functions is missing (then and
+// every later time).
+template <class Table>
+const Table* LoadNativeTable(const char* soname, const char* package, const char* needed_for,
+                             void (*fill)(Table&, void* handle, const char* soname, std::string& error),
+                             std::string& error) {
+  static Table table;
+  static const std::string failure = [&] {
+    std::string why;
+    void* handle = OpenNativeLibrary(soname, package, needed_for, why);
+    if (handle != nullptr) fill(table, handle, soname, why);
+    return why;
+  }();
+  if (!failure.empty()) {
+    error = failure;
+    return nullptr;
+  }
+  return &table;
+}
+
 }  // namespace giudizio

@@ -6,23 +6,15 @@
 namespace giudizio {
 
 const XlsxLibrary* LoadXlsxLibrary(std::string& error) {
-  static constexpr const char* kSoname = "libxlsxwriter.so.4";
-  static XlsxLibrary library;
-  static const std::string failure = [] {
-    std::string why;
-    void* handle = OpenNativeLibrary(kSoname, "libxlsxwriter4", "scrivere un foglio di calcolo", why);
-    if (handle == nullptr) return why;
+  return LoadNativeTable<XlsxLibrary>(
+      "libxlsxwriter.so.4", "libxlsxwriter4", "scrivere un foglio di calcolo",
+      [](XlsxLibrary& library, void* handle, const char* soname, std::string& why) {
 #define GIUDIZIO_XLSX_LOAD(name) \
-  library.name = reinterpret_cast<decltype(&::name)>(NativeFunction(handle, kSoname, #name, why));
-    GIUDIZIO_XLSX_FUNCTIONS(GIUDIZIO_XLSX_LOAD)
+  library.name = reinterpret_cast<decltype(&::name)>(NativeFunction(handle, soname, #name, why));
+        GIUDIZIO_XLSX_FUNCTIONS(GIUDIZIO_XLSX_LOAD)
 #undef GIUDIZIO_XLSX_LOAD
-    return why;
-  }();
-  if (!failure.empty()) {
-    error = failure;
-    return nullptr;
-  }
-  return &library;
+      },
+      error);
 }
 
 }  // namespace giudizio

@@ -6,23 +6,15 @@
 namespace giudizio {
 
 const ZipLibrary* LoadZipLibrary(std::string& error) {
-  static constexpr const char* kSoname = "libzip.so.4";
-  static ZipLibrary library;
-  static const std::string failure = [] {
-    std::string why;
-    void* handle = OpenNativeLibrary(kSoname, "libzip4", "leggere un foglio di calcolo", why);
-    if (handle == nullptr) return why;
+  return LoadNativeTable<ZipLibrary>(
+      "libzip.so.4", "libzip4", "leggere un foglio di calcolo",
+      [](ZipLibrary& library, void* handle, const char* soname, std::string& why) {
 #define GIUDIZIO_ZIP_LOAD(name) \
-  library.name = reinterpret_cast<decltype(&::name)>(NativeFunction(handle, kSoname, #name, why));
-    GIUDIZIO_ZIP_FUNCTIONS(GIUDIZIO_ZIP_LOAD)
+  library.name = reinterpret_cast<decltype(&::name)>(NativeFunction(handle, soname, #name, why));
+        GIUDIZIO_ZIP_FUNCTIONS(GIUDIZIO_ZIP_LOAD)
 #undef GIUDIZIO_ZIP_LOAD
-    return why;
-  }();
-  if (!failure.empty()) {
-    error = failure;
-    return nullptr;
-  }
-  return &library;
+      },
+      error);
 }
 
 }  // namespace giudizio

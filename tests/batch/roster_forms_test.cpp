@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/roster.h"
+#include "support/roster_testing.h"
 
 namespace giudizio {
 namespace {
@@ -17,18 +18,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-// A roster's pupils as "Nome|Cognome|sex|subject@line" (UTF-8), or its errors.
-std::vector<std::string> Shown(const Roster& roster) {
-  if (!roster.errors.empty()) return roster.errors;
-  std::vector<std::string> pupils;
-  for (const RosterPupil& p : roster.pupils)
-    pupils.push_back(p.student.first_name + "|" + p.student.surname + "|" + p.student.sex + "|" + p.student.subject +
-                     "@" + std::to_string(p.line));
-  return pupils;
-}
-
 std::vector<std::string> Pupils(std::string_view bytes, RosterNeeds needs = {}) {
-  return Shown(ReadRoster(bytes, "classe.csv", needs));
+  return ShownPupils(ReadRoster(bytes, "classe.csv", needs));
 }
 
 // UTF-16 with its byte-order mark.
@@ -97,7 +88,7 @@ TEST(RosterForms, RowsFromASheetFollowTheSameRules) {
       {4, {"2", "Dell'Acqua", "Zoë", "f", "25/12/2011"}, {}},
       {8, {"3", "Bianchi", "Anna", "F", "", "matematica"}, {}},
   };
-  EXPECT_THAT(Shown(ReadRosterRows(rows, "classe.xlsx", {true, "storia"})),
+  EXPECT_THAT(ShownPupils(ReadRosterRows(rows, "classe.xlsx", {true, "storia"})),
               ElementsAre("Mario|Rossi|m|storia@3", "Zoë|Dell'Acqua|f|storia@4", "Anna|Bianchi|f|matematica@8"));
 }
 

@@ -1,6 +1,7 @@
 // A roster's bytes read into pupils: header or none, separators, quoting,
 // byte-order mark, Windows-1252, line ends; the subject given for all.
 #include "batch/roster.h"
+#include "support/roster_testing.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,15 +15,9 @@ namespace {
 
 using ::testing::ElementsAreArray;
 
-// A roster's pupils as "Nome|Cognome|sex|subject" (UTF-8), or its errors.
+// A roster's pupils (ShownPupils), or its errors.
 std::vector<std::string> Pupils(std::string_view bytes, RosterNeeds needs = {}) {
-  const Roster roster = ReadRoster(bytes, "classe.csv", needs);
-  if (!roster.errors.empty()) return roster.errors;
-  std::vector<std::string> pupils;
-  for (const RosterPupil& p : roster.pupils)
-    pupils.push_back(p.student.first_name + "|" + p.student.surname + "|" + p.student.sex + "|" + p.student.subject +
-                     "@" + std::to_string(p.line));
-  return pupils;
+  return ShownPupils(ReadRoster(bytes, "classe.csv", needs));
 }
 
 TEST(Roster, TheFormsSpreadsheetsAndRegistersWrite) {

@@ -10,6 +10,7 @@
 
 #include "batch_native/class_roster.h"
 #include "batch_native/spreadsheet_reader.h"
+#include "support/roster_testing.h"
 
 namespace giudizio {
 namespace {
@@ -38,15 +39,6 @@ std::vector<std::string> Rows(const SheetRows& sheet) {
   return rows;
 }
 
-std::vector<std::string> Pupils(const Roster& roster) {
-  if (!roster.errors.empty()) return roster.errors;
-  std::vector<std::string> pupils;
-  for (const RosterPupil& p : roster.pupils)
-    pupils.push_back(p.student.first_name + "|" + p.student.surname + "|" + p.student.sex + "|" + p.student.subject +
-                     "@" + std::to_string(p.line));
-  return pupils;
-}
-
 TEST(Spreadsheet, TheSheetAsCalcShowsIt) {
   // The title merged over six cells, a numbering column, dates as
   // day/month/year, integers without ".0", blank rows left out.
@@ -73,14 +65,14 @@ TEST(Spreadsheet, EveryFormOfTheClassGivesTheSamePupils) {
   const std::vector<std::string> pupils = {"Mario|Rossi|m|storia@3", "Zoë|Dell'Acqua|f|italiano@4",
                                            "Anna|Bianchi|f|matematica@8"};
   for (const std::string name : {"classe.xlsx", "classe.ods", "classe-unicode.txt"})
-    EXPECT_THAT(Pupils(ReadClassRoster(Fixture(name), name, {true, "italiano"}, "")), ElementsAreArray(pupils))
+    EXPECT_THAT(ShownPupils(ReadClassRoster(Fixture(name), name, {true, "italiano"}, "")), ElementsAreArray(pupils))
         << name;
-  EXPECT_THAT(Pupils(ReadClassRoster(Fixture("classe.ods"), "classe.ods", {true, "storia"}, "Altro")),
+  EXPECT_THAT(ShownPupils(ReadClassRoster(Fixture("classe.ods"), "classe.ods", {true, "storia"}, "Altro")),
               ElementsAre("Anna Maria|De Luca|f|storia@2"));
   // Text is one sheet: its first may be asked for, another is not there.
   const std::string text = Fixture("classe-unicode.txt");
-  EXPECT_THAT(Pupils(ReadClassRoster(text, "classe.txt", {true, "italiano"}, "1")), ElementsAreArray(pupils));
-  EXPECT_THAT(Pupils(ReadClassRoster(text, "classe.txt", {true, "italiano"}, "Altro")),
+  EXPECT_THAT(ShownPupils(ReadClassRoster(text, "classe.txt", {true, "italiano"}, "1")), ElementsAreArray(pupils));
+  EXPECT_THAT(ShownPupils(ReadClassRoster(text, "classe.txt", {true, "italiano"}, "Altro")),
               ElementsAre("classe.txt: --sheet Altro: l'elenco è un file di testo (CSV), che ha un foglio solo: togli "
                           "--sheet, oppure dai il foglio di calcolo .xlsx o .ods che ha quel foglio."));
 }
