@@ -25,6 +25,9 @@ Runs the release build of giudizio as a user does, under a pseudo-terminal of
   faketime with the clock frozen at the same time, so both make the same draws;
 - the CPU time used while the program waits 2 s in each of its waits
   (/proc/PID/schedstat, in nanoseconds);
+- a flood of 500 "1"s typed at once in the main loop: the time to the end of
+  the output it causes, the CPU used in the 2 s after it beside the main
+  loop's own, and the next key from its byte to the end of its output;
 - the bytes of the whole title (start, credit, a key, the opening up to the
   presentation's wait), in sixel pixels (the pty answering as a VT340 xterm
   with cells of 8 x 14 pixels) and in symbols;
@@ -395,6 +398,42 @@ def measure_session(binary, rounds, frozen_clock):
     return figures
 
 
+FLOOD_KEYS = 500
+
+
+def measure_flood(binary):
+    """A flood of FLOOD_KEYS "1"s typed at once in the main loop: the time
+    from the flood to the end of its output, the CPU used in the 2 s after it
+    (the main loop's own, measured just before, beside it), and the key after
+    it, from its byte to the end of its output."""
+    program = PtyProgram([binary])
+    first_frame(program)
+    # Each wait reached and settled before its keys, as in measure_session.
+    for keys in ([b"x"], [b"x"], PUPIL_KEYS, [SEX_KEY] + SUBJECT_KEYS):
+        program.read_until_quiet(0.3)
+        program.read_for(0.5)
+        send_and_settle(program, keys, 0.3)
+    program.read_until_quiet(0.3)
+    before = program.cpu_ns()
+    program.read_for(2.0)
+    idle_ms = (program.cpu_ns() - before) / 1e6 / 2.0
+    program.take_output()
+    sent_ns = program.send(b"1" * FLOOD_KEYS)
+    program.read_until_quiet(0.3)
+    chunks = program.take_output()
+    flood_ms = (chunks[-1][0] - sent_ns) / 1e6 if chunks else 0.0
+    before = program.cpu_ns()
+    program.read_for(2.0)
+    after_ms = (program.cpu_ns() - before) / 1e6 / 2.0
+    key_ms, _ = time_key(program, b"x")
+    program.send(ESC)
+    time.sleep(0.06)
+    program.send(ESC)
+    status, _ = program.wait()
+    return {"flood_ms": flood_ms, "idle_cpu_ms_per_s": idle_ms, "cpu_after_ms_per_s": after_ms,
+            "key_after_ms": key_ms, "status": status}
+
+
 def budget_per_key(tool, rounds):
     """For each key name, the byte budgets of its presses, in order."""
     setup, loop, end = session_keys(rounds)
@@ -545,7 +584,7 @@ def web_rows(row, web):
         web["script_gzip_bytes"] / 1000), "", True)
 
 
-def print_table(startup, real, frozen, budgets, print_rate, class_figures, window, rounds, title_bytes, web=None,
+def print_table(startup, real, frozen, flood, budgets, print_rate, class_figures, window, rounds, title_bytes, web=None,
                 rosters=None):
     rows = []
 
@@ -587,6 +626,12 @@ def print_table(startup, real, frozen, budgets, print_rate, class_figures, windo
 
     for name, cpu_ms in real["waits"].items():
         row("CPU while waiting: " + name, "%.3f ms/s" % cpu_ms, "< 1 ms/s", cpu_ms < 1)
+    row("flood of %d \"1\"s in the main loop: to the end of its output" % FLOOD_KEYS, "%.1f ms" % flood["flood_ms"],
+        "< 100 ms", flood["flood_ms"] < 100)
+    row("flood: CPU in the 2 s after it (the main loop's own: %.3f ms/s)" % flood["idle_cpu_ms_per_s"],
+        "%.3f ms/s" % flood["cpu_after_ms_per_s"], "< 1 ms/s", flood["cpu_after_ms_per_s"] < 1)
+    row("flood: the next key to the end of its output", "%.2f ms" % flood["key_after_ms"], "< 2 ms",
+        flood["key_after_ms"] < 2)
     for graphics, goal in (("sixel", 300_000), ("symbols", 40_000)):
         sent = title_bytes[graphics]
         row("the whole title's bytes, %s" % graphics, "%.1f KB" % (sent / 1000), "< %d KB" % (goal // 1000),
@@ -600,8 +645,8 @@ def print_table(startup, real, frozen, budgets, print_rate, class_figures, windo
         row("class of %d, --format %s: peak memory" % (CLASS_PUPILS, form), "%.1f MiB" % rss, "< 64 MiB", rss < 64)
     if rosters:
         roster_rows(row, rosters)
-    row("exit status after Esc Esc", "%d, %d" % (real["status"], frozen["status"]), "0",
-        real["status"] == 0 and frozen["status"] == 0)
+    row("exit status after Esc Esc", "%d, %d, %d" % (real["status"], frozen["status"], flood["status"]), "0",
+        real["status"] == 0 and frozen["status"] == 0 and flood["status"] == 0)
     if web:
         web_rows(row, web)
 
@@ -653,6 +698,7 @@ def main():
     startup = measure_startup(binary)
     real = measure_session(binary, args.rounds, frozen_clock=False)
     frozen = measure_session(binary, args.rounds, frozen_clock=True)
+    flood = measure_flood(binary)
     budgets = budget_per_key(tool, args.rounds)
     print_rate = measure_print(binary, args.print_count)
     class_figures = measure_class(binary)
@@ -660,11 +706,11 @@ def main():
     window = measure_window(args.build, args.rounds)
     web = measure_web(args.web) if args.web else None
     title_bytes = {graphics: measure_title_bytes(binary, graphics) for graphics in ("sixel", "symbols")}
-    all_met = print_table(startup, real, frozen, budgets, print_rate, class_figures, window, args.rounds, title_bytes,
+    all_met = print_table(startup, real, frozen, flood, budgets, print_rate, class_figures, window, args.rounds, title_bytes,
                           web, rosters)
     if args.json:
         with open(args.json, "w") as f:
-            json.dump({"startup": startup, "real": real, "frozen": frozen, "budgets": budgets,
+            json.dump({"startup": startup, "real": real, "frozen": frozen, "flood": flood, "budgets": budgets,
                        "print_rate": print_rate, "class": class_figures, "rosters": rosters, "window": window[0],
                        "title_bytes": title_bytes,
                        "web": web}, f, indent=1)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/roster.h"
+#include "support/huge_cases.h"
 #include "support/roster_testing.h"
 
 namespace giudizio {
@@ -144,6 +145,7 @@ TEST(RosterForms, AtMostTwentyBadLinesAreListed) {
 }
 
 TEST(RosterForms, TheLimitCountsPupilsNotLines) {
+  GIUDIZIO_HUGE_CASE();
   // 100,000 pupils with a header and two-line notes are a roster still.
   std::string roster = "nome;cognome;note\n";
   for (int k = 0; k < 100000; ++k) roster += k % 2 ? "Mario;Rossi;\"a\nb\"\n" : "Mario;Rossi;\n";

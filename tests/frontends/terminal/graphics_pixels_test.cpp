@@ -3,9 +3,7 @@
 #include "frontends/terminal/graphics_pixels.h"
 #include "present/picture.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sixel.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -130,25 +128,20 @@ TEST(GraphicsPixels, OutputsExistForThePixelProtocolsOnly) {
   EXPECT_NE(MakePixelOutput(with(PixelProtocol::kKitty)), nullptr);
 }
 
-// What Show writes to a pipe.
+// What Show writes to a pipe: read to its end, however slowly it comes.
 std::string Shown(PixelOutput& output, const GraphicsScreen& g, int top, int left) {
   int pipe_fds[2];
   EXPECT_EQ(pipe(pipe_fds), 0);
-  fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
   std::string written;
   std::thread reader([&] {
-    pollfd in{pipe_fds[0], POLLIN, 0};
     char buffer[65536];
-    while (poll(&in, 1, 500) > 0) {
-      const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
-      if (n <= 0) break;
+    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
       written.append(buffer, static_cast<std::size_t>(n));
-    }
   });
   output.Show(g, pipe_fds[1], top, left, CellMask{});
+  close(pipe_fds[1]);
   reader.join();
   close(pipe_fds[0]);
-  close(pipe_fds[1]);
   return written;
 }
 

@@ -16,6 +16,10 @@
 namespace giudizio {
 namespace {
 
+// Waits for an answer that comes: long enough for a loaded machine, and
+// ended by the answer.
+constexpr int kAnswerWaitMs = 60'000;
+
 // A pseudo-terminal whose other end answers once the question's last byte
 // (the device attributes' c) has come.
 class FakeTerminal {
@@ -32,7 +36,7 @@ class FakeTerminal {
       char buffer[256];
       while (got.find("\x1b[c") == std::string::npos) {
         pollfd in{master_, POLLIN, 0};
-        if (poll(&in, 1, 2000) <= 0) return;
+        if (poll(&in, 1, kAnswerWaitMs) <= 0) return;
         const ssize_t n = read(master_, buffer, sizeof buffer);
         if (n <= 0) return;
         got.append(buffer, static_cast<std::size_t>(n));
@@ -64,7 +68,7 @@ bool EndsWithC(std::string_view answer) { return answer.ends_with("c"); }
 
 TEST(TerminalQuery, TheQuestionIsWrittenAndTheAnswerRead) {
   FakeTerminal terminal("\x1b[6;16;8t\x1b[?62;4;22c");
-  EXPECT_EQ(AskTerminal(terminal.slave(), terminal.slave(), "\x1b[16t\x1b[c", 2000, EndsWithC),
+  EXPECT_EQ(AskTerminal(terminal.slave(), terminal.slave(), "\x1b[16t\x1b[c", kAnswerWaitMs, EndsWithC),
             "\x1b[6;16;8t\x1b[?62;4;22c");
   EXPECT_EQ(terminal.question(), "\x1b[16t\x1b[c");
 }
@@ -78,7 +82,7 @@ TEST(TerminalQuery, TheTerminalsSettingsArePutBack) {
   FakeTerminal terminal("\x1b[?1;2c");
   termios before{};
   ASSERT_EQ(tcgetattr(terminal.slave(), &before), 0);
-  AskTerminal(terminal.slave(), terminal.slave(), "\x1b[c", 2000, EndsWithC);
+  AskTerminal(terminal.slave(), terminal.slave(), "\x1b[c", kAnswerWaitMs, EndsWithC);
   termios after{};
   ASSERT_EQ(tcgetattr(terminal.slave(), &after), 0);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
