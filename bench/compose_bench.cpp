@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/print/print_mode.h"
 #include "compose/narrative.h"
 #include "compose/synthetic.h"
 #include "console/console.h"
 #include "frontends/headless/headless_front_end.h"
+#include "programs/command_line/print_mode.h"
 #include "vocabulary/random.h"
 #include "vocabulary/word_lists.h"
 

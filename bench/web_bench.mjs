@@ -11,7 +11,7 @@
 // - the page's size, and gzipped, and its split: the program (the
 //   WebAssembly and emscripten's script around it), of it the class layer
 //   (the code of the functions giudizio_batch defines, by the link's symbol
-//   map), and the page's own HTML, CSS and script (web/shell.html).
+//   map), and the page's own HTML, CSS and script (src/programs/page/shell.html).
 // - the class view's drop to cards and memory (web_class_bench.mjs).
 //
 //   node bench/web_bench.mjs --page build-web/giudizio.html [--rounds N]

@@ -34,8 +34,8 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_program.h"
 #include "present/picture.h"
+#include "programs/headless/headless_program.h"
 
 namespace {
 

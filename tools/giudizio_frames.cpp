@@ -31,10 +31,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/headless_program.h"
 #include "console/pc_keys.h"
 #include "frontends/web/web_keys.h"
 #include "present/picture.h"
+#include "programs/headless/headless_program.h"
 
 namespace giudizio {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_program.h"
 #include "flow_fixture.h"
+#include "programs/headless/headless_program.h"
 
 namespace giudizio {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/headless_program.h"
 #include "flow_fixture.h"
+#include "programs/headless/headless_program.h"
 #include "screens/layout.h"
 
 namespace giudizio {

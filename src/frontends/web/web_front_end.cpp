@@ -1,5 +1,6 @@
 // The browser front-end. The page's side of each call (giudizioPage in
-// web/shell.html) draws, queues the key events, rings and keeps the time.
+// src/programs/page/shell.html) draws, queues the key events, rings and
+// keeps the time.
 #include "frontends/web/web_front_end.h"
 
 #include <emscripten.h>

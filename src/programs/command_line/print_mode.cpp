@@ -1,7 +1,7 @@
 // The judgments without the screens: the same composition as the screens',
 // without a console, the panel lines turned into UTF-8 text, for one pupil
 // or every pupil of a roster.
-#include "app/print/print_mode.h"
+#include "programs/command_line/print_mode.h"
 
 #include <sys/random.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The command line's options and their texts, in Italian like everything a
 // teacher reads.
-#include "app/options.h"
+#include "programs/command_line/options.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // giudizio --print: the output matches the panels of the screen for the same
 // draws, its form, the options' refusals and the help.
-#include "app/print/print_mode.h"
+#include "programs/command_line/print_mode.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/print/print_options.h"
+#include "programs/command_line/print_options.h"
 
 namespace giudizio {
 

@@ -1,5 +1,5 @@
 // The program on the headless front-end.
-#include "app/headless_program.h"
+#include "programs/headless/headless_program.h"
 
 #include <memory>
 

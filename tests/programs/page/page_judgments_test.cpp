@@ -1,7 +1,7 @@
 // The judgments as the page is told them: whom each is for, its count, its
 // printed and plain forms, and the copy button's text, whose headers tell
 // two pupils' judgments apart.
-#include "frontends/web/page_judgments.h"
+#include "programs/page/page_judgments.h"
 
 #include <gtest/gtest.h>
 

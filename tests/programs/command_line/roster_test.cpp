@@ -12,10 +12,10 @@
 #include <sstream>
 #include <streambuf>
 
-#include "app/print/print_mode.h"
 #include "batch_native/roster_file.h"
 #include "console/cp437.h"
 #include "print_run.h"
+#include "programs/command_line/print_mode.h"
 
 namespace giudizio {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/print/print_mode.h"
+#include "programs/command_line/print_mode.h"
 
 namespace giudizio {
 

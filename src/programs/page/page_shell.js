@@ -1,8 +1,8 @@
 // Makes the page's shell, the one file emscripten puts the program into:
-// web/shell.html with the class view's style at the end of its head and the
+// shell.html with the class view's style at the end of its head and the
 // class view's scripts before the program's, every script and style made
 // small on the way (comments and the blanks between tokens dropped).
-//   node page_shell.js WEB_DIR OUTPUT
+//   node page_shell.js PAGE_DIR OUTPUT
 // Scripts are read by acorn's tokenizer (Debian's node-acorn), so strings,
 // templates and regular expressions stay as written; a line end between two
 // tokens stays a line end, so no statement changes meaning where the source
@@ -45,15 +45,15 @@ function minifyScript(source) {
 // comment's marks inside a string).
 const minifyStyle = (css) => css.replace(/\/\*[\s\S]*?\*\//g, "").replace(/\s+/g, " ").trim();
 
-const [webDir, output] = process.argv.slice(2);
-let page = fs.readFileSync(path.join(webDir, "shell.html"), "utf8");
+const [pageDir, output] = process.argv.slice(2);
+let page = fs.readFileSync(path.join(pageDir, "shell.html"), "utf8");
 page = page.replace(/<script>([\s\S]*?)<\/script>/g, (whole, code) => "<script>\n" + minifyScript(code) + "\n</script>");
 page = page.replace(/<style>([\s\S]*?)<\/style>/g, (whole, css) => "<style>" + minifyStyle(css) + "</style>");
-const style = "<style>" + minifyStyle(fs.readFileSync(path.join(webDir, STYLE), "utf8")) + "</style>\n";
+const style = "<style>" + minifyStyle(fs.readFileSync(path.join(pageDir, STYLE), "utf8")) + "</style>\n";
 // The spreadsheets' scripts travel deflated, as base64, and the page inflates
 // them with its own DecompressionStream when it loads: half their size. They
 // are needed only once a teacher gives the class view a spreadsheet.
-const classCode = PACKED.map((name) => minifyScript(fs.readFileSync(path.join(webDir, name), "utf8"))).join(";\n");
+const classCode = PACKED.map((name) => minifyScript(fs.readFileSync(path.join(pageDir, name), "utf8"))).join(";\n");
 const packed = zlib.deflateRawSync(Buffer.from(classCode, "utf8"), { level: 9 }).toString("base64");
 const scripts = "<script>\n" + minifyScript(`(function () {
   "use strict";
@@ -67,9 +67,9 @@ const scripts = "<script>\n" + minifyScript(`(function () {
     document.body.appendChild(script);
   });
 })();`) + "\n</script>\n" +
-  SCRIPTS.map((name) => "<script>\n" + minifyScript(fs.readFileSync(path.join(webDir, name), "utf8")) + "\n</script>\n").join("");
+  SCRIPTS.map((name) => "<script>\n" + minifyScript(fs.readFileSync(path.join(pageDir, name), "utf8")) + "\n</script>\n").join("");
 if (!page.includes("</head>") || !page.includes("{{{ SCRIPT }}}")) {
-  throw new Error("web/shell.html lacks </head> or the program's place");
+  throw new Error("shell.html lacks </head> or the program's place");
 }
 page = page.replace("</head>", () => style + "</head>").replace("{{{ SCRIPT }}}", () => scripts + "{{{ SCRIPT }}}");
 fs.writeFileSync(output + ".new", page);

@@ -7,8 +7,8 @@
 
 #include "app/program.h"
 #include "console/run.h"
-#include "frontends/web/page_judgments.h"
 #include "frontends/web/web_front_end.h"
+#include "programs/page/page_judgments.h"
 
 namespace {
 

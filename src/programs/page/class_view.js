@@ -7,7 +7,7 @@ var giudizioClass = (function () {
   "use strict";
   const view = document.getElementById("class-view");
 
-  // ---- the bridge to the class layer (src/frontends/web/class_bridge.cpp) ----
+  // ---- the bridge to the class layer (class_bridge.cpp) ----
   // The layer reads its inputs from `inputs` and hands back its answer
   // through take(); every call returns at once (none suspends the program).
   let inputs = [];

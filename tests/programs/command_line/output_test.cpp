@@ -16,11 +16,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "batch_native/atomic_output.h"
 #include "batch/class_output.h"
 #include "batch/csv_reader.h"
-#include "app/print/print_mode.h"
+#include "batch_native/atomic_output.h"
 #include "print_run.h"
+#include "programs/command_line/print_mode.h"
 
 namespace giudizio {
 namespace {

@@ -7,11 +7,11 @@
 #include <iostream>
 #include <memory>
 
-#include "app/options.h"
-#include "app/print/print_mode.h"
 #include "app/program.h"
 #include "frontends/terminal/run_with_terminal.h"
 #include "frontends/window/run_with_window.h"
+#include "programs/command_line/options.h"
+#include "programs/command_line/print_mode.h"
 
 int main(int argc, char** argv) {
   using namespace giudizio;

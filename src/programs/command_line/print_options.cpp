@@ -1,5 +1,5 @@
 // Reading and checking the --print options.
-#include "app/print/print_options.h"
+#include "programs/command_line/print_options.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,5 +1,5 @@
 // The command line: which action each argument list picks, and the texts.
-#include "app/options.h"
+#include "programs/command_line/options.h"
 
 #include <gtest/gtest.h>
 

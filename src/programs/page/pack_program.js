@@ -2,7 +2,7 @@
 // the page as base64 (SINGLE_FILE); this deflates it and puts it at the
 // head of emscripten's script as `giudizioProgram`, which the page's
 // Module.instantiateWasm inflates with the browser's own DecompressionStream
-// (web/shell.html). Zopfli deflates the module to a third of its size, a
+// (shell.html). Zopfli deflates the module to a third of its size, a
 // twentieth smaller than zlib's best, and its base64 then barely grows when
 // the page is served gzipped.
 //   node pack_program.js ZOPFLI PAGE

@@ -1,4 +1,4 @@
-#include "frontends/web/page_judgments.h"
+#include "programs/page/page_judgments.h"
 
 #include <cstdio>
 #include <string_view>
