@@ -261,16 +261,25 @@ void ClassWriter::AddText(const StudentRecord& student, std::size_t round, const
   out += synthetic;
 }
 
+bool OpensAFormula(std::string_view cell) {
+  return !cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos;
+}
+
 // RFC 4180: a cell with the separator, a quote, a line end or blanks at its
-// ends is quoted, its quotes doubled; records end in CRLF.
+// ends is quoted, its quotes doubled; records end in CRLF. A cell that a
+// spreadsheet would take for a formula gets an apostrophe in front, which
+// Calc and Excel show as the text it is; the apostrophe also keeps a cell
+// read back from this CSV from getting a second one.
 void ClassWriter::CsvCell(std::string_view utf8, bool last, std::string& out) const {
   const char separator = output_.separator;
+  const bool formula = OpensAFormula(utf8);
   const bool quote = utf8.starts_with(' ') || utf8.ends_with(' ') ||
                      std::any_of(utf8.begin(), utf8.end(), [separator](char c) {
                        return c == separator || c == '"' || c == '\n' || c == '\r';
                      });
   if (quote) {
     out += '"';
+    if (formula) out += '\'';
     for (std::size_t at; (at = utf8.find('"')) != std::string_view::npos; utf8.remove_prefix(at + 1)) {
       out.append(utf8.data(), at + 1);
       out += '"';
@@ -278,6 +287,7 @@ void ClassWriter::CsvCell(std::string_view utf8, bool last, std::string& out) co
     out += utf8;
     out += '"';
   } else {
+    if (formula) out += '\'';
     out += utf8;
   }
   if (last) {

@@ -38,6 +38,10 @@ class ClassWriter {
   bool first_ = true;
 };
 
+// Whether a spreadsheet opening a CSV would take a cell beginning so for a
+// formula (=, +, -, @, or a tab or carriage return before one).
+bool OpensAFormula(std::string_view cell);
+
 // Text escaped for HTML: & < > " and ' as character references.
 std::string EscapeHtml(std::string_view utf8);
 void AppendEscapedHtml(std::string& out, std::string_view utf8);
