@@ -52,7 +52,13 @@ void ArmSignals(const std::string& temporary) {
   struct sigaction action {};
   action.sa_handler = RemoveTemporaryAndDie;
   sigfillset(&action.sa_mask);
-  for (const int s : CleanedSignals()) sigaction(s, &action, &g_previous[s]);
+  // A signal ignored from the start (nohup, a shell's background job) stays
+  // ignored: the run was asked to outlive it.
+  for (const int s : CleanedSignals()) {
+    sigaction(s, nullptr, &g_previous[s]);
+    if ((g_previous[s].sa_flags & SA_SIGINFO) == 0 && g_previous[s].sa_handler == SIG_IGN) continue;
+    sigaction(s, &action, nullptr);
+  }
 }
 
 void DisarmSignals() {
@@ -180,6 +186,13 @@ AtomicOutput::AtomicOutput(std::string path, Temporary temporary) : path_(std::m
     }
   }
   if (!unnamed_ && !OpenNamed(mode)) return;
+  // A file replaced for its owner by another user (root, most often) stays
+  // the owner's; the owner is set first, as it clears the set-id bits.
+  if (exists && (status.st_uid != ::geteuid() || status.st_gid != ::getegid()) &&
+      ::fchown(fd_, status.st_uid, status.st_gid) != 0 && ::geteuid() == 0) {
+    Fail("non riesco a preparare il file", errno);
+    return;
+  }
   if (::fchmod(fd_, mode) != 0) Fail("non riesco a preparare il file", errno);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -419,6 +420,50 @@ TEST_F(OutputFolder, NoSignalLeavesATemporaryFile) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << strsignal(signal_number);
     EXPECT_EQ(Content(), "old");
     EXPECT_EQ(Files(), 1u) << "a file is left after " << strsignal(signal_number);
+  }
+}
+
+TEST_F(OutputFolder, ASignalIgnoredFromTheStartStaysIgnored) {
+  // As under nohup: the hangup and the break reach a run that ignores them.
+  for (const auto kind : {AtomicOutput::Temporary::kUnnamedWherePossible, AtomicOutput::Temporary::kNamed}) {
+    std::ofstream(path_) << "old";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(SIGHUP, SIG_IGN);
+      ::signal(SIGINT, SIG_IGN);
+      AtomicOutput file(path_, kind);
+      file.Write("half");
+      ::raise(SIGHUP);
+      ::raise(SIGINT);
+      file.Write(" and the rest");
+      ::_exit(file.Commit() && ::signal(SIGHUP, SIG_DFL) == SIG_IGN ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Content(), "half and the rest");
+    EXPECT_EQ(Files(), 1u);
+  }
+}
+
+// Root replacing another user's file gives the new file that user and the
+// old mode; an ordinary user cannot make such a file, so the test needs root.
+TEST_F(OutputFolder, RootKeepsTheOwnerAndTheModeOfTheFileItReplaces) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  for (const auto kind : {AtomicOutput::Temporary::kUnnamedWherePossible, AtomicOutput::Temporary::kNamed}) {
+    std::ofstream(path_) << "old";
+    ASSERT_EQ(::chown(path_.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
+    AtomicOutput file(path_, kind);
+    ASSERT_TRUE(file.Write("new")) << file.Error();
+    ASSERT_TRUE(file.Commit()) << file.Error();
+    struct stat status {};
+    ASSERT_EQ(::stat(path_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(Content(), "new");
   }
 }
 
