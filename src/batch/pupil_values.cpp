@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "batch/quoted.h"
 #include "console/letters.h"
 #include "console/nfc.h"
 #include "console/utf8.h"
@@ -230,7 +231,7 @@ ValueResult BatchSex(std::string_view utf8) {
   } else if (std::any_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
     result.error = "il valore dev'essere m oppure f.";
   } else {
-    result.error = "il valore dev'essere m oppure f, non «" + std::string(trimmed) + "».";
+    result.error = "il valore dev'essere m oppure f, non " + Quoted(trimmed) + ".";
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "batch/quoted.h"
 #include "console/utf8.h"
 
 namespace giudizio {
@@ -190,7 +191,7 @@ SplitName SplitRegisterName(std::string_view utf8) {
   }
   const std::vector<std::string_view> words = Words(text);
   if (words.size() < 2) {
-    split.error = "«" + text + "» è una parola sola: servono cognome e nome.";
+    split.error = Quoted(text) + " è una parola sola: servono cognome e nome.";
     return split;
   }
   // The register's own mark: the surname in capitals, the first name not.
@@ -217,10 +218,10 @@ SplitName SplitRegisterName(std::string_view utf8) {
   while (surname_words + 1 < words.size() && IsSurnameParticle(words[surname_words - 1])) ++surname_words;
   if (words.size() - surname_words > kSureFirstNameWords) {
     const std::size_t guess = words.size() - kSureFirstNameWords;
-    split.error = "in «" + text +
-                  "» non si capisce dove finisce il cognome: scrivi cognome e nome in due colonne "
-                  "(cognome; nome) o separali con una virgola, come «" +
-                  Join(words, 0, guess, Capitalised) + ", " + Join(words, guess, words.size(), Capitalised) + "».";
+    split.error = "in " + Quoted(text) +
+                  " non si capisce dove finisce il cognome: scrivi cognome e nome in due colonne "
+                  "(cognome; nome) o separali con una virgola, come " +
+                  Quoted(Join(words, 0, guess, Capitalised) + ", " + Join(words, guess, words.size(), Capitalised)) + ".";
     return split;
   }
   split.surname = Join(words, 0, surname_words);

@@ -7,6 +7,7 @@
 
 #include "batch/csv_reader.h"
 #include "batch/pupil_values.h"
+#include "batch/quoted.h"
 #include "batch/register_name.h"
 #include "batch/roster_columns.h"
 #include "batch/roster_text.h"
@@ -153,8 +154,8 @@ class RosterReader {
     const auto first_name_first = std::find_if(header.cells.begin(), header.cells.end(), NamesFirstNameFirst);
     if (!Has(Column::kFullName) && !Has(Column::kFirstName) && !Has(Column::kSurname) &&
         first_name_first != header.cells.end()) {
-      Error(header.line, "la colonna «" + *first_name_first +
-                             "» ha il nome prima del cognome, e non si può sapere dove finisce il nome: scrivi nome e "
+      Error(header.line, "la colonna " + Quoted(*first_name_first) +
+                             " ha il nome prima del cognome, e non si può sapere dove finisce il nome: scrivi nome e "
                              "cognome in due colonne (nome; cognome), oppure prima il cognome, sotto l'intestazione "
                              "«Cognome e nome».");
       good = false;
@@ -339,7 +340,7 @@ class RosterReader {
     const Sampled& shown = particle != nullptr ? *particle : surname_sample_.front();
     roster_.warnings.push_back(std::string(name_) + ":" + std::to_string(shown.line) +
                                ": attenzione: l'elenco non ha intestazione, così la prima colonna è il nome, "
-                               "ma «" + OneLine(shown.first) + "» sembra un cognome; se la prima colonna è il cognome, "
+                               "ma " + Quoted(shown.first) + " sembra un cognome; se la prima colonna è il cognome, "
                                "aggiungi in cima la riga " + header_example_ + ".");
   }
 
@@ -442,6 +443,8 @@ std::string ItalianNumber(std::size_t number) {
   return digits;
 }
 
-std::string RosterName(const std::string& path) { return path == "-" ? "stdin" : path; }
+std::string RosterName(const std::string& path) {
+  return path == "-" ? "ingresso standard" : Visible(path, std::string::npos);
+}
 
 }  // namespace giudizio

@@ -71,7 +71,8 @@ std::string RosterTooLongMessage();
 // A count as Italians write it: 100000 is "100.000".
 std::string ItalianNumber(std::size_t number);
 
-// The name a roster goes by in the messages: its path, or "stdin" for "-".
+// The name a roster goes by in the messages: its path (shown visibly), or
+// "ingresso standard" for "-".
 std::string RosterName(const std::string& path);
 
 }  // namespace giudizio

@@ -12,8 +12,10 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <system_error>
 #include <vector>
+
+#include "batch/quoted.h"
+#include "batch_native/system_reason.h"
 
 namespace giudizio {
 
@@ -77,32 +79,6 @@ void IgnoreFileSizeSignal() {
 
 void RestoreFileSizeSignal() { sigaction(SIGXFSZ, &g_previous_xfsz, nullptr); }
 
-std::string Reason(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-      return "il disco è pieno";
-    case EFBIG:
-      return "il file supera la dimensione ammessa";
-    case EACCES:
-    case EPERM:
-      return "non ho il permesso di scrivere lì";
-    case EROFS:
-      return "il disco è di sola lettura";
-    case ENOENT:
-    case ENOTDIR:
-      return "la cartella non esiste";
-    case EISDIR:
-      return "è una cartella";
-    case ELOOP:
-      return "i collegamenti simbolici formano un giro";
-    case ENOMEM:
-      return "memoria esaurita";
-    default:
-      return std::generic_category().message(error);
-  }
-}
-
 std::string Directory(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -138,8 +114,8 @@ std::string FollowLinks(const std::string& path) {
   return "";
 }
 
-AtomicOutput::AtomicOutput(std::string path, Temporary temporary) : path_(std::move(path)) {
-  target_ = FollowLinks(path_);
+AtomicOutput::AtomicOutput(std::string path, Temporary temporary) : path_(Visible(path, std::string::npos)) {
+  target_ = FollowLinks(path);
   if (target_.empty()) {
     Fail("non posso scrivere il risultato", ELOOP);
     return;
@@ -181,7 +157,7 @@ AtomicOutput::AtomicOutput(std::string path, Temporary temporary) : path_(std::m
     if (fd_ >= 0) {
       unnamed_ = true;
     } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-      Fail("non riesco a creare il file", errno);
+      FailToCreate(errno);
       return;
     }
   }
@@ -200,7 +176,7 @@ bool AtomicOutput::OpenNamed(mode_t mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = BesideName(target_);
     if (name.size() > PATH_MAX) {
-      Fail("non riesco a creare il file", ENAMETOOLONG);
+      FailToCreate(ENAMETOOLONG);
       return false;
     }
     fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0600);
@@ -211,7 +187,7 @@ bool AtomicOutput::OpenNamed(mode_t mode) {
     }
     if (errno != EEXIST) break;
   }
-  Fail("non riesco a creare il file temporaneo", errno);
+  FailToCreate(errno);
   return false;
 }
 
@@ -221,7 +197,31 @@ AtomicOutput::~AtomicOutput() {
 }
 
 void AtomicOutput::Fail(std::string_view what, int error) {
-  if (error_.empty()) error_ = path_ + ": " + std::string(what) + " (" + Reason(error) + ").";
+  if (error_.empty()) error_ = path_ + ": " + std::string(what) + " (" + SystemReason(error) + ").";
+  Discard();
+}
+
+// The new file is made beside the old one in its folder, so a folder the
+// user may not write stops the run even where the file itself may be written.
+void AtomicOutput::FailToCreate(int error) {
+  const std::string folder = "«" + Visible(Directory(target_), std::string::npos) + "»";
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      error_ = path_ + ": non ho il permesso di scrivere nella cartella " + folder +
+               ", dove il file nuovo prende il posto del vecchio: scegli un file in un'altra cartella.";
+      break;
+    case EROFS:
+      error_ = path_ + ": la cartella " + folder + " è su un disco di sola lettura: scegli un file in un'altra cartella.";
+      break;
+    case ENOENT:
+    case ENOTDIR:
+      error_ = path_ + ": la cartella " + folder + " non esiste: creala, o scegli un file in un'altra cartella.";
+      break;
+    default:
+      Fail("non riesco a creare il file nella cartella " + folder, error);
+      return;
+  }
   Discard();
 }
 

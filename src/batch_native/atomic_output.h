@@ -45,11 +45,12 @@ class AtomicOutput {
 
  private:
   void Fail(std::string_view what, int error);
+  void FailToCreate(int error);
   void Discard();
   bool OpenNamed(mode_t mode);
   bool LinkBeside();
 
-  std::string path_;    // as given, for the messages
+  std::string path_;    // as given, shown visibly, for the messages
   std::string target_;  // the file replaced: path_ with its symbolic links followed
   std::string temporary_;
   std::string error_;

@@ -12,7 +12,8 @@
 #include <fstream>
 #include <iostream>
 #include <istream>
-#include <system_error>
+
+#include "batch_native/system_reason.h"
 
 namespace giudizio {
 
@@ -23,11 +24,14 @@ std::string OpenProblem(int error) {
     case ENOENT:
       return "il file non esiste.";
     case EACCES:
+    case EPERM:
       return "non ho il permesso di leggere il file.";
+    case ENOTDIR:
+      return "una parte del percorso non è una cartella.";
     case EISDIR:
       return "è una cartella, non un file.";
     default:
-      return "non riesco a leggere il file (" + std::generic_category().message(error) + ").";
+      return "non riesco a leggere il file (" + SystemReason(error) + ").";
   }
 }
 

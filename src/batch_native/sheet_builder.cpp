@@ -1,6 +1,7 @@
 // Cells into rows, within bounds.
 #include "batch_native/sheet_builder.h"
 
+#include "batch/quoted.h"
 #include "batch/roster.h"
 #include "batch/roster_rows.h"
 
@@ -68,10 +69,10 @@ int ChooseSheet(const std::vector<std::string>& names, std::string_view wanted, 
     const std::size_t number = std::stoul(std::string(wanted));
     if (number >= 1 && number <= names.size()) return static_cast<int>(number - 1);
   }
-  error = "il foglio «" + std::string(wanted) + "» non c'è; i fogli del file sono: ";
+  error = "il foglio " + Quoted(wanted) + " non c'è; i fogli del file sono: ";
   for (std::size_t k = 0; k < names.size(); ++k) {
     if (k > 0) error += ", ";
-    error += std::to_string(k + 1) + " «" + names[k] + "»";
+    error += std::to_string(k + 1) + " " + Quoted(names[k]);
   }
   error += ".";
   return -1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/cell_text.h"
+#include "batch/quoted.h"
 #include "batch_native/sheet_builder.h"
 #include "batch_native/spreadsheet_parts.h"
 #include "batch_native/xml_stream.h"
@@ -237,7 +238,7 @@ SheetRows ReadXlsxSheet(const ZipArchive& archive, std::string_view sheet) {
   if (chosen < 0) return result;
   const auto target = relations.targets.find(workbook.sheets[static_cast<std::size_t>(chosen)].relation);
   if (target == relations.targets.end()) {
-    result.error = "il foglio «" + names[static_cast<std::size_t>(chosen)] + "» manca nel file.";
+    result.error = "il foglio " + Quoted(names[static_cast<std::size_t>(chosen)]) + " manca nel file.";
     return result;
   }
   SharedStringsHandler strings;

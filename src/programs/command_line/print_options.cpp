@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "batch/pupil_values.h"
+#include "batch/quoted.h"
 #include "batch/roster.h"
 #include "console/cp437.h"
 
@@ -174,8 +175,6 @@ std::string Small(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   return small;
 }
-
-std::string Quoted(std::string_view utf8) { return "«" + std::string(utf8) + "»"; }
 
 bool StoreValue(std::string_view option, std::string_view value, ValueResult (*rule)(std::string_view),
                 std::string& into, std::string& error) {

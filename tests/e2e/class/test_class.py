@@ -295,7 +295,7 @@ class Output(unittest.TestCase):
             roster = f.read().replace(b"Ricci;Leonardo;m;", b"Ricci;Leonardo;x;")
         run = giudizio("--print", "--class", "-", "--output", self.target, stdin=roster)
         self.assertEqual(run.returncode, 2)
-        self.assertEqual(run.stderr.decode(), "stdin:12: sesso: il valore dev'essere m oppure f, non «x».\n"
+        self.assertEqual(run.stderr.decode(), "ingresso standard:12: sesso: il valore dev'essere m oppure f, non «x».\n"
                                               "giudizio: nessun giudizio scritto: un errore nell'elenco.\n")
         self.assertEqual(run.stdout, b"")
         self.assert_untouched()

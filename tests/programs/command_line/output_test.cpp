@@ -350,6 +350,41 @@ TEST_F(OutputFolder, AFileTheUserMayNotWriteIsRefused) {
   EXPECT_EQ(Files(), 1u);
 }
 
+// A file the user may write in a folder the user may not: the new file
+// cannot be made beside it, and the message names the folder.
+TEST_F(OutputFolder, AFolderTheUserMayNotWriteIsNamed) {
+  std::filesystem::permissions(path_, std::filesystem::perms::all);
+  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                            std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                            std::filesystem::perms::others_exec);
+  const std::string expected = path_ + ": non ho il permesso di scrivere nella cartella «" + folder_.string() +
+                               "», dove il file nuovo prende il posto del vecchio: scegli un file in un'altra cartella.";
+  const bool root = ::geteuid() == 0;
+  if (!root)
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    int failed = 0;
+    for (const auto kind : {AtomicOutput::Temporary::kUnnamedWherePossible, AtomicOutput::Temporary::kNamed}) {
+      AtomicOutput file(path_, kind);
+      if (file.Error() != expected) {
+        std::fprintf(stderr, "%s\n", file.Error().c_str());
+        failed = 1;
+      }
+    }
+    ::_exit(failed);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Content(), "old");
+  EXPECT_EQ(Files(), 1u);
+}
+
 TEST_F(OutputFolder, TheRosterOnStandardInputIsNeverTheOutputEither) {
   std::ofstream(path_) << "nome;cognome;sesso;materia\nMario;Rossi;m;storia\n";
   const std::string roster = Content();
@@ -470,7 +505,7 @@ TEST_F(OutputFolder, RootKeepsTheOwnerAndTheModeOfTheFileItReplaces) {
 TEST_F(OutputFolder, AFolderThatCannotBeWrittenIsAnErrorAndADeviceIsWrittenInPlace) {
   AtomicOutput missing((folder_ / "no" / "such.csv").string());
   EXPECT_FALSE(missing.Ok());
-  EXPECT_THAT(missing.Error(), HasSubstr("la cartella non esiste"));
+  EXPECT_THAT(missing.Error(), HasSubstr("la cartella «" + (folder_ / "no").string() + "» non esiste: creala"));
   AtomicOutput device("/dev/null");
   EXPECT_TRUE(device.Write("x"));
   EXPECT_TRUE(device.Commit()) << device.Error();

@@ -54,36 +54,36 @@ TEST(Roster, EveryBadLineIsReportedAndNothingIsWritten) {
   const std::string header = "nome;cognome;sesso;materia\n";
   const std::string good = "Mario;Rossi;m;storia\n";
   const std::vector<Case> cases = {
-      {header + good + "Anna;Bianchi;f\n", {"stdin:3: manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject)."}},
-      {header + ";Bianchi;f;storia\n" + good, {"stdin:2: manca il nome."}},
-      {header + "Anna; ;f;storia\n", {"stdin:2: manca il cognome."}},
-      {header + "Anna\n", {"stdin:2: manca il cognome.", "stdin:2: manca il sesso (m oppure f), che serve per il giudizio sapientoso.",
-                           "stdin:2: manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject)."}},
-      {header + good + "Anna;Bianchi;x;storia\n", {"stdin:3: sesso: il valore dev'essere m oppure f, non «x»."}},
-      {header + "Anna2;Bianchi;f;storia\n", {"stdin:2: nome: il carattere «2» non è ammesso (si possono usare "
+      {header + good + "Anna;Bianchi;f\n", {"ingresso standard:3: manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject)."}},
+      {header + ";Bianchi;f;storia\n" + good, {"ingresso standard:2: manca il nome."}},
+      {header + "Anna; ;f;storia\n", {"ingresso standard:2: manca il cognome."}},
+      {header + "Anna\n", {"ingresso standard:2: manca il cognome.", "ingresso standard:2: manca il sesso (m oppure f), che serve per il giudizio sapientoso.",
+                           "ingresso standard:2: manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject)."}},
+      {header + good + "Anna;Bianchi;x;storia\n", {"ingresso standard:3: sesso: il valore dev'essere m oppure f, non «x»."}},
+      {header + "Anna2;Bianchi;f;storia\n", {"ingresso standard:2: nome: il carattere «2» non è ammesso (si possono usare "
                                              "lettere di ogni alfabeto, spazi, apostrofi e trattini)."}},
       {header + "Anna;Abcdefghijklmnopqrstuv Wxyzabcdefghijklmn;f;storia\n",
-       {"stdin:2: cognome: il valore è troppo lungo (41 caratteri, al massimo 40)."}},
-      {header + "Anna;Bianchi;f;storia;latino\n", {"stdin:2: la riga ha 5 campi, troppi: l'intestazione ne ha 4."}},
-      {"Anna;Bianchi;f;storia;latino\n", {"stdin:1: la riga ha 5 campi, troppi: al massimo 4 (nome, cognome, sesso, materia)."}},
+       {"ingresso standard:2: cognome: il valore è troppo lungo (41 caratteri, al massimo 40)."}},
+      {header + "Anna;Bianchi;f;storia;latino\n", {"ingresso standard:2: la riga ha 5 campi, troppi: l'intestazione ne ha 4."}},
+      {"Anna;Bianchi;f;storia;latino\n", {"ingresso standard:1: la riga ha 5 campi, troppi: al massimo 4 (nome, cognome, sesso, materia)."}},
       {header + good + "\"Anna;Bianchi;f;storia\n" + good,
-       {"stdin:3: le virgolette aperte alla riga 3 non sono mai chiuse."}},
+       {"ingresso standard:3: le virgolette aperte alla riga 3 non sono mai chiuse."}},
       {header + "Anna;Bianchi;f;\"storia; geografia\"\n",
-       {"stdin:2: materia: il carattere «;» non è ammesso (si possono usare lettere di ogni alfabeto, cifre, "
+       {"ingresso standard:2: materia: il carattere «;» non è ammesso (si possono usare lettere di ogni alfabeto, cifre, "
         "spazi, apostrofi, trattini, parentesi, barre e punti)."}},
       {header + "\"Anna\"x;Bianchi;f;storia\n",
-       {"stdin:2: dopo le virgolette che chiudono un campo ci dev'essere il separatore."}},
-      {"nome;sesso;materia\n" + good, {"stdin:1: manca la colonna del cognome (cognome o surname)."}},
+       {"ingresso standard:2: dopo le virgolette che chiudono un campo ci dev'essere il separatore."}},
+      {"nome;sesso;materia\n" + good, {"ingresso standard:1: manca la colonna del cognome (cognome o surname)."}},
       {"nome;cognome;materia\n" + good,
-       {"stdin:1: manca la colonna del sesso (sesso o sex), che serve per il giudizio sapientoso."}},
-      {"nome;cognome;sesso;materia;nome\n" + good, {"stdin:1: la colonna «nome» compare due volte nell'intestazione."}},
-      {"", {"stdin: l'elenco non ha nessun alunno."}},
-      {header + "\n;;;\n", {"stdin: l'elenco non ha nessun alunno."}},
+       {"ingresso standard:1: manca la colonna del sesso (sesso o sex), che serve per il giudizio sapientoso."}},
+      {"nome;cognome;sesso;materia;nome\n" + good, {"ingresso standard:1: la colonna «nome» compare due volte nell'intestazione."}},
+      {"", {"ingresso standard: l'elenco non ha nessun alunno."}},
+      {header + "\n;;;\n", {"ingresso standard: l'elenco non ha nessun alunno."}},
       {header + "Anna;Bianchi;f;storia\nLuca;Verdi;m;st*ria\n;;m;\nSara;Neri;femmina;latino\n",
-       {"stdin:3: materia: il carattere «*» non è ammesso (si possono usare lettere di ogni alfabeto, cifre, "
+       {"ingresso standard:3: materia: il carattere «*» non è ammesso (si possono usare lettere di ogni alfabeto, cifre, "
         "spazi, apostrofi, trattini, parentesi, barre e punti).",
-        "stdin:4: manca il nome.", "stdin:4: manca il cognome.",
-        "stdin:4: manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject)."}},
+        "ingresso standard:4: manca il nome.", "ingresso standard:4: manca il cognome.",
+        "ingresso standard:4: manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject)."}},
   };
   for (const Case& c : cases) {
     const ClassRun run = RunClass(c.roster);
@@ -133,7 +133,7 @@ TEST(Roster, ARosterLargerThanAnyClassIsRefusedWithoutReadingItAll) {
     EndlessRoster bytes(std::size_t{1} << 34);  // 16 GiB that are never all made
     std::istream in(&bytes);
     const RosterBytes read = LoadRosterBytes("-", in);
-    EXPECT_EQ(read.error, "stdin: il file è più grande di 64 MiB: non è un elenco di classe.");
+    EXPECT_EQ(read.error, "ingresso standard: il file è più grande di 64 MiB: non è un elenco di classe.");
     EXPECT_LE(bytes.handed, (std::size_t{64} << 20) + (std::size_t{1} << 17));
   }
   {
@@ -143,7 +143,7 @@ TEST(Roster, ARosterLargerThanAnyClassIsRefusedWithoutReadingItAll) {
     std::stringstream in;
     for (int k = 0; k < 65; ++k) in << line;
     const RosterBytes read = LoadRosterBytes("-", in);
-    EXPECT_EQ(read.error, "stdin: il file è più grande di 64 MiB: non è un elenco di classe.");
+    EXPECT_EQ(read.error, "ingresso standard: il file è più grande di 64 MiB: non è un elenco di classe.");
     EXPECT_TRUE(read.bytes.empty());
   }
   {
@@ -171,7 +171,7 @@ TEST(Roster, AFileThatIsNoRosterIsOneMessage) {
   const ClassRun run = RunClass("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err,
-            "stdin: è un documento PDF, non un foglio di calcolo: apri l'elenco della classe nel programma con cui lo "
+            "ingresso standard: è un documento PDF, non un foglio di calcolo: apri l'elenco della classe nel programma con cui lo "
             "tieni e salvalo come CSV o come .xlsx.\ngiudizio: nessun giudizio scritto: un errore nell'elenco.\n");
   EXPECT_EQ(run.file, "old");
 }
@@ -179,7 +179,7 @@ TEST(Roster, AFileThatIsNoRosterIsOneMessage) {
 TEST(Roster, AWarningGoesToStandardErrorAndTheRunGoesOn) {
   const ClassRun run = RunClass("ROSSI;Mario;m;storia\n", {"--synthetic"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(run.err, ::testing::StartsWith("stdin:1: attenzione: l'elenco non ha intestazione"));
+  EXPECT_THAT(run.err, ::testing::StartsWith("ingresso standard:1: attenzione: l'elenco non ha intestazione"));
   EXPECT_THAT(run.file, ::testing::StartsWith("Rossi Mario"));  // read as written
 }
 
@@ -190,7 +190,7 @@ TEST(Roster, ClosedStandardInputIsAReadError) {
   const RosterBytes read = LoadRosterBytes("-", std::cin);
   ::dup2(saved, STDIN_FILENO);
   ::close(saved);
-  EXPECT_EQ(read.error, "stdin: l'ingresso standard è chiuso: non c'è nessun elenco da leggere.");
+  EXPECT_EQ(read.error, "ingresso standard: l'ingresso standard è chiuso: non c'è nessun elenco da leggere.");
 }
 
 }  // namespace
