@@ -18,7 +18,9 @@ namespace {
 enum class Kind { kLetter, kDigit, kBlank, kJoin, kSign, kOther };
 
 // What a value may hold: names letters, blanks and the signs that join the
-// parts of a name; subjects also digits, parentheses, slashes and dots.
+// parts of a name; subjects also digits and the signs schools name them
+// with: parentheses, slashes, dots, commas, colons and "&" ("Storia,
+// cittadinanza e costituzione", "Lingua straniera: inglese").
 struct Rules {
   int length;
   bool subject;
@@ -29,7 +31,8 @@ struct Rules {
 constexpr Rules kNameRules = {kBatchNameLength, false, "lettere di ogni alfabeto, spazi, apostrofi e trattini",
                               "con una lettera"};
 constexpr Rules kSubjectRules = {kBatchSubjectLength, true,
-                                 "lettere di ogni alfabeto, cifre, spazi, apostrofi, trattini, parentesi, barre e punti",
+                                 "lettere di ogni alfabeto, cifre, spazi, apostrofi, trattini, parentesi, barre, punti, "
+                                 "virgole, due punti e &",
                                  "con una lettera o una cifra"};
 
 // One character of a value: its code point (a letter's, or the sign it
@@ -50,7 +53,8 @@ Piece Classify(char32_t ch, std::string_view marks, const Rules& rules) {
   if (ch == U'-' || (ch >= U'\u2010' && ch <= U'\u2014')) return {Kind::kJoin, U'-', {}};
   if (IsLetter(ch)) return {Kind::kLetter, ch, marks};
   if (rules.subject && ch >= U'0' && ch <= U'9') return {Kind::kDigit, ch, {}};
-  if (rules.subject && (ch == U'(' || ch == U')' || ch == U'/' || ch == U'.')) return {Kind::kSign, ch, {}};
+  if (rules.subject && std::u32string_view(U"()/.,:&").find(ch) != std::u32string_view::npos)
+    return {Kind::kSign, ch, {}};
   return {Kind::kOther, ch, marks};
 }
 

@@ -34,7 +34,7 @@ struct ValueResult {
 ValueResult BatchName(std::string_view utf8);
 
 // A subject: letters of any alphabet, digits, blanks, apostrophes, hyphens,
-// parentheses, slashes and dots; it starts with a letter or a digit; in
+// parentheses, slashes, dots, commas, colons and "&"; it starts with a letter or a digit; in
 // small letters but for the words all in capitals (L2, TIC) of a subject
 // that is not all in capitals; 1 to 60 characters.
 ValueResult BatchSubject(std::string_view utf8);

@@ -22,7 +22,7 @@ constexpr std::string_view kNameAllowed =
     " non è ammesso (si possono usare lettere di ogni alfabeto, spazi, apostrofi e trattini).";
 constexpr std::string_view kSubjectAllowed =
     " non è ammesso (si possono usare lettere di ogni alfabeto, cifre, spazi, apostrofi, trattini, parentesi, "
-    "barre e punti).";
+    "barre, punti, virgole, due punti e &).";
 
 std::string Shown(const ValueResult& result) { return result.error.empty() ? result.text : "!" + result.error; }
 
@@ -116,8 +116,12 @@ TEST(PupilValues, SubjectsAsSchoolsNameThem) {
       {"ab" + std::string(59, 'c'), "!il valore è troppo lungo (61 caratteri, al massimo 60)."},
       {"(inglese)", "!il valore deve cominciare con una lettera o una cifra."},
       {"- storia", "!il valore deve cominciare con una lettera o una cifra."},
-      {"storia & geografia", Refused("«&»", kSubjectAllowed)},
-      {"storia, geografia", Refused("«,»", kSubjectAllowed)},
+      {"Arte & immagine", "arte & immagine"},
+      {"Storia, cittadinanza e costituzione", "storia, cittadinanza e costituzione"},
+      {"Lingua straniera: inglese", "lingua straniera: inglese"},
+      {"storia; geografia", Refused("«;»", kSubjectAllowed)},
+      {"storia * geografia", Refused("«*»", kSubjectAllowed)},
+      {"& storia", "!il valore deve cominciare con una lettera o una cifra."},
       {"storia\tgeografia", "storia geografia"},
   };
   for (const Case& c : cases) EXPECT_EQ(Shown(BatchSubject(c.in)), c.subject) << c.in;

@@ -68,8 +68,9 @@ constexpr std::string_view kHelp =
     "\n"
     "Nomi e materie si scrivono come nei registri, con le lettere di ogni\n"
     "alfabeto (Ștefan, Łukasz, Nguyễn), spazi, apostrofi e trattini (D'Amico,\n"
-    "Anna-Maria); le materie anche con cifre, parentesi, barre e punti (Lingua\n"
-    "inglese - L2, Religione cattolica/Attività alternativa). Ogni parola di un\n"
+    "Anna-Maria); le materie anche con cifre, parentesi, barre, punti, virgole,\n"
+    "due punti e & (Lingua inglese - L2, Religione cattolica/Attività alternativa,\n"
+    "Lingua straniera: inglese, Arte & immagine). Ogni parola di un\n"
     "nome, e ogni parte dopo un apostrofo o un trattino, prende l'iniziale\n"
     "maiuscola (ROSSI diventa Rossi, ÈRCOLI Èrcoli); la materia è scritta in\n"
     "minuscolo, tranne le sigle in maiuscolo (L2, CLIL); gli spazi in più sono\n"
@@ -355,6 +356,11 @@ PrintOptionsResult ReadPrintOptions(const std::vector<std::string_view>& argumen
     error = "--title vale solo con --format html.";
     return result;
   }
+  // The subject is the option's own value, for one pupil or for every pupil
+  // of a class without one: a bad one is the option's error.
+  if (options.subject && options.narrative &&
+      !StoreValue("--subject", *options.subject, BatchSubject, options.student.subject, error))
+    return result;
   if (options.class_file) {
     for (const ValueOption& option : kValueOptions) {
       if ((option.field == Field::kFirstName || option.field == Field::kSurname || option.field == Field::kSex) &&
@@ -365,9 +371,6 @@ PrintOptionsResult ReadPrintOptions(const std::vector<std::string_view>& argumen
     }
     return result;
   }
-  if (options.subject && options.narrative &&
-      !StoreValue("--subject", *options.subject, BatchSubject, options.student.subject, error))
-    return result;
 
   struct Required {
     Field field;

@@ -16,6 +16,7 @@
 #include "batch/cell_text.h"
 #include "batch/class_output.h"
 #include "batch/file_kind.h"
+#include "batch/pupil_values.h"
 #include "batch/json_text.h"
 #include "batch/roster.h"
 #include "batch/write_judgments.h"
@@ -241,6 +242,14 @@ EMSCRIPTEN_KEEPALIVE int giudizio_class_read(int source, int narrative, int synt
     // An empty field gives no subject, as a --print without --subject.
     giudizio::RosterNeeds needs{state.output.narrative, std::nullopt};
     if (std::string subject = Input(kSubject); !subject.empty()) needs.default_subject = std::move(subject);
+    // A bad subject in the field is the field's error, not each line's.
+    if (needs.default_subject && state.output.narrative) {
+      if (const giudizio::ValueResult subject = giudizio::BatchSubject(*needs.default_subject); !subject.error.empty()) {
+        state.roster = giudizio::Roster{};
+        Answer("Materia: " + subject.error + "\n");
+        return -1;
+      }
+    }
     if (source == kRows) {
       state.rows = Rows(Input(kData), date1904 != 0);
       state.roster = giudizio::ReadRosterRows(state.rows, Input(kName), needs);

@@ -200,9 +200,9 @@ TEST(PrintMode, WrongOptionsAreRefusedWithAMessageAndStatusTwo) {
         "--subject", "st"},
        "--surname: il valore è troppo lungo (41 caratteri, al massimo 40)"},
       {{"--print", "--first-name", "Mario", "--surname", "Rossi", "--sex", "m", "--subject",
-        "lingua e letteratura italiana, storia e geografia, matematica"},
-       "--subject: il carattere «,» non è ammesso (si possono usare lettere di ogni alfabeto, cifre, spazi, "
-       "apostrofi, trattini, parentesi, barre e punti)"},
+        "storia; geografia"},
+       "--subject: il carattere «;» non è ammesso (si possono usare lettere di ogni alfabeto, cifre, spazi, "
+       "apostrofi, trattini, parentesi, barre, punti, virgole, due punti e &)"},
       {{"--print", "--first-name", "Mario", "--surname", "Rossi", "--sex", "m", "--subject",
         "lingua e letteratura italiana / storia e geografia / matematica"},
        "--subject: il valore è troppo lungo (63 caratteri, al massimo 60)"},

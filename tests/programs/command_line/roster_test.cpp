@@ -12,6 +12,7 @@
 #include <sstream>
 #include <streambuf>
 
+#include "batch/csv_reader.h"
 #include "batch_native/roster_file.h"
 #include "console/cp437.h"
 #include "print_run.h"
@@ -70,7 +71,7 @@ TEST(Roster, EveryBadLineIsReportedAndNothingIsWritten) {
        {"ingresso standard:3: le virgolette aperte alla riga 3 non sono mai chiuse."}},
       {header + "Anna;Bianchi;f;\"storia; geografia\"\n",
        {"ingresso standard:2: materia: il carattere «;» non è ammesso (si possono usare lettere di ogni alfabeto, cifre, "
-        "spazi, apostrofi, trattini, parentesi, barre e punti)."}},
+        "spazi, apostrofi, trattini, parentesi, barre, punti, virgole, due punti e &)."}},
       {header + "\"Anna\"x;Bianchi;f;storia\n",
        {"ingresso standard:2: dopo le virgolette che chiudono un campo ci dev'essere il separatore."}},
       {"nome;sesso;materia\n" + good, {"ingresso standard:1: manca la colonna del cognome (cognome o surname)."}},
@@ -81,7 +82,7 @@ TEST(Roster, EveryBadLineIsReportedAndNothingIsWritten) {
       {header + "\n;;;\n", {"ingresso standard: l'elenco non ha nessun alunno."}},
       {header + "Anna;Bianchi;f;storia\nLuca;Verdi;m;st*ria\n;;m;\nSara;Neri;femmina;latino\n",
        {"ingresso standard:3: materia: il carattere «*» non è ammesso (si possono usare lettere di ogni alfabeto, cifre, "
-        "spazi, apostrofi, trattini, parentesi, barre e punti).",
+        "spazi, apostrofi, trattini, parentesi, barre, punti, virgole, due punti e &).",
         "ingresso standard:4: manca il nome.", "ingresso standard:4: manca il cognome.",
         "ingresso standard:4: manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject)."}},
   };
@@ -96,6 +97,40 @@ TEST(Roster, EveryBadLineIsReportedAndNothingIsWritten) {
                 (c.errors.size() == 1 ? std::string("un errore") : std::to_string(c.errors.size()) + " errori") +
                 " nell'elenco.\n";
     EXPECT_EQ(run.err, expected) << c.roster;
+  }
+}
+
+TEST(Roster, ABadSubjectIsTheOptionsErrorNotALines) {
+  const ClassRun run = RunClass("nome;cognome;sesso;materia\nMario;Rossi;m;\nAnna;Bianchi;f;storia\n",
+                                {"--subject", "st*ria"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.file, "old");
+  EXPECT_EQ(run.err,
+            "giudizio: --subject: il carattere «*» non è ammesso (si possono usare lettere di ogni alfabeto, cifre, "
+            "spazi, apostrofi, trattini, parentesi, barre, punti, virgole, due punti e &).\n"
+            "Per l'aiuto: giudizio --print --help\n");
+  // Subjects as schools name them go through every form.
+  for (const std::string subject : {"Storia, cittadinanza e costituzione", "Lingua straniera: inglese", "Arte & immagine"}) {
+    const ClassRun good = RunClass("nome;cognome;sesso\nMario;Rossi;m\n", {"--subject", subject, "--format", "html"});
+    ASSERT_EQ(good.status, 0) << good.err;
+    std::string small = subject;
+    small[0] = static_cast<char>(small[0] + 32);
+    std::string escaped = small;
+    if (const std::size_t amp = escaped.find('&'); amp != std::string::npos) escaped.replace(amp, 1, "&amp;");
+    EXPECT_THAT(good.file, HasSubstr("<span class=\"materia\">" + escaped + "</span>")) << subject;
+    EXPECT_THAT(good.file, ::testing::Not(HasSubstr(" & "))) << subject;
+    const ClassRun csv = RunClass("nome;cognome;sesso\nMario;Rossi;m\n",
+                                  {"--subject", subject, "--format", "csv", "--separator", ","});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const std::vector<CsvRecord> records = ReadCsv(std::string_view(csv.file).substr(3), ',');
+    ASSERT_EQ(records.size(), 2u) << subject;
+    ASSERT_EQ(records[0].fields.size(), 7u) << subject;
+    ASSERT_EQ(records[1].fields.size(), 7u) << subject;
+    EXPECT_EQ(records[0].fields[4], "sapientoso semplice");
+    EXPECT_THAT(records[1].fields[4], HasSubstr(small)) << subject;
+    const ClassRun json = RunClass("nome;cognome;sesso\nMario;Rossi;m\n", {"--subject", subject, "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_THAT(json.file, HasSubstr("\"materia\": \"" + small + "\"")) << subject;
   }
 }
 
