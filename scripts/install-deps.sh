@@ -10,7 +10,7 @@ packages=(
   libsixel-dev zlib1g-dev libspng-dev
   libsdl2-dev libx11-dev libxdamage-dev libxtst-dev
   console-setup-linux
-  libutf8proc-dev libxlsxwriter-dev
+  libutf8proc-dev libisal-dev
   libzip-dev libexpat1-dev
   libclang-rt-14-dev
   tmux screen faketime valgrind python3

@@ -1,7 +1,7 @@
 // The forms a class's judgments are written in as text: plain text as --print
 // writes it, a spreadsheet (CSV), JSON for scripts, and one printable HTML
 // page with a card per pupil. Plain data in, UTF-8 pieces out: no files, no
-// options. (The .xlsx spreadsheet is the native part's, batch_native/.)
+// options. (The .xlsx spreadsheet is xlsx_output's.)
 #pragma once
 
 #include <cstddef>

@@ -28,7 +28,7 @@ void ComposeJudgments(const BatchOutput& output, const std::vector<RosterPupil>&
                       IndexSource& random, const JudgmentSink& add);
 
 // The roster's judgments in a text form (testo, CSV, JSON, HTML: not the
-// .xlsx spreadsheet, which batch_native writes), handed to `write` in pieces
+// .xlsx spreadsheet, which xlsx_output writes), handed to `write` in pieces
 // of about 64 KiB; stops when `write` returns false.
 void WriteJudgments(const BatchOutput& output, const Roster& roster, const WordLists& lists, IndexSource& random,
                     const std::function<bool(std::string_view)>& write);

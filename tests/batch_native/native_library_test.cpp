@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "batch_native/xlsx_library.h"
+#include "batch_native/isal_library.h"
 #include "batch_native/zip_library.h"
 
 namespace giudizio {
@@ -40,10 +40,10 @@ TEST(NativeLibrary, TheClassModesLibrariesLoadWithEveryFunction) {
 #define GIUDIZIO_EXPECT_LOADED(name) EXPECT_NE(zip->name, nullptr) << #name;
   GIUDIZIO_ZIP_FUNCTIONS(GIUDIZIO_EXPECT_LOADED)
 #undef GIUDIZIO_EXPECT_LOADED
-  const XlsxLibrary* xlsx = LoadXlsxLibrary(error);
-  ASSERT_NE(xlsx, nullptr) << error;
-#define GIUDIZIO_EXPECT_LOADED(name) EXPECT_NE(xlsx->name, nullptr) << #name;
-  GIUDIZIO_XLSX_FUNCTIONS(GIUDIZIO_EXPECT_LOADED)
+  const IsalLibrary* isal = LoadIsalLibrary(error);
+  ASSERT_NE(isal, nullptr) << error;
+#define GIUDIZIO_EXPECT_LOADED(name) EXPECT_NE(isal->name, nullptr) << #name;
+  GIUDIZIO_ISAL_FUNCTIONS(GIUDIZIO_EXPECT_LOADED)
 #undef GIUDIZIO_EXPECT_LOADED
   EXPECT_EQ(error, "");
 }

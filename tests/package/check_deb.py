@@ -74,11 +74,11 @@ def check_metadata(deb, version, arch):
           f"Maintainer: {fields.get('Maintainer')}")
     # Each with a version: from the binary by dpkg-shlibdeps, the C library,
     # the terminal's and expat; named by the package, those the program loads
-    # when it needs them: SDL2 for the window, libzip and libxlsxwriter for
+    # when it needs them: SDL2 for the window, libzip and ISA-L for
     # spreadsheets.
     depends = fields.get("Depends", "")
     for library in ["libc6", "libstdc++6", "libncursesw6", "libexpat1", "libsdl2-2.0-0", "libzip4",
-                    "libxlsxwriter4"]:
+                    "libisal2"]:
         check(re.search(rf"\b{re.escape(library)} \(>= [^)]+\)", depends), f"Depends lacks {library}: {depends}")
     # Every dependency is a package this machine has, as a real install needs.
     for name in re.findall(r"(?:^|, )([a-z0-9][a-z0-9+.-]+)", depends):

@@ -19,10 +19,11 @@
 
 #include "batch/roster.h"
 #include "batch/write_judgments.h"
+#include "batch/xlsx_output.h"
 #include "batch_native/atomic_output.h"
 #include "batch_native/class_roster.h"
 #include "batch_native/roster_file.h"
-#include "batch_native/xlsx_output.h"
+#include "batch_native/fast_deflater.h"
 #include "console/errors.h"
 
 namespace giudizio {
@@ -137,7 +138,12 @@ BatchOutput Output(const PrintOptions& options, const Roster& roster) {
 // of what failed before `write` was reached.
 std::string Write(const BatchOutput& output, const Roster& roster, const WordLists& lists, IndexSource& random,
                   const std::function<bool(std::string_view)>& write) {
-  if (output.format == BatchFormat::kXlsx) return WriteXlsx(output, roster, lists, random, write);
+  if (output.format == BatchFormat::kXlsx) {
+    std::string missing;
+    const std::unique_ptr<Deflater> deflater = MakeFastDeflater(missing);
+    if (deflater == nullptr) return missing;
+    return WriteXlsx(output, roster, lists, random, deflater.get(), write);
+  }
   WriteJudgments(output, roster, lists, random, write);
   return "";
 }

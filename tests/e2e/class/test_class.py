@@ -269,6 +269,56 @@ class Spreadsheet(unittest.TestCase):
             self.assertGreaterEqual(height, 11 * lines, f"{row[1]}: {lines} lines in {height:.0f} points")
 
 
+    def calc(self, folder, book, form):
+        """LibreOffice's `form` of the spreadsheet `book`, with a profile of its own."""
+        calc = subprocess.run(["libreoffice", f"-env:UserInstallation=file://{folder}/profile", "--headless",
+                               "--convert-to", form, "--outdir", folder, book], capture_output=True, timeout=120)
+        self.assertEqual(calc.returncode, 0, calc.stderr.decode(errors="replace"))
+        return os.path.join(folder, os.path.splitext(os.path.basename(book))[0] + "." + form)
+
+    def test_calc_prints_it_one_page_wide_with_the_header_on_every_page(self):
+        folder = tempfile.mkdtemp(prefix="giudizio-print-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        book = os.path.join(folder, "classe.xlsx")
+        run = giudizio("--print", "--class", ROSTER, "--seed", "5", "--format", "xlsx", "--output", book)
+        self.assertEqual(run.returncode, 0, run.stderr.decode())
+        pdf = self.calc(folder, book, "pdf")
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
+        pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+        self.assertGreater(pages, 1)
+        # A sheet wider than the page would print its last columns on pages
+        # of their own, without the first column's heading.
+        for n in range(1, pages + 1):
+            text = subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), pdf, "-"], capture_output=True,
+                                  text=True).stdout
+            for heading in ["Cognome", "Classe", "sapientoso semplice", "sintetico semplice"]:
+                self.assertIn(heading, text, f"page {n} of {pages}")
+        self.assertIn("Fontana", text)
+        # The panel's justified lines fit their column unbroken.
+        self.assertRegex(subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True).stdout,
+                         r"Ah, Rossi, Rossi!")
+
+    def test_numbers_and_dates_stay_numbers_and_dates_and_formulas_stay_text(self):
+        folder = tempfile.mkdtemp(prefix="giudizio-values-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        roster = os.path.join(folder, "valori.csv")
+        with open(roster, "w", encoding="utf-8") as f:
+            f.write("nome;cognome;sesso;materia;nato il;voto;note\n"
+                    "Mario;Rossi;m;storia;07/03/2012;7,5;=1+1\n"
+                    "Zoë;Ελληνικά;f;latino;25/12/2011;-3;@tutti\n")
+        book = os.path.join(folder, "valori.xlsx")
+        run = giudizio("--print", "--class", roster, "--seed", "5", "--format", "xlsx", "--output", book)
+        self.assertEqual(run.returncode, 0, run.stderr.decode())
+        with open(self.calc(folder, book, "fods"), encoding="utf-8") as f:
+            sheet = f.read()
+        self.assertIn('office:value-type="date" office:date-value="2012-03-07"', sheet)
+        self.assertIn('office:value-type="float" office:value="7.5"', sheet)
+        self.assertIn('office:value-type="float" office:value="-3"', sheet)
+        self.assertNotIn("table:formula", sheet)
+        self.assertRegex(sheet, r'office:value-type="string"[^>]*>\s*<text:p>=1\+1</text:p>')
+        self.assertIn("<text:p>Ελληνικά</text:p>", sheet)
+
+
 class Output(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="giudizio-output-")
