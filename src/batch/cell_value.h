@@ -4,6 +4,7 @@
 // or that date, and everything else as text.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace giudizio {
@@ -12,7 +13,9 @@ enum class CellKind { kText, kNumber, kDate };
 
 struct CellValue {
   CellKind kind = CellKind::kText;
-  double number = 0;  // a number's value, or a date's serial day (from 1899-12-30)
+  // A number's value, or a date's serial day (from 1899-12-30), as the
+  // sheet's XML writes it: "7.5", "40975".
+  std::string number;
 };
 
 // "12", "-3", "7,5" are numbers and "07/03/2012" a date, as NumberText and

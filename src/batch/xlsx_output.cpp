@@ -1,13 +1,12 @@
 // The roster's columns as wide as their widest cell, the judgments' as
-// their forms need; a row written when its last round is composed.
+// their forms need; a row written when its last round comes.
 #include "batch/xlsx_output.h"
 
 #include <algorithm>
-#include <vector>
+#include <utility>
 
 #include "batch/class_table.h"
 #include "batch/write_judgments.h"
-#include "batch/xlsx_parts.h"
 
 namespace giudizio {
 
@@ -28,51 +27,70 @@ std::vector<XlsxColumn> Columns(const Roster& roster, const std::vector<Judgment
   // the plain form wraps.
   for (const JudgmentColumn& judgment : judgments)
     columns.push_back({judgment.plain ? XlsxColumnKind::kPlain : XlsxColumnKind::kPanel,
-                       judgment.plain ? 70.0 : judgment.narrative ? 60.0 : 30.0});
+                       judgment.plain ? 70u : judgment.narrative ? 60u : 30u});
   return columns;
+}
+
+std::string TooManyColumns(std::size_t count) {
+  if (count <= kXlsxMaxColumns) return "";
+  return "il foglio di calcolo avrebbe " + ItalianNumber(count) + " colonne, più delle " +
+         ItalianNumber(kXlsxMaxColumns) + " che può avere: scegli un --count più piccolo.";
 }
 
 }  // namespace
 
+XlsxWriter::XlsxWriter(const BatchOutput& output, const Roster& roster, Deflater* deflater,
+                       std::function<bool(std::string_view)> write)
+    : output_(output),
+      roster_(roster),
+      problem_(TooManyColumns(roster.columns.size() + JudgmentColumns(output).size())),
+      zip_(std::move(write), deflater),
+      sheet_(problem_.empty() ? Columns(roster, JudgmentColumns(output)) : std::vector<XlsxColumn>{},
+             roster.pupils.size() + 1) {
+  if (!problem_.empty()) return;
+  for (const XlsxPart& part : XlsxFixedParts()) zip_.Add(part.path, part.xml);
+  zip_.Begin(kXlsxSheetPath);
+  sheet_.Begin(xml_);
+  for (const std::string& name : roster.columns) sheet_.Cell(name);
+  for (const JudgmentColumn& judgment : JudgmentColumns(output)) sheet_.Cell(judgment.name);
+  sheet_.EndRow(xml_);
+}
+
+bool XlsxWriter::Add(const RosterPupil& pupil, std::size_t round, const PupilJudgments& judgments) {
+  if (!problem_.empty()) return false;
+  if (round == 0)
+    for (std::size_t k = 0; k < roster_.columns.size(); ++k)
+      sheet_.Cell(k < pupil.cells.size() ? std::string_view(pupil.cells[k]) : std::string_view());
+  JudgmentCells(output_, judgments, cells_);
+  for (const std::string_view cell : cells_) sheet_.Cell(cell);
+  if (round + 1 == output_.count) {
+    sheet_.EndRow(xml_);
+    if (xml_.size() >= kPiece) {
+      zip_.Append(xml_);
+      xml_.clear();
+    }
+  }
+  return zip_.Ok();
+}
+
+std::string XlsxWriter::End() {
+  if (!problem_.empty()) return problem_;
+  sheet_.End(xml_);
+  zip_.Append(xml_);
+  xml_.clear();
+  zip_.End();
+  return zip_.Finish();
+}
+
 std::string WriteXlsx(const BatchOutput& output, const Roster& roster, const WordLists& lists, IndexSource& random,
                       Deflater* deflater, const std::function<bool(std::string_view)>& write) {
-  const std::vector<JudgmentColumn> judgments = JudgmentColumns(output);
-  const std::size_t count = roster.columns.size() + judgments.size();
-  if (count > kXlsxMaxColumns)
-    return "il foglio di calcolo avrebbe " + ItalianNumber(count) + " colonne, più delle " +
-           ItalianNumber(kXlsxMaxColumns) + " che può avere: scegli un --count più piccolo.";
-
-  ZipWriter zip(write, deflater);
-  for (const XlsxPart& part : XlsxFixedParts()) zip.Add(part.path, part.xml);
-  zip.Begin(kXlsxSheetPath);
-  XlsxSheetXml sheet(Columns(roster, judgments), roster.pupils.size() + 1);
-  std::string xml;
-  sheet.Begin(xml);
-  for (const std::string& name : roster.columns) sheet.Cell(name);
-  for (const JudgmentColumn& judgment : judgments) sheet.Cell(judgment.name);
-  sheet.EndRow(xml);
-
-  std::vector<std::string_view> cells;
+  XlsxWriter writer(output, roster, deflater, write);
+  if (!writer.Problem().empty()) return writer.Problem();
   ComposeJudgments(output, roster.pupils, lists, random,
-                   [&](const RosterPupil& pupil, std::size_t round, const PupilJudgments& composed) {
-                     if (round == 0)
-                       for (std::size_t k = 0; k < roster.columns.size(); ++k)
-                         sheet.Cell(k < pupil.cells.size() ? std::string_view(pupil.cells[k]) : std::string_view());
-                     JudgmentCells(output, composed, cells);
-                     for (const std::string_view cell : cells) sheet.Cell(cell);
-                     if (round + 1 == output.count) {
-                       sheet.EndRow(xml);
-                       if (xml.size() >= kPiece) {
-                         zip.Append(xml);
-                         xml.clear();
-                       }
-                     }
-                     return zip.Ok();
+                   [&](const RosterPupil& pupil, std::size_t round, const PupilJudgments& judgments) {
+                     return writer.Add(pupil, round, judgments);
                    });
-  sheet.End(xml);
-  zip.Append(xml);
-  zip.End();
-  return zip.Finish();
+  return writer.End();
 }
 
 }  // namespace giudizio

@@ -99,20 +99,14 @@ constexpr std::string_view kSheetEnd =
     "<headerFooter><oddFooter>&amp;CPagina &amp;P di &amp;N</oddFooter></headerFooter>"
     "</worksheet>";
 
-constexpr double kLinePoints = 15.0;
-constexpr double kMostRowPoints = 409.0;  // the most a row may be
+constexpr std::size_t kLinePoints = 15;
+constexpr std::size_t kMostRowPoints = 409;  // the most a row may be
 
 // The letters of column `index` (from 0): A, ..., Z, AA, ...
 std::string ColumnName(std::size_t index) {
   std::string name;
   for (std::size_t n = index + 1; n > 0; n = (n - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
   return name;
-}
-
-void AppendNumber(std::string& out, double number) {
-  std::array<char, 32> text{};
-  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), number);
-  out.append(text.data(), error == std::errc() ? static_cast<std::size_t>(end - text.data()) : 0);
 }
 
 void AppendCount(std::string& out, std::size_t count) {
@@ -176,7 +170,7 @@ std::size_t AppendXmlText(std::string& out, std::string_view utf8, std::size_t r
   return lines + wrapped(current);
 }
 
-std::size_t Room(double width) { return static_cast<std::size_t>(std::max(width - 2.0, 1.0)); }
+std::size_t Room(unsigned width) { return width > 3 ? width - 2 : 1; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -193,8 +187,8 @@ const std::vector<XlsxPart>& XlsxFixedParts() {
   return parts;
 }
 
-double XlsxColumnWidth(std::size_t widest_line, double least, double most) {
-  return std::clamp(static_cast<double>(widest_line) + 2.0, least, most);
+unsigned XlsxColumnWidth(std::size_t widest_line, unsigned least, unsigned most) {
+  return static_cast<unsigned>(std::clamp<std::size_t>(widest_line + 2, least, most));
 }
 
 std::size_t WidestLine(std::string_view utf8) {
@@ -242,7 +236,7 @@ void XlsxSheetXml::Begin(std::string& out) {
       out += "\" max=\"";
       AppendCount(out, k + 1);
       out += "\" width=\"";
-      AppendNumber(out, columns_[k].width);
+      AppendCount(out, columns_[k].width);
       out += "\" style=\"";
       AppendCount(out, columns_[k].kind == XlsxColumnKind::kPanel ? kPanelFont : kWrapped);
       out += "\" customWidth=\"1\"/>";
@@ -266,7 +260,7 @@ void XlsxSheetXml::Cell(std::string_view utf8) {
     if (value.kind != CellKind::kText) {
       AppendCount(cells_, value.kind == CellKind::kDate ? kDate : kWrapped);
       cells_ += "\"><v>";
-      AppendNumber(cells_, value.number);
+      cells_ += value.number;
       cells_ += "</v></c>";
       return;
     }
@@ -285,7 +279,7 @@ void XlsxSheetXml::EndRow(std::string& out) {
   AppendCount(out, row_ + 1);
   if (lines_ > 1) {
     out += "\" ht=\"";
-    AppendNumber(out, std::min(kLinePoints * static_cast<double>(lines_), kMostRowPoints));
+    AppendCount(out, std::min(kLinePoints * lines_, kMostRowPoints));
     out += "\" customHeight=\"1";
   }
   out += "\">";

@@ -32,11 +32,11 @@ enum class XlsxColumnKind {
 };
 struct XlsxColumn {
   XlsxColumnKind kind;
-  double width;  // in characters
+  unsigned width;  // in characters
 };
 
 // A column as wide as its widest line, within `least` and `most`.
-double XlsxColumnWidth(std::size_t widest_line, double least, double most);
+unsigned XlsxColumnWidth(std::size_t widest_line, unsigned least, unsigned most);
 // The characters of the longest line of `utf8`.
 std::size_t WidestLine(std::string_view utf8);
 

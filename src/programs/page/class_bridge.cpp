@@ -20,6 +20,7 @@
 #include "batch/json_text.h"
 #include "batch/roster.h"
 #include "batch/write_judgments.h"
+#include "batch/xlsx_output.h"
 #include "vocabulary/random.h"
 #include "vocabulary/word_lists.h"
 
@@ -299,6 +300,33 @@ EMSCRIPTEN_KEEPALIVE void giudizio_class_document(int form) {
   const PageClass& state = Class();
   Answer(Writing(state, form == kCsv ? giudizio::BatchFormat::kCsv : giudizio::BatchFormat::kHtml, 0,
                  state.roster.pupils.size(), true));
+}
+
+// The whole class as the command line's .xlsx spreadsheet, its parts stored
+// (the page has no deflate of its own to write with), as the answer; or
+// nothing, with the message as the answer, returning 0.
+EMSCRIPTEN_KEEPALIVE int giudizio_class_xlsx() {
+  const PageClass& state = Class();
+  giudizio::BatchOutput output = state.output;
+  output.format = giudizio::BatchFormat::kXlsx;
+  std::string bytes;
+  try {
+    giudizio::XlsxWriter writer(output, state.roster, nullptr, [&bytes](std::string_view piece) {
+      bytes += piece;
+      return true;
+    });
+    for (std::size_t pupil = 0; pupil < state.roster.pupils.size() && writer.Problem().empty(); ++pupil)
+      writer.Add(state.roster.pupils[pupil], 0, state.judgments[pupil]);
+    if (const std::string problem = writer.End(); !problem.empty()) {
+      Answer(problem);
+      return 0;
+    }
+  } catch (const std::bad_alloc&) {
+    Answer("La memoria del browser non basta per questo foglio di calcolo.");
+    return 0;
+  }
+  Answer(bytes);
+  return 1;
 }
 
 // Pupil `pupil`'s card of the HTML form as the answer.

@@ -328,11 +328,10 @@ var giudizioClass = (function () {
   $("cv-html").addEventListener("click", function () { download(documentBytes(FORM.html), "text/html;charset=utf-8", "html"); });
   // The spreadsheets' scripts arrive just after the page (see page_shell.js);
   // a browser without DecompressionStream has none of them.
-  const haveSheets = () => typeof giudizioSheets === "object" && typeof giudizioXlsx === "object";
+  const haveSheets = () => typeof giudizioSheets === "object";
   $("cv-xlsx").addEventListener("click", function () {
-    if (!haveSheets()) { say("Questo browser non sa scrivere i fogli di calcolo: scarica il CSV."); return; }
-    download(giudizioXlsx.workbook(document_(FORM.csv), source.title),
-      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "xlsx");
+    if (!call("xlsx")) { say(answer()); return; }
+    download(answerBytes, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "xlsx");
   });
 
   // Printing while the cards are shown prints them alone: a copy of them in

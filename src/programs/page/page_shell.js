@@ -13,8 +13,8 @@ const path = require("path");
 const zlib = require("zlib");
 const acorn = require("acorn");
 
-// The spreadsheets' readers and writer travel deflated (PACKED), the view as it is.
-const PACKED = ["zip_reader.js", "sheet_rows.js", "xlsx_writer.js"];
+// The spreadsheets' readers travel deflated (PACKED), the view as it is.
+const PACKED = ["zip_reader.js", "sheet_rows.js"];
 const SCRIPTS = ["class_view.js"];
 const STYLE = "class_view.css";
 

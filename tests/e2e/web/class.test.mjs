@@ -1,8 +1,9 @@
 // The class view against the command line: each roster of the table, given
 // to the page as a teacher gives it (chosen, or pasted), brings the same
 // pupils and judgments as `giudizio --print --class` with the same seed (the
-// page's CSV download is the command line's CSV, byte for byte), or the same
-// bad-line messages, each shown beside its line and nothing written. Then,
+// page's CSV download is the command line's CSV, byte for byte, its .xlsx
+// the command line's parts), or the same bad-line messages, each shown
+// beside its line and nothing written. Then,
 // on one class: a card copied, a pupil drawn again, the downloads read back
 // (CSV parsed, the HTML page loaded, the .xlsx read by LibreOffice), and the
 // print, on A4, with no card split across pages. No request leaves the page.
@@ -16,13 +17,22 @@ import { classFixtures, parseCsv } from "./class_fixtures.mjs";
 const SEED = "4242";
 
 // The command line's run on a roster: status, standard output and error.
-function commandLine(giudizio, file, { subject = "", which = "entrambi", format = "csv" } = {}) {
+function commandLine(giudizio, file, { subject = "", which = "entrambi", format = "csv", output = "" } = {}) {
   const args = ["--print", "--class", path.basename(file), "--format", format, "--seed", SEED];
+  if (output) args.push("--output", output);
   if (subject) args.push("--subject", subject);
   if (which === "sapientoso") args.push("--narrative");
   if (which === "sintetico") args.push("--synthetic");
   const run = spawnSync(giudizio, args, { encoding: "utf8", cwd: path.dirname(file) });
   return { status: run.status, out: run.stdout, err: run.stderr };
+}
+
+// The parts of an .xlsx by name, read by Python's zipfile, which checks
+// every entry's CRC.
+function xlsxParts(file) {
+  const script = "import json, sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nassert z.testzip() is None\n" +
+    "print(json.dumps({n: z.read(n).decode('utf-8') for n in z.namelist()}))";
+  return JSON.parse(execFileSync("python3", ["-c", script, file], { encoding: "utf8", maxBuffer: 1 << 28 }));
 }
 
 // Every request the page makes must be the page itself, data: or blob:;
@@ -170,6 +180,21 @@ await withBrowser(async ({ opts, server, session }) => {
         fail(`${what}: the page's CSV differs from the command line's at ${at}:\n` +
           `${pageCsv.slice(Math.max(0, at - 200), at + 200)}\n---\n${cli.out.slice(Math.max(0, at - 200), at + 200)}`);
       }
+      // The page's .xlsx holds the command line's parts, stored where the
+      // command line deflates them.
+      const cliXlsx = path.join(work, "command-line.xlsx");
+      const written = commandLine(giudizio, fixture.file, { ...fixture, format: "xlsx", output: cliXlsx });
+      check(written.status === 0, `${what}: the command line's .xlsx ended with ${written.status}: ${written.err}`);
+      const pageXlsx = path.join(work, "page.xlsx");
+      fs.writeFileSync(pageXlsx, await download(page, work, "#cv-xlsx", `giudizi ${path.basename(what, path.extname(what))}.xlsx`));
+      const [pageParts, cliParts] = [xlsxParts(pageXlsx), xlsxParts(cliXlsx)];
+      const sheet = "xl/worksheets/sheet1.xml";
+      check(pageParts[sheet] && pageParts[sheet] === cliParts[sheet],
+        `${what}: the page's sheet differs from the command line's:\n${(pageParts[sheet] || "").slice(0, 600)}\n---\n` +
+        `${cliParts[sheet].slice(0, 600)}`);
+      check(JSON.stringify(pageParts) === JSON.stringify(cliParts),
+        `${what}: the page's .xlsx has the parts ${Object.keys(pageParts).join(", ")}, the command line's ` +
+        Object.keys(cliParts).join(", "));
     }
 
     // ---- the pasted list ------------------------------------------------------
