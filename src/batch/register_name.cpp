@@ -105,10 +105,15 @@ std::string Capitalised(std::string_view word) {
   return out;
 }
 
-constexpr std::array<std::string_view, 31> kParticles = {
-    "de",    "di",   "da",   "del",  "della", "dell'", "dello", "dei",  "degli", "delle", "dal",
-    "dalla", "dall'", "dalle", "dai", "dagli", "d'",   "lo",    "la",   "li",    "le",    "mac",
-    "mc",    "van",  "von",  "der",  "den",   "du",    "des",   "san",  "st.",
+// The particles that begin surnames: Italian ones, and those of the other
+// languages Italian classes have (Arabic el, al, ben, ibn, abu; Dutch and
+// German van, von, van der, van den, ter; Spanish and Portuguese de la, dos;
+// Scottish and Irish mac, mc), each word on its own.
+constexpr std::array<std::string_view, 43> kParticles = {
+    "de",    "di",    "da",   "del",  "della", "dell'", "dello", "dei", "degli", "delle", "dal",
+    "dalla", "dall'", "dalle", "dai", "dagli", "d'",    "lo",    "la",  "li",    "le",    "mac",
+    "mc",    "van",   "von",  "der",  "den",   "ter",   "ten",   "du",  "des",   "san",   "st.",
+    "el",    "al",    "ben",  "bin",  "ibn",   "abu",   "abd",   "dos", "das",   "do",
 };
 
 std::string SmallAscii(std::string_view word) {
@@ -226,6 +231,14 @@ SplitName SplitRegisterName(std::string_view utf8) {
   }
   split.surname = Join(words, 0, surname_words);
   split.first_name = Join(words, surname_words, words.size());
+  // Three words or more without a particle: the first is taken for the
+  // surname, which a double surname makes wrong, so the reader is told.
+  if (surname_words == 1 && words.size() >= 3)
+    split.note = Quoted(text) + " è diviso in cognome " + Quoted(Capitalised(split.surname)) + " e nome " +
+                 Quoted(Join(words, 1, words.size(), Capitalised)) + "; se il cognome è " +
+                 Quoted(Join(words, 0, 2, Capitalised)) + ", scrivi " +
+                 Quoted(Join(words, 0, 2, Capitalised) + ", " + Join(words, 2, words.size(), Capitalised)) +
+                 ", con la virgola, o cognome e nome in due colonne.";
   return split;
 }
 

@@ -44,6 +44,61 @@ struct Layout {
   std::size_t cells = 4;                                    // how many cells a row may have
 };
 
+bool Digits(std::string_view text) {
+  if (text.ends_with('.')) text.remove_suffix(1);
+  return !text.empty() && text.size() <= 6 && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// 01/05/2012, 1.5.12, 2012-05-01.
+bool LooksLikeDate(std::string_view text) {
+  int groups = 0, digits = 0;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (digits++ == 0) ++groups;
+    } else if ((c == '/' || c == '.' || c == '-') && digits > 0) {
+      digits = 0;
+    } else {
+      return false;
+    }
+  }
+  return groups == 3 && digits > 0;
+}
+
+bool SeveralWords(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  const std::size_t blank = text.find_first_of(" \t", first);
+  return blank != std::string_view::npos && text.find_first_not_of(" \t", blank) != std::string_view::npos;
+}
+
+// How a row without a header holds the pupil: nome, cognome, sesso, materia;
+// or, as a register's page copies it, a number, "COGNOME NOME" and the date
+// of birth; or "COGNOME NOME" in one cell with the sex and the subject after it.
+enum class RowShape { kColumns, kRegisterRow, kOneColumn };
+
+RowShape HeaderlessShape(const RosterRow& row) {
+  const std::vector<std::string>& cells = row.cells;
+  if (!row.problem.empty() || cells.empty()) return RowShape::kColumns;
+  if (cells.size() >= 2 && Digits(cells[0]) && SeveralWords(cells[1]) &&
+      (cells.size() == 2 || LooksLikeDate(cells[2]) || Empty(cells[2])))
+    return RowShape::kRegisterRow;
+  if (SeveralWords(cells[0]) && (cells.size() == 1 || Empty(cells[1]) || BatchSex(cells[1]).error.empty()))
+    return RowShape::kOneColumn;
+  return RowShape::kColumns;
+}
+
+Layout ShapeLayout(RowShape shape, std::size_t cells) {
+  switch (shape) {
+    case RowShape::kColumns:
+      return {};
+    case RowShape::kRegisterRow:
+      return {{-1, -1, 1, -1, -1}, std::max<std::size_t>(cells, 3)};
+    case RowShape::kOneColumn:
+      return {{-1, -1, 0, 1, 2}, 3};
+  }
+  return {};
+}
+
 class RosterReader {
  public:
   RosterReader(std::string_view name, const RosterNeeds& needs, std::string header_example)
@@ -215,6 +270,7 @@ class RosterReader {
         } else {
           value("cognome", split.surname, BatchName, pupil.student.surname);
           value("nome", split.first_name, BatchName, pupil.student.first_name);
+          pupil.note = split.note;
         }
       }
     } else {
@@ -231,6 +287,9 @@ class RosterReader {
     }
     if (const auto sex = Field(row, Column::kSex); !Empty(sex)) {
       value("sesso", *sex, BatchSex, pupil.student.sex);
+    } else if (needs_.sex_and_subject && shape_ != RowShape::kColumns) {
+      problems.push_back("manca il sesso (m oppure f), che serve per il giudizio sapientoso: scrivilo dopo il nome "
+                         "(ROSSI MARIO;m), oppure scegli solo il sintetico (--synthetic), che non ne ha bisogno.");
     } else if (needs_.sex_and_subject) {
       problems.push_back("manca il sesso (m oppure f), che serve per il giudizio sapientoso.");
     }
@@ -277,11 +336,15 @@ class RosterReader {
     RosterPupil pupil;
     left_out_ = false;
     refused_value_ = false;
+    if (!header_) {
+      shape_ = HeaderlessShape(row);
+      layout_ = ShapeLayout(shape_, row.cells.size());
+    }
     const std::vector<std::string> problems = ReadPupil(row, pupil);
     if (problems.empty() && left_out_) return;
     const bool first = first_row_;
     first_row_ = false;
-    if (!header_ && surname_sample_.size() < kSurnameSample && problems.empty())
+    if (!header_ && shape_ == RowShape::kColumns && surname_sample_.size() < kSurnameSample && problems.empty())
       surname_sample_.push_back({row.line, std::string(*Field(row, Column::kFirstName)),
                                  std::string(*Field(row, Column::kSurname))});
     // A first row that is no pupil is a header this program does not know
@@ -295,7 +358,16 @@ class RosterReader {
       }
     }
     if (problems.empty()) {
-      pupil.cells = std::move(row.cells);
+      if (!pupil.note.empty())
+        roster_.warnings.push_back(std::string(name_) + ":" + std::to_string(row.line) + ": attenzione: " + pupil.note);
+      if (shape_ == RowShape::kColumns) {
+        pupil.cells = std::move(row.cells);
+      } else {
+        // The register's name split into the columns a headerless roster has.
+        const auto sex = Field(row, Column::kSex), subject = Field(row, Column::kSubject);
+        pupil.cells = {pupil.student.first_name, pupil.student.surname, std::string(sex.value_or("")),
+                       std::string(subject.value_or(""))};
+      }
       pupil.cells.resize(roster_.columns.size());
       roster_.pupils.push_back(std::move(pupil));
       return;
@@ -363,6 +435,7 @@ class RosterReader {
   std::vector<Sampled> surname_sample_;
   std::optional<Deferred> deferred_;
   std::optional<ValueResult> default_subject_;
+  RowShape shape_ = RowShape::kColumns;  // of the row being read, without a header
   bool left_out_ = false;
   bool refused_value_ = false;  // the row has a value the rules refuse (a header's word, say)  // the row has no problem of its own but a bad --subject
   std::size_t pupil_rows_ = 0;

@@ -30,6 +30,9 @@ struct RosterPupil {
   // The pupil's cells as the roster holds them (UTF-8), one for each of the
   // roster's columns, so that what is written can carry them back.
   std::vector<std::string> cells;
+  // How a register's one column was split when the split is a guess (UTF-8,
+  // Italian), for the page to show beside the card; empty otherwise.
+  std::string note;
 };
 
 // What the judgments need of every pupil.

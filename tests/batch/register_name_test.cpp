@@ -33,12 +33,47 @@ TEST(RegisterName, SurnameAndFirstName) {
       {"Rossi,Mario", "Rossi", "Mario"},
       // A particle needs a word after it in the surname and a first name.
       {"LI WEI", "LI", "WEI"},
+      // The particles of the other languages of Italian classes.
+      {"EL AMRANI YOUSSEF", "EL AMRANI", "YOUSSEF"},
+      {"AL HASSAN FATIMA ZAHRA", "AL HASSAN", "FATIMA ZAHRA"},
+      {"BEN ALI MOHAMED", "BEN ALI", "MOHAMED"},
+      {"Ibn Rushd Karim", "Ibn Rushd", "Karim"},
+      {"ABU BAKR SAMI", "ABU BAKR", "SAMI"},
+      {"VAN DEN BROEK SANNE", "VAN DEN BROEK", "SANNE"},
+      {"VON TRAPP MARIA", "VON TRAPP", "MARIA"},
+      {"DE LA CRUZ ANA", "DE LA CRUZ", "ANA"},
+      {"MAC LEOD IAN", "MAC LEOD", "IAN"},
+      {"DOS SANTOS JOÃO", "DOS SANTOS", "JOÃO"},
   };
   for (const Case& c : cases) {
     const SplitName split = SplitRegisterName(c.line);
     EXPECT_EQ(split.error, "") << c.line;
     EXPECT_EQ(split.surname, c.surname) << c.line;
     EXPECT_EQ(split.first_name, c.first_name) << c.line;
+  }
+}
+
+TEST(RegisterName, AGuessedSplitHasANote) {
+  struct Case {
+    std::string line, note;
+  };
+  const std::vector<Case> cases = {
+      {"RUSSO VENTURA GIOVANNI",
+       "«RUSSO VENTURA GIOVANNI» è diviso in cognome «Russo» e nome «Ventura Giovanni»; se il cognome è «Russo "
+       "Ventura», scrivi «Russo Ventura, Giovanni», con la virgola, o cognome e nome in due colonne."},
+      {"Rossi Maria Grazia",
+       "«Rossi Maria Grazia» è diviso in cognome «Rossi» e nome «Maria Grazia»; se il cognome è «Rossi Maria», "
+       "scrivi «Rossi Maria, Grazia», con la virgola, o cognome e nome in due colonne."},
+      // What the capitals, a comma or a particle decide is no guess.
+      {"ROSSI MARIO", ""},
+      {"BIANCHI ROSSI Maria Grazia", ""},
+      {"Russo Ventura, Giovanni", ""},
+      {"EL AMRANI YOUSSEF", ""},
+  };
+  for (const Case& c : cases) {
+    const SplitName split = SplitRegisterName(c.line);
+    EXPECT_EQ(split.error, "") << c.line;
+    EXPECT_EQ(split.note, c.note) << c.line;
   }
 }
 

@@ -79,6 +79,50 @@ TEST(RosterForms, TheFilesTeachersKeep) {
   for (const Case& c : cases) EXPECT_THAT(Pupils(c.bytes, {true, "storia"}), ElementsAreArray(c.pupils)) << c.what;
 }
 
+TEST(RosterForms, RegisterRowsWithoutAHeader) {
+  struct Case {
+    std::string what;
+    std::string bytes;
+    bool narrative;
+    std::vector<std::string> pupils;  // or the messages
+  };
+  const std::vector<Case> cases = {
+      {"a register's page pasted: number, COGNOME NOME, date of birth",
+       "1\tD'AMICO NICOLÒ\t01/05/2012\n2\tEL AMRANI YOUSSEF\t12/11/2011\n3\tDE LA CRUZ ANA\t3.2.2012\n", false,
+       {"Nicolò|D'Amico||@1", "Youssef|El Amrani||@2", "Ana|De La Cruz||@3"}},
+      {"the same with the judgments that need the sex",
+       "1\tD'AMICO NICOLÒ\t01/05/2012\n", true,
+       {"classe.csv:1: manca il sesso (m oppure f), che serve per il giudizio sapientoso: scrivilo dopo il nome "
+        "(ROSSI MARIO;m), oppure scegli solo il sintetico (--synthetic), che non ne ha bisogno."}},
+      {"the paste box's own example", "Mario;Rossi;m;storia\nBIANCHI ANNA;f;storia\n", true,
+       {"Mario|Rossi|m|storia@1", "Anna|Bianchi|f|storia@2"}},
+      {"one column of names alone", "ROSSI MARIO\nVAN DER BERG JAN\nBen Ali Mohamed\n", false,
+       {"Mario|Rossi||@1", "Jan|Van Der Berg||@2", "Mohamed|Ben Ali||@3"}},
+      {"one column, the sex after it, the subject from --subject", "ROSSI MARIO;m\nBIANCHI ANNA;femmina\n", true,
+       {"Mario|Rossi|m|storia@1", "Anna|Bianchi|f|storia@2"}},
+      {"a first name of two words in the first column is still nome, cognome",
+       "Anna Maria;Rossi;f;storia\n", true, {"Anna Maria|Rossi|f|storia@1"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_THAT(Pupils(c.bytes, {c.narrative, "storia"}), ElementsAreArray(c.pupils)) << c.what;
+  // The register's name goes back into the columns a roster without a header has.
+  const Roster pasted = ReadRoster("1\tD'AMICO NICOLÒ\t01/05/2012\n", "classe.csv", {false, {}});
+  ASSERT_EQ(pasted.pupils.size(), 1u);
+  EXPECT_THAT(pasted.pupils[0].cells, ElementsAre("Nicolò", "D'Amico", "", ""));
+}
+
+TEST(RosterForms, AGuessedSplitIsNotedForThatPupil) {
+  const Roster roster = ReadRoster("Alunno;Sesso\nRUSSO VENTURA GIOVANNI;m\nROSSI MARIO;m\n", "classe.csv", {false, {}});
+  ASSERT_TRUE(roster.errors.empty());
+  const std::string note =
+      "«RUSSO VENTURA GIOVANNI» è diviso in cognome «Russo» e nome «Ventura Giovanni»; se il cognome è «Russo "
+      "Ventura», scrivi «Russo Ventura, Giovanni», con la virgola, o cognome e nome in due colonne.";
+  EXPECT_THAT(roster.warnings, ElementsAre("classe.csv:2: attenzione: " + note));
+  ASSERT_EQ(roster.pupils.size(), 2u);
+  EXPECT_EQ(roster.pupils[0].note, note);
+  EXPECT_EQ(roster.pupils[1].note, "");
+}
+
 TEST(RosterForms, RowsFromASheetFollowTheSameRules) {
   // As the native reader and the browser page hand them: blank rows left out,
   // a merged title's covered cells empty, dates as the sheet shows them.

@@ -70,7 +70,7 @@ bool Pupils(const PrintOptions& options, std::istream& in, std::ostream& err, Ro
     const StudentRecord& student = options.student;
     roster.columns = {"nome", "cognome", "sesso", "materia"};
     roster.pupils.push_back({1, student,
-                             {student.first_name, student.surname, student.sex, student.subject}});
+                             {student.first_name, student.surname, student.sex, student.subject}, {}});
     return true;
   }
   const RosterBytes bytes = LoadRosterBytes(*options.class_file, in);

@@ -338,6 +338,13 @@ EMSCRIPTEN_KEEPALIVE void giudizio_class_card(int pupil) {
   }
 }
 
+// How pupil `pupil`'s one register column was split, when that was a guess
+// to check ("" otherwise), as the answer: the page shows it beside the card.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_note(int pupil) {
+  const PageClass& state = Class();
+  Answer(Known(state, pupil) ? state.roster.pupils[static_cast<std::size_t>(pupil)].note : std::string());
+}
+
 // Pupil `pupil`'s judgments in the plain form for the register, an empty
 // line between the two, as the answer.
 EMSCRIPTEN_KEEPALIVE void giudizio_class_plain(int pupil) {

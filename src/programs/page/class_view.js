@@ -55,9 +55,9 @@ var giudizioClass = (function () {
           accept=".csv,.tsv,.txt,.xlsx,.ods,text/csv,text/plain,application/vnd.openxmlformats-officedocument.spreadsheetml.sheet,application/vnd.oasis.opendocument.spreadsheet"></label>
       </div>
       <details class="cv-incolla"><summary>Oppure incolla i nomi</summary>
-        <label>Un alunno per riga: nome;cognome;sesso;materia, oppure COGNOME NOME come nel registro.
+        <label>Un alunno per riga: nome;cognome;sesso;materia, oppure COGNOME NOME;sesso;materia, o le righe copiate dal registro.
           <textarea id="cv-incolla" spellcheck="false" autocomplete="off" autocapitalize="off"
-            placeholder="Mario;Rossi;m;storia&#10;BIANCHI ANNA"></textarea></label>
+            placeholder="Mario;Rossi;m;storia&#10;BIANCHI ANNA;f;storia"></textarea></label>
         <div class="cv-scelta"><button type="button" id="cv-usa">Usa questo elenco</button></div>
       </details>
       <div class="cv-scelta"><button type="button" id="cv-scrivi">Scrivi i giudizi</button></div>
