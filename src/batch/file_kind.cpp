@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "batch/roster_text.h"
+
 namespace giudizio {
 
 namespace {
@@ -58,6 +60,7 @@ FileKind OleKind(std::string_view bytes) {
 }  // namespace
 
 FileKind DetectFileKind(std::string_view bytes) {
+  if (StartsWith(bytes, "\xFF\xFE\0\0"sv) || StartsWith(bytes, "\0\0\xFE\xFF"sv)) return FileKind::kUtf32;
   // RIFF....WEBP: the size sits between the two marks.
   if (StartsWith(bytes, "RIFF") && bytes.size() >= 12 && bytes.substr(8, 4) == "WEBP") return FileKind::kImage;
   if (StartsWith(bytes, "\xFD" "7zXZ")) return FileKind::kArchive;
@@ -77,7 +80,19 @@ FileKind DetectFileKind(std::string_view bytes) {
     if (start.starts_with(mark)) return FileKind::kMarkup;
   // Text never holds NUL; a binary file of another kind almost always does
   // within its first bytes.
-  if (bytes.substr(0, 4096).find('\0') != std::string_view::npos) return FileKind::kBinary;
+  if (bytes.substr(0, 4096).find('\0') != std::string_view::npos) {
+    switch (GuessUnmarkedUnicode(bytes)) {
+      case UnmarkedUnicode::kUtf16Le:
+        return FileKind::kUtf16Le;
+      case UnmarkedUnicode::kUtf16Be:
+        return FileKind::kUtf16Be;
+      case UnmarkedUnicode::kUtf32:
+        return FileKind::kUtf32;
+      case UnmarkedUnicode::kNone:
+        break;
+    }
+    return FileKind::kBinary;
+  }
   return FileKind::kText;
 }
 
@@ -101,7 +116,8 @@ struct KindMessage {
   std::string_view what;  // "è ..." as the message starts
 };
 
-constexpr std::array<KindMessage, 14> kMessages = {{
+constexpr std::array<KindMessage, 15> kMessages = {{
+    {FileKind::kUtf32, "è un testo in UTF-32, una codifica che non leggo"},
     {FileKind::kMarkup, "è un file XML o una pagina web, non un elenco CSV né un foglio di calcolo"},
     {FileKind::kZipOther, "è un archivio zip, non un foglio di calcolo"},
     {FileKind::kZip, "è un archivio zip, non un foglio di calcolo"},

@@ -12,8 +12,8 @@ namespace giudizio {
 
 enum class FileKind {
   kText,         // CSV or tab-separated text, UTF-8 or Windows-1252
-  kUtf16Le,      // text with a little-endian byte-order mark (Excel's "Testo Unicode")
-  kUtf16Be,      // text with a big-endian byte-order mark
+  kUtf16Le,      // UTF-16 text, little-endian (Excel's "Testo Unicode"), with or without its byte-order mark
+  kUtf16Be,      // UTF-16 text, big-endian
   kZip,          // a zip archive: its entries tell (ZipKind)
   kXlsx,         // an Office Open XML workbook
   kOds,          // an OpenDocument spreadsheet
@@ -31,6 +31,7 @@ enum class FileKind {
   kExecutable,
   kMarkup,       // XML or HTML text (a flat OpenDocument file, a web page)
   kBinary,       // none of the above, and holding NUL bytes: no text
+  kUtf32,        // text in UTF-32, with or without its byte-order mark
 };
 
 // The kind told by the bytes alone. A zip comes back as kZip, an Office

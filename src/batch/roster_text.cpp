@@ -63,10 +63,37 @@ std::size_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0
 
 }  // namespace
 
+UnmarkedUnicode GuessUnmarkedUnicode(std::string_view bytes) {
+  const std::string_view start = bytes.substr(0, 1024);
+  std::size_t quads = 0, utf32 = 0;
+  for (std::size_t k = 0; k + 3 < start.size(); k += 4) {
+    ++quads;
+    const bool little = start[k] != 0 && start[k + 1] == 0 && start[k + 2] == 0 && start[k + 3] == 0;
+    const bool big = start[k] == 0 && start[k + 1] == 0 && start[k + 2] == 0 && start[k + 3] != 0;
+    utf32 += little || big ? 1 : 0;
+  }
+  if (quads >= 2 && utf32 * 10 >= quads * 9) return UnmarkedUnicode::kUtf32;
+  std::size_t pairs = 0, little = 0, big = 0;
+  for (std::size_t k = 0; k + 1 < start.size(); k += 2) {
+    ++pairs;
+    little += start[k] != 0 && start[k + 1] == 0 ? 1 : 0;
+    big += start[k] == 0 && start[k + 1] != 0 ? 1 : 0;
+  }
+  if (pairs >= 2 && little * 10 >= pairs * 9) return UnmarkedUnicode::kUtf16Le;
+  if (pairs >= 2 && big * 10 >= pairs * 9) return UnmarkedUnicode::kUtf16Be;
+  return UnmarkedUnicode::kNone;
+}
+
 RosterText::RosterText(std::string_view bytes) {
-  const bool little = bytes.starts_with("\xFF\xFE"), big = bytes.starts_with("\xFE\xFF");
+  bool little = bytes.starts_with("\xFF\xFE"), big = bytes.starts_with("\xFE\xFF");
   if (little || big) {
     bytes.remove_prefix(2);
+  } else if (bytes.find('\0') != std::string_view::npos) {
+    const UnmarkedUnicode unmarked = GuessUnmarkedUnicode(bytes);
+    little = unmarked == UnmarkedUnicode::kUtf16Le;
+    big = unmarked == UnmarkedUnicode::kUtf16Be;
+  }
+  if (little || big) {
     std::size_t length = 0;
     DecodeUtf16(bytes, big, [&](char32_t c) {
       length += Utf8Length(c);

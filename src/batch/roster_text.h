@@ -42,6 +42,11 @@ class RosterText {
   std::string error_;
 };
 
+// Unicode text without a byte-order mark, told by where its NUL bytes fall
+// (each ASCII character of UTF-16 has one NUL beside it, of UTF-32 three).
+enum class UnmarkedUnicode { kNone, kUtf16Le, kUtf16Be, kUtf32 };
+UnmarkedUnicode GuessUnmarkedUnicode(std::string_view bytes);
+
 // A field of the text in UTF-8 (Windows-1252 converted).
 std::string FieldText(std::string_view field, TextEncoding encoding);
 

@@ -46,6 +46,12 @@ TEST(FileKind, FirstBytes) {
       {"BZhang;Wei\n", FileKind::kText},
       {"\x7F" "ELF\x02", FileKind::kExecutable},
       {"abc\0def"s, FileKind::kBinary},
+      // Unicode text without its byte-order mark, told by its NUL bytes.
+      {"n\0o\0m\0e\0;\0"s, FileKind::kUtf16Le},
+      {"\0n\0o\0m\0e\0;"s, FileKind::kUtf16Be},
+      {"\xFF\xFE\0\0n\0\0\0"s, FileKind::kUtf32},
+      {"\0\0\xFE\xFF\0\0\0n"s, FileKind::kUtf32},
+      {"n\0\0\0o\0\0\0m\0\0\0"s, FileKind::kUtf32},
       {"<?xml version=\"1.0\"?><office:document", FileKind::kMarkup},
       {"\xEF\xBB\xBF\n  <!DOCTYPE html><html>", FileKind::kMarkup},
       {"nome;<b>\n", FileKind::kText},
@@ -64,6 +70,7 @@ TEST(FileKind, WhatAZipHolds) {
 TEST(FileKind, TheMessageSaysWhatTheFileIsAndHowToSaveTheClass) {
   const std::string how =
       ": apri l'elenco della classe nel programma con cui lo tieni e salvalo come CSV o come .xlsx.";
+  EXPECT_EQ(NotARosterMessage(FileKind::kUtf32), "è un testo in UTF-32, una codifica che non leggo" + how);
   EXPECT_EQ(NotARosterMessage(FileKind::kPdf), "è un documento PDF, non un foglio di calcolo" + how);
   EXPECT_EQ(NotARosterMessage(FileKind::kOleExcel), "è un foglio di Excel 97-2003 (.xls), un formato che non leggo" + how);
   EXPECT_EQ(NotARosterMessage(FileKind::kDocx), "è un documento di Word (.docx), non un foglio di calcolo" + how);

@@ -23,9 +23,9 @@ std::vector<std::string> Pupils(std::string_view bytes, RosterNeeds needs = {}) 
   return ShownPupils(ReadRoster(bytes, "classe.csv", needs));
 }
 
-// UTF-16 with its byte-order mark.
-std::string Utf16(std::u16string_view text, bool big_endian = false) {
-  std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+// UTF-16 with its byte-order mark, or without.
+std::string Utf16(std::u16string_view text, bool big_endian = false, bool mark = true) {
+  std::string bytes = !mark ? "" : big_endian ? "\xFE\xFF" : "\xFF\xFE";
   for (const char16_t c : text) {
     const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
     bytes += big_endian ? high : low;
@@ -68,6 +68,9 @@ TEST(RosterForms, TheFilesTeachersKeep) {
        Utf16(u"nome\tcognome\tsesso\tmateria\r\nNicolò\tForlì\tm\tstoria\r\n"), {"Nicolò|Forlì|m|storia@2"}},
       {"UTF-16 big-endian", Utf16(u"Mario;Rossi;m;storia", true),
        {"Mario|Rossi|m|storia@1"}},
+      {"UTF-16 without a byte-order mark", Utf16(u"nome;cognome;sesso\r\nNicolò;Forlì;m\r\n", false, false),
+       {"Nicolò|Forlì|m|storia@2"}},
+      {"UTF-16 big-endian without a byte-order mark", Utf16(u"Zoë;Rossi;f", true, false), {"Zoë|Rossi|f|storia@1"}},
       {"Windows-1252 with one accent that would be UTF-8 by chance",
        "nome;cognome;sesso;materia\nNicol\xF2;Forl\xEC;m;storia\nZo\xEB;Rossi;f;storia\n",
        {"Nicolò|Forlì|m|storia@2", "Zoë|Rossi|f|storia@3"}},
