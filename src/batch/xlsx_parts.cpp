@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <charconv>
 #include <utility>
 
@@ -128,6 +131,20 @@ struct SpecialBytes {
 };
 constexpr SpecialBytes kSpecial;
 
+// Eight bytes as one word, and whether any of them is special: below 0x20
+// (a tab among them, taken byte by byte), or one of & < > and 0xEF.
+constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighBits = 0x8080808080808080u;
+std::uint64_t Word(const unsigned char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+constexpr std::uint64_t HasZeroByte(std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; }
+constexpr bool AnySpecial(std::uint64_t word) {
+  return ((word - kOnes * 0x20) & ~word & kHighBits) | HasZeroByte(word ^ (kOnes * '&')) |
+         HasZeroByte(word ^ (kOnes * '<')) | HasZeroByte(word ^ (kOnes * '>')) | HasZeroByte(word ^ (kOnes * 0xEF));
+}
+
 // Appends `utf8` as XML character data; returns the lines it takes in a
 // column `room` characters wide (each of its lines, wrapped at the width).
 std::size_t AppendXmlText(std::string& out, std::string_view utf8, std::size_t room) {
@@ -138,7 +155,10 @@ std::size_t AppendXmlText(std::string& out, std::string_view utf8, std::size_t r
     return std::max<std::size_t>(1, (characters + room - 1) / room);
   };
   for (std::size_t k = 0;; ++k) {
-    // One character a byte that does not continue one.
+    // One character a byte that does not continue one; eight bytes at a
+    // time while none of them is special.
+    for (std::uint64_t word; k + 8 <= size && !AnySpecial(word = Word(bytes + k)); k += 8)
+      current += 8 - static_cast<std::size_t>(std::popcount(word & ~(word << 1) & kHighBits));
     while (k < size && !kSpecial.special[bytes[k]]) current += (bytes[k++] & 0xC0) != 0x80;
     if (k == size) break;
     std::string_view reference;
