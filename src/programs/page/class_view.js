@@ -326,13 +326,14 @@ var giudizioClass = (function () {
   }
   $("cv-csv").addEventListener("click", function () { download(documentBytes(FORM.csv), "text/csv;charset=utf-8", "csv"); });
   $("cv-html").addEventListener("click", function () { download(documentBytes(FORM.html), "text/html;charset=utf-8", "html"); });
-  // The spreadsheets' scripts arrive just after the page (see page_shell.js);
-  // a browser without DecompressionStream has none of them.
-  const haveSheets = () => typeof giudizioSheets === "object";
+  // The class layer's spreadsheet, as the command line writes it.
   $("cv-xlsx").addEventListener("click", function () {
     if (!call("xlsx")) { say(answer()); return; }
     download(answerBytes, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "xlsx");
   });
+  // The spreadsheets' readers arrive just after the page (see page_shell.js);
+  // a browser without DecompressionStream has none of them.
+  const haveSheets = () => typeof giudizioSheets === "object";
 
   // Printing while the cards are shown prints them alone: a copy of them in
   // a part of the page that only the print shows.
