@@ -10,7 +10,8 @@ Runs the release build of giudizio as a user does, under a pseudo-terminal of
   of the animation ends); the pty answers the program's start-up queries as
   xterm without pixel graphics does. Each beside the same machine's
   `giudizio --version` (exec to exit, under the same pty), the floor of any
-  start of the process: loading its libraries;
+  start of the process: loading its libraries; and the start questions'
+  longest wait, the pty answering nothing;
 - peak resident memory of a whole session: the program's own high-water mark
   (VmHWM in /proc/PID/status, read through the session up to its end), in
   the session with the real clock (the other has libfaketime loaded). Not
@@ -224,6 +225,31 @@ class SixelPtyProgram(PtyProgram):
             self._query_tail = b""
 
 
+class SilentPtyProgram(PtyProgram):
+    """The same, answering nothing, as a terminal that ignores every
+    question (or tmux that passes nothing on)."""
+
+    def _answer_queries(self, data):
+        pass
+
+
+def measure_silent_wait(binary):
+    """The longest wait of the start questions: from the question (the first
+    byte, which switches to the alternate screen and back) to curses taking
+    the screen, the terminal answering nothing; the median of a few starts."""
+    waits = []
+    for _ in range(5):
+        program = SilentPtyProgram([binary])
+        while b"".join(data for _, data in program.chunks).count(ALTERNATE_SCREEN) < 2:
+            if not program._read(5.0):
+                raise RuntimeError("the program never took the screen")
+        taken_ns = next(t for t, _ in reversed(program.chunks))
+        waits.append((taken_ns - program.chunks[0][0]) / 1e6)
+        os.kill(program.pid, signal.SIGTERM)
+        program.wait()
+    return statistics.median(waits)
+
+
 def measure_title_bytes(binary, graphics):
     """The bytes of the whole title, from the start through the credit, a
     key, and the opening up to the presentation's wait, with the title in
@@ -348,7 +374,7 @@ def measure_startup(binary):
         versions.append((now_ns() - version.started_ns) / 1e6)
         os.close(version.fd)
     return {"first_byte_ms": statistics.median(first_bytes), "first_frame_ms": statistics.median(first_frames),
-            "version_ms": statistics.median(versions)}
+            "version_ms": statistics.median(versions), "silent_wait_ms": measure_silent_wait(binary)}
 
 
 def measure_session(binary, rounds, frozen_clock):
@@ -600,7 +626,10 @@ def print_table(startup, real, frozen, flood, budgets, print_rate, class_figures
         "(the floor)", True)
     row("start-up: exec to first byte (median of %d)" % STARTS, beside_version(startup["first_byte_ms"]), "", True)
     row("start-up: exec to the title's first frame (median of %d)" % STARTS,
-        beside_version(startup["first_frame_ms"]), "< 10 ms", startup["first_frame_ms"] < 10)
+        beside_version(startup["first_frame_ms"]), "<= 1.5 x --version",
+        startup["first_frame_ms"] <= 1.5 * version_ms)
+    row("start-up: the start questions' wait, a terminal that answers nothing", "%.0f ms" % startup["silent_wait_ms"],
+        "< 500 ms", startup["silent_wait_ms"] < 500)
     # The session with the real clock: the frozen one has libfaketime loaded too.
     rss_mib = real["peak_rss_kib"] / 1024
     row("peak resident memory (whole session, VmHWM)", "%.1f MiB" % rss_mib, "< 8 MiB", rss_mib < 8)

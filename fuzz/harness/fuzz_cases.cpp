@@ -125,7 +125,6 @@ std::string DescribeKeys(const std::vector<KeyStroke>& keys) {
 
 struct DecoderSetUp {
   bool eight_bit = false;
-  bool awaiting_reply = false;
   struct Extra {
     std::string bytes;
     KeyStroke key;
@@ -139,7 +138,6 @@ struct DecoderSetUp {
       decoder.UseEightBitInput(upper);
     }
     for (const Extra& extra : extras) decoder.AddSequence(extra.bytes, extra.key);
-    if (awaiting_reply) decoder.AwaitReplies();
   }
 };
 
@@ -193,7 +191,6 @@ std::string FuzzKeyDecoderCase(const std::uint8_t* data, std::size_t size) {
   const std::uint8_t header = reader.Byte();
   DecoderSetUp set_up;
   set_up.eight_bit = header & 1;
-  set_up.awaiting_reply = header & 8;
   for (int n = (header >> 1) & 3; n > 0; --n) {
     std::string bytes = "\x1b" + reader.Bytes(reader.Byte() % 5 + 1);
     const std::uint8_t kind = reader.Byte();

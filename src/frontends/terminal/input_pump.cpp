@@ -49,7 +49,6 @@ void InputPump::ReadInput() {
     // to the process group, as the terminal would have sent them.
     for (const SignalKey key : decoder_.TakeSignalKeys())
       kill(0, key == SignalKey::kInterrupt ? SIGINT : key == SignalKey::kQuit ? SIGQUIT : SIGTSTP);
-    if (on_replies_ && decoder_.HasReplies()) on_replies_();
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;

@@ -25,10 +25,6 @@ class InputPump {
 
   KeyDecoder& Decoder() { return decoder_; }
 
-  // Runs after input was read that held a reply of the terminal
-  // (KeyDecoder::AwaitReplies), whether or not a key came with it.
-  void SetOnReplies(std::function<void()> on_replies) { on_replies_ = std::move(on_replies); }
-
   // While set, the keys that arrive are dropped as they are decoded (no one
   // can see what they would act on).
   void SetDiscarding(bool discarding) { discarding_ = discarding; }
@@ -59,7 +55,6 @@ class InputPump {
   Clock clock_;
   int wake_fd_ = -1;
   std::function<void()> on_wake_;
-  std::function<void()> on_replies_;
   KeyDecoder decoder_;
   bool discarding_ = false;
   std::int64_t clock_ns_ = 0;  // the decoder's clock: real time, or at least the time waited

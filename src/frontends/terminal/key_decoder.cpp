@@ -276,12 +276,6 @@ void KeyDecoder::UseKeyReports(bool on) { key_reports_ = on; }
 
 void KeyDecoder::SetSignalKeys(const SignalKeys& keys) { signal_keys_ = keys; }
 
-std::string KeyDecoder::TakeReplies() {
-  std::string out;
-  out.swap(replies_);
-  return out;
-}
-
 std::vector<SignalKey> KeyDecoder::TakeSignalKeys() {
   std::vector<SignalKey> out;
   out.swap(signals_);
@@ -310,7 +304,7 @@ std::optional<std::int64_t> KeyDecoder::Deadline() const {
 }
 
 std::int64_t KeyDecoder::PendingWaitMs() const {
-  return awaiting_replies_ && pending_.starts_with("\x1bP>") ? kReplyWaitMs : kEscapeWaitMs;
+  return pending_.starts_with("\x1bP>") || pending_.starts_with("\x1b_G") ? kReplyWaitMs : kEscapeWaitMs;
 }
 
 std::vector<KeyStroke> KeyDecoder::TakeKeys() {
@@ -377,10 +371,7 @@ void KeyDecoder::Parse(bool settle) {
     }
     const Step step = DecodeOne(std::string_view(pending_).substr(pos), settle);
     if (step.status == Status::kIncomplete) break;
-    if (step.reply) {
-      constexpr std::size_t kMostReplyBytes = 4096;
-      if (replies_.size() + step.used <= kMostReplyBytes) replies_.append(pending_, pos, step.used);
-    } else if (step.text) {
+    if (step.text) {
       Type(*step.text);
     } else if (step.press || step.key) {
       if (step.press) {
@@ -443,9 +434,11 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view s, bool settle) const
   const auto second = static_cast<std::uint8_t>(s[1]);
   if (second == '[') return DecodeCsi(s, settle);
   if (second == 'O') return DecodeSs3(s, settle);
-  if (second == 'P' && awaiting_replies_) {
+  // A reply that came after the start's wait (XTVERSION's ESC P >, kitty's
+  // ESC _ G) is no key; Esc P and Esc _ alone are Alt+P and Alt+_.
+  if (second == 'P' || second == '_') {
     if (s.size() == 2 && !settle) return Incomplete();
-    if (s.size() > 2 && s[2] == '>') return DecodeDcs(s, settle);
+    if (s.size() > 2 && s[2] == (second == 'P' ? '>' : 'G')) return DecodeReply(s, settle);
   }
   if (second == 0x1B) return Pressed(1, escape);  // Esc, then what follows
   if (second < 0x20 || second == 0x7F) {
@@ -513,17 +506,15 @@ KeyDecoder::Step KeyDecoder::DecodeCsi(std::string_view s, bool settle) const {
   return Dropped(s.size());
 }
 
-// ESC P > ... ESC \ : a reply of the terminal (XTVERSION's).
-KeyDecoder::Step KeyDecoder::DecodeDcs(std::string_view s, bool settle) const {
+// ESC P > ... ESC \ or ESC _ G ... ESC \ : a reply of the terminal, dropped whole.
+KeyDecoder::Step KeyDecoder::DecodeReply(std::string_view s, bool settle) const {
   constexpr std::size_t kLongestReply = 128;
   const std::size_t end = s.substr(0, kLongestReply).find("\x1b\\", 2);
   if (end == std::string_view::npos) {
     if (!settle && s.size() < kLongestReply) return Incomplete();
     return Dropped(std::min(s.size(), kLongestReply));  // cut short, or noise
   }
-  Step step = Dropped(end + 2);
-  step.reply = true;
-  return step;
+  return Dropped(end + 2);
 }
 
 // ESC O final, or ESC O modifier final as some terminals send it.

@@ -39,8 +39,9 @@ class KeyDecoder {
  public:
   // How long an Esc waits for the rest of a sequence before it is the Esc key.
   static constexpr std::int64_t kEscapeWaitMs = 25;
-  // How long the start of an awaited reply (ESC P >) waits for its end: the
-  // reply of a terminal behind tmux or screen may come in pieces further apart.
+  // How long the start of a reply of the terminal (ESC P >, ESC _ G) waits
+  // for its end: one that comes after the start's wait, from a terminal
+  // behind tmux or screen, may come in pieces further apart.
   static constexpr std::int64_t kReplyWaitMs = 1000;
   // A sequence longer than this is noise and is dropped.
   static constexpr std::size_t kLongestSequence = 32;
@@ -73,16 +74,6 @@ class KeyDecoder {
   // When Advance has something to settle, or nullopt when nothing waits.
   std::optional<std::int64_t> Deadline() const;
 
-  // Replies of the terminal are awaited: from now on a device control string
-  // (ESC P > ... ESC \, as XTVERSION answers) is taken out of the keys
-  // whole, however many come, and an Esc P waits for the rest of it as an
-  // Esc waits for a key's sequence.
-  void AwaitReplies() { awaiting_replies_ = true; }
-  // The replies' bytes since the last call, for the terminal's features to
-  // read (ParseTerminalReplies); empty when none came.
-  std::string TakeReplies();
-  bool HasReplies() const { return !replies_.empty(); }
-
   bool HasKeys() const { return !keys_.empty(); }
   // The key strokes decoded so far, oldest first; the decoder forgets them.
   std::vector<KeyStroke> TakeKeys();
@@ -103,7 +94,6 @@ class KeyDecoder {
     std::optional<char32_t> text = std::nullopt;   // a typed character
     std::optional<KeyStroke> key = std::nullopt;   // a described sequence's key, or one the PC lacks
     bool overlong = false;  // a CSI sequence too long to keep: skip to its end
-    bool reply = false;  // a device control string: the terminal's reply
   };
   static Step Incomplete() { return {Status::kIncomplete}; }
   static Step Dropped(std::size_t used) { return {Status::kDone, used}; }
@@ -119,7 +109,7 @@ class KeyDecoder {
   Step DecodeEscape(std::string_view s, bool settle) const;
   Step DecodeCsi(std::string_view s, bool settle) const;
   Step DecodeSs3(std::string_view s, bool settle) const;
-  Step DecodeDcs(std::string_view s, bool settle) const;
+  Step DecodeReply(std::string_view s, bool settle) const;
   Step DecodeCharacter(std::string_view s, bool settle) const;
   bool Push(KeyStroke key);  // false when the waiting keys are full
   void Emit(KeyStroke key);  // a key that ends any composition
@@ -139,8 +129,6 @@ class KeyDecoder {
   std::vector<KeyStroke> keys_;
   bool key_reports_ = false;
   SignalKeys signal_keys_;
-  bool awaiting_replies_ = false;
-  std::string replies_;
   std::vector<SignalKey> signals_;
   // The characters typed last, whose keys are the last waiting ones.
   TextComposition composition_;

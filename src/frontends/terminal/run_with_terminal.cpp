@@ -47,12 +47,12 @@ TerminalEnvironment ReadTerminalEnvironment(const TerminalOptions& options) {
   return e;
 }
 
-TerminalReplies AskTerminalAtStart(const TerminalEnvironment& environment, int timeout_ms) {
+TerminalReplies AskTerminalAtStart(const TerminalEnvironment& environment, int in_fd, int out_fd, int timeout_ms) {
   const std::string question = StartQuestion(environment);
   if (question.empty()) return {};
-  return ParseTerminalReplies(AskTerminal(STDIN_FILENO, STDOUT_FILENO, question, timeout_ms, [](std::string_view answer) {
-    return ParseTerminalReplies(answer).attributes_seen;
-  }));
+  const auto answered = [](std::string_view answer) { return ParseTerminalReplies(answer).attributes_seen; };
+  return ParseTerminalReplies(
+      AskTerminal(in_fd, out_fd, question, timeout_ms, answered, OuterQuestion(environment), kOuterQuestionAgainMs));
 }
 
 int RunWithTerminal(const std::function<int(Console&)>& program, TerminalOptions options) {

@@ -3,6 +3,8 @@
 // given back first.
 #pragma once
 
+#include <unistd.h>
+
 #include <functional>
 
 #include "console/console.h"
@@ -28,11 +30,13 @@ struct TerminalOptions {
 // environment is read.
 TerminalEnvironment ReadTerminalEnvironment(const TerminalOptions& options);
 
-// The terminal's replies to StartQuestion, asked on standard input and
-// output before curses takes the terminal. Every terminal answers the device
-// attributes, which end the wait; the timeout is for one that has not
-// finished starting (kitty with software rendering took over 200 ms).
-TerminalReplies AskTerminalAtStart(const TerminalEnvironment& environment, int timeout_ms = 1000);
+// The terminal's replies to StartQuestion, asked on in_fd and out_fd (the
+// terminal) before curses takes it. The device attributes asked last end the
+// wait; without them it ends after timeout_ms, and the program goes on with
+// what it knows. Inside tmux or screen the outer question goes again while
+// none has come (kOuterQuestionAgainMs).
+TerminalReplies AskTerminalAtStart(const TerminalEnvironment& environment, int in_fd = STDIN_FILENO, int out_fd = STDOUT_FILENO,
+                                   int timeout_ms = kStartWaitMs);
 
 // Checks the terminal, takes it, runs program on a console shown there
 // (RunOnFrontEnd, console/run.h: every ending with its status and its message

@@ -81,23 +81,16 @@ GlyphChoice ChooseGlyphs(const TerminalEnvironment& e, std::optional<bool> utf8_
 
 PixelProtocol ChoosePixels(const TerminalEnvironment& e, const TerminalReplies& r) {
   const std::string_view setting = e.graphics ? std::string_view(*e.graphics) : std::string_view();
+  // Inside tmux or screen, whatever the setting: an image written to them
+  // reaches no screen (tmux 3.3a has no sixel), and their redraws wipe one
+  // passed through.
+  if (InsideMultiplexer(e)) return PixelProtocol::kSymbols;
   if (e.symbols_option || setting == "symbols" || SymbolsFixed(e)) return PixelProtocol::kSymbols;
   if (setting == "sixel") return PixelProtocol::kSixel;
   if (setting == "kitty") return PixelProtocol::kKitty;
-  // Inside tmux or screen, their redraws wipe passed-through images.
-  if (InsideMultiplexer(e)) return PixelProtocol::kSymbols;
   if (r.kitty_graphics) return PixelProtocol::kKitty;
   if (r.sixel) return PixelProtocol::kSixel;
   return PixelProtocol::kSymbols;
-}
-
-// XTVERSION for the terminal that tmux or screen runs in, through the
-// multiplexer's passthrough, which hands the answer back: tmux only where
-// allow-passthrough is on (its Esc doubled inside), screen always.
-std::string OuterNameQuery(const TerminalEnvironment& e) {
-  if (!e.tmux.empty()) return "\x1bPtmux;\x1b\x1b[>0q\x1b\\";
-  if (!e.sty.empty()) return "\x1bP\x1b[>0q\x1b\\";
-  return "";
 }
 
 // The cursor's column in a report (ESC [ row ; column R) among whatever else
@@ -183,16 +176,26 @@ TerminalReplies ParseTerminalReplies(std::string_view bytes) {
   return replies;
 }
 
+std::string OuterQuestion(const TerminalEnvironment& e) {
+  if (!InsideMultiplexer(e) || SymbolsFixed(e) || e.ascii_option || e.charset == Charset::kAscii) return "";
+  if (!e.tmux.empty()) return "\x1bPtmux;\x1b\x1b[>0q\x1b\x1b[c\x1b\\";
+  if (!e.sty.empty()) return "\x1bP\x1b[>0q\x1b[c\x1b\\";
+  return "";
+}
+
 std::string StartQuestion(const TerminalEnvironment& e) {
   // Outside tmux and screen the terminal is asked even when the settings
   // decide the pixels, for its keyboard.
   const bool pixels = !InsideMultiplexer(e);
   const bool utf8 = AsksUtf8(e);
-  if (!pixels && !utf8) return "";
+  const std::string outer = OuterQuestion(e);
+  if (!pixels && !utf8) return outer;
   std::string question = "\x1b[?1049h";
   if (utf8) question += kUtf8Probe;
   if (pixels) question += kPixelQueries;
-  question += kDeviceAttributesQuery;
+  // The device attributes of one terminal only, so that they end the wait:
+  // inside tmux or screen those of the terminal they run in, if asked.
+  question += outer.empty() ? std::string(kDeviceAttributesQuery) : outer;
   question += "\r\x1b[K\x1b[?1049l";
   return question;
 }
@@ -209,8 +212,8 @@ TerminalFeatures FeaturesOf(const TerminalEnvironment& e, const TerminalReplies&
   f.cell_width_px = r.cell_width_px;
   f.cell_height_px = r.cell_height_px;
   f.key_reports = r.key_reports && !f.inside_multiplexer;
-  // Inside tmux or screen, a reply of their own says nothing of the terminal.
-  f.name = f.inside_multiplexer ? r.outer_version : r.version;
+  // Inside tmux or screen XTVERSION goes only to the terminal they run in.
+  f.name = r.version;
   if (f.glyphs != GlyphSet::kUnicode) {
     // Without UTF-8, what the terminal surely has: blanks, its line pieces,
     // the characters it can write.
@@ -222,8 +225,6 @@ TerminalFeatures FeaturesOf(const TerminalEnvironment& e, const TerminalReplies&
   } else {
     f.symbol_set = DrawsLegacySymbols(e, f.name) ? SymbolSet::kFull : SymbolSet::kBlocks;
   }
-  if (f.inside_multiplexer && f.glyphs == GlyphSet::kUnicode && !SymbolsFixed(e) && r.outer_version.empty())
-    f.outer_name_query = OuterNameQuery(e);
   return f;
 }
 

@@ -59,6 +59,16 @@ inline constexpr std::string_view kPixelQueries =
     "\x1b[>0q";
 inline constexpr std::string_view kDeviceAttributesQuery = "\x1b[c";
 
+// How long the start waits for the answers at most: a terminal that has not
+// finished starting may take a while (kitty with software rendering took
+// over 200 ms), one that answers nothing (tmux passing nothing on) must not
+// hold the start for long.
+inline constexpr int kStartWaitMs = 400;
+// Inside tmux or screen the question for the terminal they run in goes
+// again this often while no answer has come: tmux passes it on only once its
+// client is attached, which may be a little after the program started.
+inline constexpr int kOuterQuestionAgainMs = 100;
+
 // The terminal's replies, read out of what it sent (other bytes are skipped).
 struct TerminalReplies {
   bool kitty_graphics = false;  // the kitty query was answered OK
@@ -69,16 +79,22 @@ struct TerminalReplies {
   bool key_reports = false;      // kitty's keyboard protocol answered (CSI ? flags u)
   std::string version;           // XTVERSION's answer (DCS > | name ST), empty without one
   std::optional<bool> utf8;      // the UTF-8 probe's cursor report: column 2 (one character) or not
-  // The name of the terminal that tmux or screen runs in, as it answered
-  // the outer-name query later (see TerminalFeatures::outer_name_query).
-  std::string outer_version;
 };
 TerminalReplies ParseTerminalReplies(std::string_view bytes);
 
 // The whole question for the start, or empty when nothing needs asking:
 // written on the alternate screen and erased, so that a terminal that does
-// not understand part of it shows none of it on the user's screen.
+// not understand part of it shows none of it on the user's screen. Inside
+// tmux or screen, which answer for themselves, the terminal they run in is
+// asked instead (OuterQuestion), and its device attributes end the wait.
 std::string StartQuestion(const TerminalEnvironment& environment);
+
+// Inside tmux or screen, where the title's symbols are not fixed by a
+// setting: XTVERSION and the device attributes of the terminal they run in,
+// through the multiplexer's passthrough, which hands the answers back: tmux
+// only where allow-passthrough is on (its Esc doubled inside), screen
+// always. Empty elsewhere.
+std::string OuterQuestion(const TerminalEnvironment& environment);
 
 enum class PixelProtocol { kSymbols, kSixel, kKitty };
 
@@ -102,15 +118,9 @@ struct TerminalFeatures {
   // while the program runs (Esc without a wait).
   bool key_reports = false;
   bool inside_multiplexer = false;  // tmux or screen
-  // The terminal's own name (XTVERSION), or inside tmux or screen the name
-  // of the terminal they run in once it answered; empty when unknown.
+  // The terminal's own name (XTVERSION), or inside tmux or screen that of
+  // the terminal they run in where it answered; empty when unknown.
   std::string name;
-  // Inside tmux or screen, with the symbols not fixed by the setting: the
-  // question (XTVERSION passed through to the terminal they run in) sent
-  // once curses has the terminal, and a few times more while no answer has
-  // come; its answer comes with the keys, and
-  // FeaturesOf with it as outer_version chooses the symbols again.
-  std::string outer_name_query;
 };
 
 TerminalFeatures FeaturesOf(const TerminalEnvironment& environment, const TerminalReplies& replies);

@@ -61,12 +61,10 @@ int ControlCharacter(const termios& settings, int which) {
 }  // namespace
 
 struct TerminalFrontEnd::Impl {
-  Impl(TerminalEnvironment e, TerminalReplies r)
-      : environment(std::move(e)), replies(std::move(r)), features(FeaturesOf(environment, replies)), input(STDIN_FILENO) {}
+  Impl(const TerminalEnvironment& environment, const TerminalReplies& replies)
+      : features(FeaturesOf(environment, replies)), input(STDIN_FILENO) {}
 
-  TerminalEnvironment environment;
-  TerminalReplies replies;
-  TerminalFeatures features;
+  const TerminalFeatures features;
   GlyphEncoder encoder;
   ColourPlan colours{0, 0};
   std::optional<TerminalColours> looks;
@@ -123,23 +121,12 @@ struct TerminalFrontEnd::Impl {
   void Repaint();
   void HandleEvents();
   std::unique_ptr<SymbolConverter> MakeConverter() const;
-  // Whether the symbols changed.
-  bool UseReplies();
-  void ReplyArrived();
-  void AskOuterName();
-  int outer_asks = 0;
-  std::int64_t outer_asked_ns = 0;
-  // The graphics screen last shown while an answer that may change its
-  // symbols is awaited, to draw it again when the answer comes during a wait
-  // (the title's credit stands waiting for a key).
-  std::optional<GraphicsScreen> awaiting_graphics;
 };
 
 void TerminalFrontEnd::Impl::Open() {
-  if (features.switch_to_utf8_locale && !SwitchToUtf8CharacterType()) {
-    environment.utf8_locale_available = false;
-    features = FeaturesOf(environment, replies);
-  }
+  // The environment said that the C.UTF-8 locale is there.
+  if (features.switch_to_utf8_locale && !SwitchToUtf8CharacterType())
+    throw TerminalUnusable("giudizio: non riesco a usare i caratteri UTF-8 del terminale.");
   encoder = GlyphEncoder(features.glyphs);
   converter = MakeConverter();
   pixels.SetOutput(MakePixelOutput(features));
@@ -210,7 +197,6 @@ void TerminalFrontEnd::Impl::Open() {
   if (encoder.Set() == GlyphSet::kEightBit) input.Decoder().UseEightBitInput(EightBitInputTable());
   if (features.latin1_input) input.Decoder().UseEightBitInput(Latin1InputTable());
   input.SetWakeFd(signals->WakeFd(), [this] { HandleEvents(); });
-  input.SetOnReplies([this] { ReplyArrived(); });
 
   // The whole terminal black, the screen blank until the first frame.
   const CellStyle blank = colours.Style(colour::kLightGrey, colour::kBlack);
@@ -221,23 +207,6 @@ void TerminalFrontEnd::Impl::Open() {
   Repaint();
   // On the alternate screen, which keeps its own keyboard modes.
   if (features.key_reports) Send(kKeyReportsOn);
-  // The answer, if any, comes with the keys, while the title runs.
-  AskOuterName();
-}
-
-void TerminalFrontEnd::Impl::AskOuterName() {
-  // Asked again while no answer has come, a few times: tmux passes the
-  // question on only once its client is attached to the terminal, which at
-  // start may be a little after the program began.
-  constexpr int kMostAsks = 4;
-  constexpr std::int64_t kBetweenAsksNs = 400'000'000;
-  if (features.outer_name_query.empty() || outer_asks >= kMostAsks) return;
-  const std::int64_t now = MonotonicNs();
-  if (outer_asks > 0 && now - outer_asked_ns < kBetweenAsksNs) return;
-  ++outer_asks;
-  outer_asked_ns = now;
-  input.Decoder().AwaitReplies();
-  Send(features.outer_name_query);
 }
 
 std::unique_ptr<SymbolConverter> TerminalFrontEnd::Impl::MakeConverter() const {
@@ -254,28 +223,6 @@ std::unique_ptr<SymbolConverter> TerminalFrontEnd::Impl::MakeConverter() const {
     if (std::isalnum(static_cast<unsigned char>(look_alike))) return static_cast<char32_t>(look_alike);
     return std::nullopt;
   });
-}
-
-bool TerminalFrontEnd::Impl::UseReplies() {
-  const std::string bytes = input.Decoder().TakeReplies();
-  if (bytes.empty()) return false;
-  const std::string outer = ParseTerminalReplies(bytes).version;
-  if (outer.empty()) return false;
-  replies.outer_version = outer;
-  const SymbolSet before = features.symbol_set;
-  features = FeaturesOf(environment, replies);
-  if (features.symbol_set == before) return false;
-  converter = MakeConverter();
-  return true;
-}
-
-void TerminalFrontEnd::Impl::ReplyArrived() {
-  const bool changed = UseReplies();
-  if (changed && mode == ScreenMode::kGraphics && awaiting_graphics && !restored) {
-    converter->Render(*awaiting_graphics, symbols);
-    Draw();
-  }
-  awaiting_graphics.reset();
 }
 
 void TerminalFrontEnd::Impl::ClearTerminal() {
@@ -433,7 +380,7 @@ void TerminalFrontEnd::Impl::HandleEvents() {
 }
 
 TerminalFrontEnd::TerminalFrontEnd(TerminalEnvironment environment, TerminalReplies replies)
-    : impl_(std::make_unique<Impl>(std::move(environment), std::move(replies))) {
+    : impl_(std::make_unique<Impl>(environment, replies)) {
   try {
     impl_->Open();
   } catch (...) {
@@ -457,11 +404,8 @@ void TerminalFrontEnd::Show(const Screens& screens) {
   if (screens.mode == ScreenMode::kText) {
     t.text = screens.text.Cells();
   } else {
-    t.UseReplies();
-    t.AskOuterName();
     t.converter->Render(screens.graphics, t.symbols);
     t.pixels.Keep(screens.graphics);
-    if (!t.features.outer_name_query.empty()) t.awaiting_graphics = screens.graphics;
   }
   t.Draw();
 }

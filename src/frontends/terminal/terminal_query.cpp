@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace giudizio {
@@ -35,7 +36,8 @@ std::int64_t MonotonicNs() {
 }
 
 std::string AskTerminal(int in_fd, int out_fd, std::string_view question, int timeout_ms,
-                        const std::function<bool(std::string_view)>& answered) {
+                        const std::function<bool(std::string_view)>& answered, std::string_view again,
+                        int again_every_ms) {
   termios saved{};
   if (!isatty(in_fd) || !isatty(out_fd) || tcgetattr(in_fd, &saved) != 0) return {};
   termios quiet = saved;
@@ -47,11 +49,19 @@ std::string AskTerminal(int in_fd, int out_fd, std::string_view question, int ti
   if (WriteAll(out_fd, question)) {
     constexpr std::int64_t kMs = 1'000'000;
     const std::int64_t deadline = MonotonicNs() + std::int64_t{timeout_ms} * kMs;
-    for (std::int64_t left = deadline - MonotonicNs(); left > 0; left = deadline - MonotonicNs()) {
+    const bool repeats = !again.empty() && again_every_ms > 0;
+    std::int64_t next_again = MonotonicNs() + std::int64_t{again_every_ms} * kMs;
+    for (std::int64_t now = MonotonicNs(); now < deadline; now = MonotonicNs()) {
+      if (repeats && now >= next_again) {
+        if (!WriteAll(out_fd, again)) break;
+        next_again = now + std::int64_t{again_every_ms} * kMs;
+      }
+      const std::int64_t until = repeats ? std::min(deadline, next_again) : deadline;
       pollfd in{in_fd, POLLIN, 0};
-      const int ready = poll(&in, 1, static_cast<int>((left + kMs - 1) / kMs));
+      const int ready = poll(&in, 1, static_cast<int>((std::max<std::int64_t>(until - now, 0) + kMs - 1) / kMs));
       if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) break;
+      if (ready < 0) break;
+      if (ready == 0) continue;  // the deadline, or the time to ask again
       char buffer[512];
       const ssize_t n = read(in_fd, buffer, sizeof buffer);
       if (n <= 0) break;

@@ -110,6 +110,16 @@ class TitleTest(unittest.TestCase):
                 self.wait_for_texts(t, TITLE + PRESENTATION_AT)
                 t.close()
 
+    def test_pixels_asked_for_inside_tmux_are_symbols(self):
+        # tmux shows no images: the setting cannot make it. tmux answers the
+        # question for the terminal it runs in with nothing (no client, no
+        # passthrough), and the title comes all the same.
+        for graphics in ("sixel", "kitty"):
+            with self.subTest(graphics=graphics):
+                t = self.run_title([], {"GIUDIZIO_GRAPHICS": graphics})
+                self.wait_for_texts(t, CREDIT)
+                t.close()
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -324,47 +324,37 @@ TEST(KeyDecoderDescription, ATerminalsOwnSequenceWins) {
   EXPECT_EQ(decoder.TakeKeys(), std::vector<KeyStroke>{F(7)});
 }
 
-TEST(KeyDecoderReplies, AReplyIsNoKeyAndItsPiecesWait) {
-  // The terminal's name arrives among the keys, in pieces; Alt+P (Esc P)
-  // stays a key.
+TEST(KeyDecoderReplies, ALateReplyIsNoKeyAndItsPiecesWait) {
+  // An answer that came after the start's wait arrives among the keys, in
+  // pieces; Alt+P (Esc P) stays a key.
   KeyDecoder decoder;
-  decoder.AwaitReplies();
   decoder.Feed("a\x1bP", 0);
   decoder.Feed(">|kitty(0.2", 5);
-  EXPECT_EQ(decoder.TakeReplies(), "");
   decoder.Feed("6.5)\x1b\\b", 10);
   EXPECT_EQ(decoder.TakeKeys(), (std::vector<KeyStroke>{Char('a'), Char('b')}));
-  EXPECT_EQ(decoder.TakeReplies(), "\x1bP>|kitty(0.26.5)\x1b\\");
-  EXPECT_EQ(decoder.TakeReplies(), "");
-  // A second answer (the question was asked again) is no key either.
-  decoder.Feed("\x1bP>|kitty(0.26.5)\x1b\\", 15);
-  EXPECT_FALSE(decoder.HasKeys());
-  EXPECT_EQ(decoder.TakeReplies(), "\x1bP>|kitty(0.26.5)\x1b\\");
-  // Esc P is Alt+P once its wait is over; where no reply is awaited, at once.
+  decoder.Feed("\x1b_Gi=31;OK\x1b\\c", 15);
+  EXPECT_EQ(decoder.TakeKeys(), std::vector<KeyStroke>{Char('c')});
+  // Esc P is Alt+P once its wait is over.
   decoder.Feed("\x1bP", 20);
   EXPECT_FALSE(decoder.HasKeys());
   decoder.Advance(20 + KeyDecoder::kEscapeWaitMs);
   EXPECT_EQ(decoder.TakeKeys(), std::vector<KeyStroke>{Scan(25)});
-  KeyDecoder plain;
-  plain.Feed("\x1bP", 0);
-  EXPECT_EQ(plain.TakeKeys(), std::vector<KeyStroke>{Scan(25)});
+  decoder.Feed("\x1bPx", 100);
+  EXPECT_EQ(decoder.TakeKeys(), (std::vector<KeyStroke>{Scan(25), Char('x')}));
   // Its pieces may come far apart (a terminal behind tmux, a loaded machine).
   KeyDecoder slow;
-  slow.AwaitReplies();
   slow.Feed("\x1bP>|kitty(0.2", 0);
   slow.Feed("6.5)\x1b\\", 300);
-  EXPECT_EQ(slow.TakeReplies(), "\x1bP>|kitty(0.26.5)\x1b\\");
   EXPECT_FALSE(slow.HasKeys());
+  EXPECT_EQ(slow.Deadline(), std::nullopt);
   // A reply cut short is dropped whole when its wait is over, not typed.
   KeyDecoder cut;
-  cut.AwaitReplies();
   cut.Feed("\x1bP>|XTerm(3", 0);
   cut.Advance(KeyDecoder::kEscapeWaitMs);
   EXPECT_EQ(cut.Deadline(), KeyDecoder::kReplyWaitMs);  // a reply's pieces may come further apart than a key's
   cut.Feed("79)", 500);
   cut.Advance(KeyDecoder::kReplyWaitMs);
   EXPECT_FALSE(cut.HasKeys());
-  EXPECT_EQ(cut.TakeReplies(), "");
 }
 
 TEST(KeyDecoderEightBit, ReadsTheLocalesCodePage) {

@@ -16,7 +16,6 @@ struct Expected {
   bool key_reports = false;
   bool inside_multiplexer = false;
   std::string name = {};
-  std::string outer_name_query = {};
   bool switch_to_utf8_locale = false;
   bool latin1_input = false;
   bool true_colour = false;
@@ -94,11 +93,14 @@ TEST(TerminalFeatures, TerminalsAreKnownByTheirEnvironmentAndReplies) {
       {"Windows Terminal", windows, "\x1b[?61;6;7;22;23;24;28;32;42c", {.symbols = SymbolSet::kFull}},
       {"WezTerm by TERM_PROGRAM", wezterm, "", {.symbols = SymbolSet::kFull}},
       {"a silent terminal", Term("xterm-256color"), "", {}},
-      {"tmux started in kitty", tmux_in_kitty, "",
-       {.symbols = SymbolSet::kFull, .inside_multiplexer = true, .outer_name_query = "\x1bPtmux;\x1b\x1b[>0q\x1b\\"}},
-      {"tmux answering for itself", tmux, "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c",
-       {.inside_multiplexer = true, .outer_name_query = "\x1bPtmux;\x1b\x1b[>0q\x1b\\"}},
-      {"screen", screen, "", {.inside_multiplexer = true, .outer_name_query = "\x1bP\x1b[>0q\x1b\\"}},
+      {"tmux started in kitty, passing nothing on", tmux_in_kitty, "", {.symbols = SymbolSet::kFull, .inside_multiplexer = true}},
+      {"tmux passing nothing on", tmux, "", {.inside_multiplexer = true}},
+      // The pixels of the terminal tmux runs in are not for the program.
+      {"tmux in kitty, passing the answers on", tmux, kitty,
+       {.symbols = SymbolSet::kFull, .inside_multiplexer = true, .name = "kitty(0.26.5)"}},
+      {"tmux in xterm, passing the answers on", tmux_in_kitty, xterm,
+       {.inside_multiplexer = true, .name = "XTerm(379)"}},
+      {"screen", screen, "", {.inside_multiplexer = true}},
       {"LANG=C in a UTF-8 terminal", c_locale, "\x1b[5;2R" + xterm,
        {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)", .switch_to_utf8_locale = true}},
       {"LANG=C in a UTF-8 terminal, no C.UTF-8", c_locale_alone, "\x1b[5;2R" + xterm,
@@ -120,8 +122,8 @@ TEST(TerminalFeatures, TerminalsAreKnownByTheirEnvironmentAndReplies) {
        {.glyphs = GlyphSet::kAscii, .pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kPlain, .name = "XTerm(379)"}},
       {"--symbols in kitty", kitty_symbols, kitty,
        {.symbols = SymbolSet::kFull, .key_reports = true, .name = "kitty(0.26.5)"}},
-      {"sixel asked for in tmux", tmux_sixel, "",
-       {.pixels = PixelProtocol::kSixel, .inside_multiplexer = true, .outer_name_query = "\x1bPtmux;\x1b\x1b[>0q\x1b\\"}},
+      {"sixel asked for in tmux", tmux_sixel, "", {.inside_multiplexer = true}},
+      {"sixel asked for in tmux in xterm", tmux_sixel, xterm, {.inside_multiplexer = true, .name = "XTerm(379)"}},
       {"blocks asked for in kitty", kitty_blocks, kitty, {.key_reports = true, .name = "kitty(0.26.5)"}},
       {"blocks asked for in tmux", tmux_blocks, "", {.inside_multiplexer = true}},
       {"sextants asked for in xterm", xterm_sextants, xterm,
@@ -137,24 +139,10 @@ TEST(TerminalFeatures, TerminalsAreKnownByTheirEnvironmentAndReplies) {
     EXPECT_EQ(f.key_reports, x.key_reports) << k.name;
     EXPECT_EQ(f.inside_multiplexer, x.inside_multiplexer) << k.name;
     EXPECT_EQ(f.name, x.name) << k.name;
-    EXPECT_EQ(f.outer_name_query, x.outer_name_query) << k.name;
     EXPECT_EQ(f.switch_to_utf8_locale, x.switch_to_utf8_locale) << k.name;
     EXPECT_EQ(f.latin1_input, x.latin1_input) << k.name;
     EXPECT_EQ(f.true_colour, x.true_colour) << k.name;
   }
-}
-
-TEST(TerminalFeatures, TheOuterTerminalsNameChoosesTheSymbolsInsideTmux) {
-  TerminalEnvironment tmux = Term("tmux-256color");
-  tmux.tmux = "/tmp/tmux-0/default,1,0";
-  TerminalReplies replies;
-  replies.outer_version = ParseTerminalReplies("\x1bP>|kitty(0.26.5)\x1b\\").version;
-  TerminalFeatures f = FeaturesOf(tmux, replies);
-  EXPECT_EQ(f.symbol_set, SymbolSet::kFull);
-  EXPECT_EQ(f.name, "kitty(0.26.5)");
-  EXPECT_EQ(f.outer_name_query, "");  // answered: not asked again
-  replies.outer_version = "XTerm(379)";
-  EXPECT_EQ(FeaturesOf(tmux, replies).symbol_set, SymbolSet::kBlocks);
 }
 
 TEST(TerminalFeatures, TheCellSizeIsTheTerminals) {
@@ -166,12 +154,28 @@ TEST(TerminalFeatures, TheCellSizeIsTheTerminals) {
 TEST(TerminalFeatures, TheStartQuestionAsksOnlyWhatIsNeededOffTheUsersScreen) {
   TerminalEnvironment tmux = Term("tmux-256color");
   tmux.tmux = "/tmp/tmux-0/default,1,0";
-  EXPECT_EQ(StartQuestion(tmux), "");
+  // Inside tmux the terminal it runs in, through the passthrough: nothing
+  // for tmux's screen.
+  const std::string outer = "\x1bPtmux;\x1b\x1b[>0q\x1b\x1b[c\x1b\\";
+  EXPECT_EQ(OuterQuestion(tmux), outer);
+  EXPECT_EQ(StartQuestion(tmux), outer);
   TerminalEnvironment tmux_c = tmux;
   tmux_c.codeset = Codeset::kAscii;
-  EXPECT_EQ(StartQuestion(tmux_c), "\x1b[?1049h" + std::string(kUtf8Probe) + "\x1b[c\r\x1b[K\x1b[?1049l");
+  EXPECT_EQ(StartQuestion(tmux_c), "\x1b[?1049h" + std::string(kUtf8Probe) + outer + "\r\x1b[K\x1b[?1049l");
   tmux_c.charset = Charset::kUtf8;
-  EXPECT_EQ(StartQuestion(tmux_c), "");
+  EXPECT_EQ(StartQuestion(tmux_c), outer);
+  TerminalEnvironment screen = Term("screen.xterm-256color");
+  screen.sty = "1234.pts-0.host";
+  EXPECT_EQ(StartQuestion(screen), "\x1bP\x1b[>0q\x1b[c\x1b\\");
+  // Where the symbols are fixed, nothing is asked: tmux's own answers say
+  // nothing of the terminal.
+  TerminalEnvironment tmux_blocks = tmux;
+  tmux_blocks.graphics = "blocks";
+  EXPECT_EQ(StartQuestion(tmux_blocks), "");
+  TerminalEnvironment tmux_c_blocks = tmux_blocks;
+  tmux_c_blocks.codeset = Codeset::kAscii;
+  EXPECT_EQ(StartQuestion(tmux_c_blocks), "\x1b[?1049h" + std::string(kUtf8Probe) + "\x1b[c\r\x1b[K\x1b[?1049l");
+  EXPECT_EQ(OuterQuestion(Term("xterm")), "");
   const std::string xterm = StartQuestion(Term("xterm"));
   EXPECT_TRUE(xterm.starts_with("\x1b[?1049h"));
   EXPECT_NE(xterm.find(kPixelQueries), std::string::npos);
