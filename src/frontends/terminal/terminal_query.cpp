@@ -47,21 +47,28 @@ std::string AskTerminal(int in_fd, int out_fd, std::string_view question, int ti
   if (tcsetattr(in_fd, TCSANOW, &quiet) != 0) return {};
   std::string answer;
   if (WriteAll(out_fd, question)) {
+    // The time counted is at least the time poll was asked to wait when
+    // nothing came, so that a clock that stands still (a test's frozen
+    // clock) cannot hold the wait.
     constexpr std::int64_t kMs = 1'000'000;
-    const std::int64_t deadline = MonotonicNs() + std::int64_t{timeout_ms} * kMs;
     const bool repeats = !again.empty() && again_every_ms > 0;
-    std::int64_t next_again = MonotonicNs() + std::int64_t{again_every_ms} * kMs;
-    for (std::int64_t now = MonotonicNs(); now < deadline; now = MonotonicNs()) {
-      if (repeats && now >= next_again) {
+    const std::int64_t deadline = std::int64_t{timeout_ms} * kMs;
+    std::int64_t waited = 0;
+    std::int64_t next_again = std::int64_t{again_every_ms} * kMs;
+    while (waited < deadline) {
+      if (repeats && waited >= next_again) {
         if (!WriteAll(out_fd, again)) break;
-        next_again = now + std::int64_t{again_every_ms} * kMs;
+        next_again = waited + std::int64_t{again_every_ms} * kMs;
       }
       const std::int64_t until = repeats ? std::min(deadline, next_again) : deadline;
+      const int wait_ms = static_cast<int>((until - waited + kMs - 1) / kMs);
       pollfd in{in_fd, POLLIN, 0};
-      const int ready = poll(&in, 1, static_cast<int>((std::max<std::int64_t>(until - now, 0) + kMs - 1) / kMs));
+      const std::int64_t before = MonotonicNs();
+      const int ready = poll(&in, 1, wait_ms);
+      const std::int64_t elapsed = MonotonicNs() - before;
+      waited += ready == 0 ? std::max(elapsed, std::int64_t{wait_ms} * kMs) : std::max<std::int64_t>(elapsed, 0);
       if (ready < 0 && errno == EINTR) continue;
-      if (ready < 0) break;
-      if (ready == 0) continue;  // the deadline, or the time to ask again
+      if (ready <= 0) continue;
       char buffer[512];
       const ssize_t n = read(in_fd, buffer, sizeof buffer);
       if (n <= 0) break;
