@@ -65,6 +65,27 @@ TEST(XlsxParts, EachCellInItsColumnsForm) {
   }
 }
 
+TEST(XlsxParts, EachSpecialCharacterIsFoundWhereverItStands) {
+  // Each at every place of a long cell, among characters of one and two bytes.
+  struct Special {
+    std::string text, xml;
+  };
+  const Special specials[] = {{"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\r", "&#13;"}, {"\x02", ""},
+                              {"\xEF\xBF\xBF", ""}, {"\t", "\t"}, {"\xEF\xBC\x81", "\xEF\xBC\x81"}};
+  const XlsxColumn roster{XlsxColumnKind::kRoster, 30};
+  for (const Special& special : specials) {
+    for (std::size_t at = 0; at <= 20; ++at) {
+      std::string left;
+      for (std::size_t k = 0; k < at; ++k) left += k % 2 ? "a" : "\xC3\xA8";  // è, a
+      const std::string right = "b\xC3\xA8" "bbbbbbbbbb";
+      const std::string row = Row({roster}, {left + special.text + right});
+      const std::size_t start = row.find('>', row.find("<is><t") + 5) + 1;
+      const std::string cell = row.substr(start, row.find("</t>") - start);
+      EXPECT_EQ(cell, left + special.xml + right) << special.xml << " at " << at;
+    }
+  }
+}
+
 TEST(XlsxParts, EachRowAsTallAsItsTallestCell) {
   const XlsxColumn narrow{XlsxColumnKind::kPlain, 12};  // ten characters a line
   struct Case {
@@ -76,6 +97,8 @@ TEST(XlsxParts, EachRowAsTallAsItsTallestCell) {
       {{"undici car.", "corto"}, R"(<row r="2" ht="30" customHeight="1">)"},
       {{"uno\ndue\ntre", "ventuno caratteri qui"}, R"(<row r="2" ht="45" customHeight="1">)"},
       {{"ùùùùùùùùùù", "àèìòù"}, R"(<row r="2">)"},  // characters, not bytes
+      {{"ùùùùùùùùùùù", "àèìòù"}, R"(<row r="2" ht="30" customHeight="1">)"},
+      {{"uno due tre\nquattro", "x"}, R"(<row r="2" ht="45" customHeight="1">)"},
       {{"a\n\nb", ""}, R"(<row r="2" ht="45" customHeight="1">)"},
       {{std::string(400, 'x'), ""}, R"(<row r="2" ht="409" customHeight="1">)"},  // the most a row may be
   };
