@@ -278,28 +278,9 @@ var giudizioClass = (function () {
     say("Nuovi giudizi per " + (fresh ? fresh.querySelector("h2").firstChild.textContent.trim() : "l'alunno") + ".");
   }
 
-  function copyByCommand(text) {
-    const area = document.createElement("textarea");
-    area.value = text;
-    area.setAttribute("readonly", "");
-    area.style.position = "fixed";
-    area.style.opacity = "0";
-    document.body.appendChild(area);
-    area.select();
-    let copied = false;
-    try { copied = document.execCommand("copy"); } catch (e) { copied = false; }
-    area.remove();
-    return copied;
-  }
-
   async function copy(index, button) {
     call("plain", [index]);
-    const text = answer();
-    let copied = false;
-    if (navigator.clipboard && window.isSecureContext) {
-      try { await navigator.clipboard.writeText(text); copied = true; } catch (e) { copied = false; }
-    }
-    if (!copied) copied = copyByCommand(text);
+    const copied = await giudizioPage.writeClipboard(answer());
     if (button) button.focus({ preventScroll: true });
     if (copied) counters.copies++;
     say(copied ? "Giudizi copiati: si possono incollare nel registro." : "Il browser non ha permesso di copiare i giudizi.");

@@ -1,33 +1,13 @@
 #include "programs/page/page_judgments.h"
 
-#include <cstdio>
 #include <string_view>
 
+#include "batch/json_text.h"
 #include "batch/judgment_text.h"
 #include "console/cp437.h"
 
 namespace giudizio {
 namespace {
-
-void AppendJsonString(std::string& json, std::string_view utf8) {
-  json += '"';
-  for (const char c : utf8) {
-    switch (c) {
-      case '"': json += "\\\""; break;
-      case '\\': json += "\\\\"; break;
-      case '\n': json += "\\n"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          json += escaped;
-        } else {
-          json += c;
-        }
-    }
-  }
-  json += '"';
-}
 
 struct Judgment {
   const char* kind;
@@ -64,7 +44,7 @@ std::string PageJudgmentsJson(const ProgramState& state) {
   }
 
   std::string json = "{\"copy\":";
-  AppendJsonString(json, copy);
+  JsonString(copy, json);
   json += ",\"judgments\":[";
   bool first = true;
   for (const Judgment* judgment : {&narrative, &synthetic}) {
@@ -72,17 +52,17 @@ std::string PageJudgmentsJson(const ProgramState& state) {
     if (!first) json += ',';
     first = false;
     json += "{\"kind\":";
-    AppendJsonString(json, judgment->kind);
+    JsonString(judgment->kind, json);
     json += ",\"count\":" + std::to_string(judgment->count) + ",\"pupil\":";
-    AppendJsonString(json, PupilName(*judgment->pupil));
+    JsonString(PupilName(*judgment->pupil), json);
     json += ",\"subject\":";
-    AppendJsonString(json, Cp437ToUtf8(judgment->pupil->subject));
+    JsonString(Cp437ToUtf8(judgment->pupil->subject), json);
     json += ",\"header\":";
-    AppendJsonString(json, Header(*judgment->pupil));
+    JsonString(Header(*judgment->pupil), json);
     json += ",\"text\":";
-    AppendJsonString(json, judgment->text);
+    JsonString(judgment->text, json);
     json += ",\"plain\":";
-    AppendJsonString(json, judgment->plain);
+    JsonString(judgment->plain, json);
     json += '}';
   }
   json += "]}";
