@@ -70,6 +70,10 @@ class TimeSourceRandom final : public IndexSource {
   TimeSource clock_;
 };
 
+// The largest seed of the batch runs (--seed, the page's Seme): the
+// generator's state has 24 bits.
+inline constexpr std::uint32_t kMaxSeed = 0xFFFFFF;
+
 // The batch runs' draws (--print, the whole class): the same generator and
 // the same scaling, started once and then left to run without reseeding, so
 // that no two draws of a run come from the same state until 2^24 draws have

@@ -10,6 +10,7 @@
 #include "batch/quoted.h"
 #include "batch/roster.h"
 #include "console/cp437.h"
+#include "vocabulary/random.h"
 
 namespace giudizio {
 

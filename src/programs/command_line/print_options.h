@@ -13,9 +13,6 @@
 
 namespace giudizio {
 
-// The largest --seed: the generator's state has 24 bits.
-inline constexpr std::uint32_t kMaxSeed = 0xFFFFFF;
-
 struct PrintOptions {
   StudentRecord student;  // in UTF-8, in the batch form (one pupil)
   std::optional<std::string> subject;  // --subject as given (UTF-8): with --class, for pupils without one

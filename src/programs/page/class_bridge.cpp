@@ -34,9 +34,34 @@ EM_JS(void, ClassInputCopy, (int which, char* to), { HEAPU8.set(giudizioClass.in
 // The call's answer, UTF-8 bytes (a byte-order mark kept).
 EM_JS(void, ClassAnswer, (const char* utf8, std::size_t size), { giudizioClass.take(HEAPU8.slice(utf8, utf8 + size)); });
 
+// The page's inputs, sources and forms by number; the page learns them, and
+// the file kinds and limits it checks, from giudizio_class_numbers.
 enum Input { kName = 0, kData = 1, kSubject = 2, kTitle = 3 };
 enum Source { kText = 0, kRows = 1 };
 enum Form { kHtml = 0, kCsv = 1 };
+
+struct PageNumber {
+  const char* group;
+  const char* name;
+  long long value;
+};
+constexpr PageNumber kPageNumbers[] = {
+    {"input", "name", kName},
+    {"input", "data", kData},
+    {"input", "subject", kSubject},
+    {"input", "title", kTitle},
+    {"source", "text", kText},
+    {"source", "rows", kRows},
+    {"form", "html", kHtml},
+    {"form", "csv", kCsv},
+    // The kinds up to textLast are text (CSV, UTF-16).
+    {"kind", "textLast", static_cast<int>(giudizio::FileKind::kUtf16Be)},
+    {"kind", "zip", static_cast<int>(giudizio::FileKind::kZip)},
+    {"kind", "xlsx", static_cast<int>(giudizio::FileKind::kXlsx)},
+    {"kind", "ods", static_cast<int>(giudizio::FileKind::kOds)},
+    {"limit", "rosterBytes", static_cast<long long>(giudizio::kRosterMaxBytes)},
+    {"limit", "seed", giudizio::kMaxSeed},
+};
 
 // The separators of the page's rows (class_view.js): cells, rows, and the
 // parts of a format in the date formats' list.
@@ -190,6 +215,25 @@ bool Known(const PageClass& state, int pupil) {
 
 extern "C" {
 
+// The numbers above as the answer, JSON: {"input": {"name": 0, ...}, ...}.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_numbers() {
+  std::string json = "{";
+  std::string_view group;
+  for (const PageNumber& number : kPageNumbers) {
+    if (number.group != group) {
+      if (!group.empty()) json += "},";
+      group = number.group;
+      giudizio::JsonString(group, json);
+      json += ":{";
+    } else {
+      json += ',';
+    }
+    giudizio::JsonString(number.name, json);
+    json += ':' + std::to_string(number.value);
+  }
+  Answer(json + "}}");
+}
+
 // What the file kData is (batch/file_kind.h's FileKind, as a number); for a
 // file that is no roster, its message as the answer.
 EMSCRIPTEN_KEEPALIVE int giudizio_class_kind() {
@@ -329,13 +373,13 @@ EMSCRIPTEN_KEEPALIVE int giudizio_class_xlsx() {
   return 1;
 }
 
-// Pupil `pupil`'s card of the HTML form as the answer.
-EMSCRIPTEN_KEEPALIVE void giudizio_class_card(int pupil) {
+// The cards of the HTML form of the pupils from `first` to `last` (not
+// included), the articles alone, as the answer.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_cards(int first, int last) {
   const PageClass& state = Class();
-  if (Known(state, pupil)) {
-    Answer(Writing(state, giudizio::BatchFormat::kHtml, static_cast<std::size_t>(pupil),
-                   static_cast<std::size_t>(pupil) + 1, false));
-  }
+  if (first < 0 || last < first || !Known(state, last - 1)) return;
+  Answer(Writing(state, giudizio::BatchFormat::kHtml, static_cast<std::size_t>(first), static_cast<std::size_t>(last),
+                 false));
 }
 
 // How pupil `pupil`'s one register column was split, when that was a guess

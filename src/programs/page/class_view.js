@@ -10,12 +10,16 @@ var giudizioClass = (function () {
   // ---- the bridge to the class layer (class_bridge.cpp) ----
   // The layer reads its inputs from `inputs` and hands back its answer
   // through take(); every call returns at once (none suspends the program).
+  // `given` names the inputs ({ name, data, subject, title }); the layer
+  // numbers them, and tells the page its other numbers too (numbers()).
   let inputs = [];
   let answerBytes = new Uint8Array(0);
   const encoder = new TextEncoder();
   const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
+  let layerNumbers = null;
   function call(name, args, given) {
-    inputs = given || [];
+    inputs = [];
+    if (given) for (const key of Object.keys(given)) inputs[numbers().input[key]] = given[key];
     answerBytes = new Uint8Array(0);
     const result = Module["_giudizio_class_" + name].apply(null, args || []);
     inputs = [];
@@ -24,6 +28,15 @@ var giudizioClass = (function () {
   // The answer as text, or as it came for a download.
   const answer = () => decoder.decode(answerBytes);
   const ready = () => typeof Module === "object" && Module.calledRun && typeof Module._giudizio_class_read === "function";
+  // The layer's numbers, asked once: { input, source, form, kind, limit }.
+  function numbers() {
+    if (!layerNumbers) {
+      answerBytes = new Uint8Array(0);
+      Module._giudizio_class_numbers();
+      layerNumbers = JSON.parse(answer());
+    }
+    return layerNumbers;
+  }
 
   // A sheet's rows for the layer: each row its line number and its tagged
   // cells (sheet_rows.js), split by the unit separator and ended by the
@@ -78,7 +91,7 @@ var giudizioClass = (function () {
   document.body.appendChild(printArea);
 
   // What the teacher last gave: the roster and how to show its lines.
-  // { name, title, kind: 0 text | 1 rows, data, date1904, lineText(line) }
+  // { name, title, rows (a sheet's rows, not CSV text), data, date1904, lineText(line) }
   let source = null;
   let pupils = 0;
   const counters = { reads: 0, writes: 0, redraws: 0, copies: 0, downloads: 0, lastMs: null };
@@ -178,8 +191,9 @@ var giudizioClass = (function () {
   // null (with the reason said) when the field holds something else.
   function seed() {
     const text = $("cv-seme").value.trim();
-    if (text === "") return { value: crypto.getRandomValues(new Uint32Array(1))[0] & 0xffffff, given: false };
-    if (!/^\d+$/.test(text) || Number(text) > 0xffffff) return null;
+    const largest = numbers().limit.seed;
+    if (text === "") return { value: crypto.getRandomValues(new Uint32Array(1))[0] % (largest + 1), given: false };
+    if (!/^\d+$/.test(text) || Number(text) > largest) return null;
     return { value: Number(text), given: true };
   }
 
@@ -202,16 +216,18 @@ var giudizioClass = (function () {
     const drawn = seed();
     if (!drawn) {
       clearResult();
-      say("Il seme è un numero intero da 0 a 16777215, oppure si lascia vuoto.");
+      say("Il seme è un numero intero da 0 a " + numbers().limit.seed + ", oppure si lascia vuoto.");
       return;
     }
     clearResult();
     const subject = encoder.encode($("cv-materia").value);
-    const count = call("read", [source.kind, chosen.narrative ? 1 : 0, chosen.synthetic ? 1 : 0, source.date1904 ? 1 : 0],
-      [encoder.encode(source.name), source.data, subject, encoder.encode(source.title)]);
+    const count = call("read",
+      [source.rows ? numbers().source.rows : numbers().source.text, chosen.narrative ? 1 : 0, chosen.synthetic ? 1 : 0,
+        source.date1904 ? 1 : 0],
+      { name: encoder.encode(source.name), data: source.data, subject, title: encoder.encode(source.title) });
     const messages = answer().split("\n").filter((line) => line !== "");
     // A spreadsheet's lines beside the messages as the class layer shows its cells.
-    if (source.kind === 1) source.lineText = decodedLines();
+    if (source.rows) source.lineText = decodedLines();
     counters.reads++;
     if (count < 0) {
       showMessages(messages);
@@ -230,22 +246,29 @@ var giudizioClass = (function () {
     counters.lastMs = performance.now() - start;
   }
 
+  // The whole class in a form of the layer's ("html", "csv").
   function document_(form) {
-    call("document", [form]);
+    call("document", [numbers().form[form]]);
     return answer();
   }
   function documentBytes(form) {
-    call("document", [form]);
+    call("document", [numbers().form[form]]);
     return answerBytes;
   }
-  const FORM = { html: 0, csv: 1, plain: 2, card: 3 };
 
-  // The cards of the printable page, each with its two buttons.
+  // The cards of the pupils from `first` to `last` (not included), as the
+  // layer writes them in its HTML form, each an <article class="card">.
+  function cards(first, last) {
+    call("cards", [first, last]);
+    const template = document.createElement("template");
+    template.innerHTML = answer();
+    return Array.from(template.content.querySelectorAll("article.card"));
+  }
+
+  // The cards of the class, each with its two buttons.
   function showCards() {
-    const page = new DOMParser().parseFromString(document_(FORM.html), "text/html");
-    const cards = page.querySelectorAll("article.card");
     const fragment = document.createDocumentFragment();
-    cards.forEach((card, index) => fragment.appendChild(withButtons(document.adoptNode(card), index)));
+    cards(0, pupils).forEach((card, index) => fragment.appendChild(withButtons(card, index)));
     schede.textContent = "";
     schede.appendChild(fragment);
   }
@@ -270,10 +293,9 @@ var giudizioClass = (function () {
 
   function redraw(index) {
     call("redraw", [index]);
-    call("card", [index]);
-    const fresh = new DOMParser().parseFromString(answer(), "text/html").querySelector("article.card");
+    const fresh = cards(index, index + 1)[0];
     const old = schede.querySelector(`article.card[data-alunno="${index}"]`);
-    if (fresh && old) old.replaceWith(withButtons(document.adoptNode(fresh), index));
+    if (fresh && old) old.replaceWith(withButtons(fresh, index));
     counters.redraws++;
     say("Nuovi giudizi per " + (fresh ? fresh.querySelector("h2").firstChild.textContent.trim() : "l'alunno") + ".");
   }
@@ -305,8 +327,8 @@ var giudizioClass = (function () {
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
     counters.downloads++;
   }
-  $("cv-csv").addEventListener("click", function () { download(documentBytes(FORM.csv), "text/csv;charset=utf-8", "csv"); });
-  $("cv-html").addEventListener("click", function () { download(documentBytes(FORM.html), "text/html;charset=utf-8", "html"); });
+  $("cv-csv").addEventListener("click", function () { download(documentBytes("csv"), "text/csv;charset=utf-8", "csv"); });
+  $("cv-html").addEventListener("click", function () { download(documentBytes("html"), "text/html;charset=utf-8", "html"); });
   // The class layer's spreadsheet, as the command line writes it.
   $("cv-xlsx").addEventListener("click", function () {
     if (!call("xlsx")) { say(answer()); return; }
@@ -321,8 +343,7 @@ var giudizioClass = (function () {
   function preparePrint() {
     if (pupils === 0 || view.offsetParent === null) return false;
     printArea.textContent = "";
-    const page = new DOMParser().parseFromString(document_(FORM.html), "text/html");
-    for (const card of page.querySelectorAll("article.card")) printArea.appendChild(document.adoptNode(card));
+    for (const card of cards(0, pupils)) printArea.appendChild(card);
     document.documentElement.classList.add("cv-stampa-classe");
     document.body.classList.add("cv-stampa-classe");
     return true;
@@ -335,13 +356,10 @@ var giudizioClass = (function () {
   $("cv-stampa-bottone").addEventListener("click", function () { if (preparePrint()) window.print(); });
 
   // ---- the roster's ways in ---------------------------------------------------
-  const NONE = new Uint8Array(0);
-  // The file's kinds as the class layer tells them (batch/file_kind.h).
-  const KIND = { TEXT_LAST: 2, ZIP: 3, XLSX: 4, ODS: 5 };
 
   // For each [numFmtId, formatCode] of an .xlsx, whether it shows a date.
   function dateFormats(formats) {
-    call("date_formats", [], [NONE, encoder.encode(formats.map(([id, code]) => id + "\x1f" + code).join("\x1e"))]);
+    call("date_formats", [], { data: encoder.encode(formats.map(([id, code]) => id + "\x1f" + code).join("\x1e")) });
     return [...answer()].map((flag) => flag === "1");
   }
 
@@ -352,28 +370,29 @@ var giudizioClass = (function () {
     return (line) => byLine.get(line);
   }
 
-  // The largest roster the class layer reads (batch/roster.h).
-  const MAX_ROSTER_BYTES = 64 * 1024 * 1024;
-
   async function readFile(file) {
     const name = file.name, title = titleOf(file.name);
-    if (file.size > MAX_ROSTER_BYTES) { refuse(name, "il file è più grande di 64 MiB: non è un elenco di classe."); return; }
-    const bytes = new Uint8Array(await file.arrayBuffer());
     if (!ready()) { say("Il programma si sta ancora caricando: riprova tra un attimo."); return; }
-    const kind = call("kind", [], [encoder.encode(name), bytes]);
-    if (kind <= KIND.TEXT_LAST) {
-      source = { name, title, kind: 0, data: bytes, lineText: textLines(bytes) };
+    const { kind: kinds, limit } = numbers();
+    if (file.size > limit.rosterBytes) {
+      refuse(name, "il file è più grande di " + limit.rosterBytes / (1 << 20) + " MiB: non è un elenco di classe.");
+      return;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const kind = call("kind", [], { name: encoder.encode(name), data: bytes });
+    if (kind <= kinds.textLast) {
+      source = { name, title, rows: false, data: bytes, lineText: textLines(bytes) };
       write();
       return;
     }
-    if (kind !== KIND.ZIP) { refuse(name, answer()); return; }
+    if (kind !== kinds.zip) { refuse(name, answer()); return; }
     if (!haveSheets()) { refuse(name, "questo browser non sa aprire i fogli di calcolo: salva l'elenco come CSV e riprova."); return; }
     try {
       const contents = await giudizioSheets.zipContents(bytes);
-      const sheetKind = call("zip_kind", [], [encoder.encode(contents.names.join("\n")), NONE, encoder.encode(contents.mimetype)]);
-      if (sheetKind !== KIND.XLSX && sheetKind !== KIND.ODS) { refuse(name, answer()); return; }
-      const sheet = await giudizioSheets.read(bytes, contents, sheetKind === KIND.XLSX ? "xlsx" : "ods", dateFormats);
-      source = { name, title, kind: 1, data: encodeRows(sheet.rows), date1904: sheet.date1904, lineText: () => undefined };
+      const sheetKind = call("zip_kind", [], { name: encoder.encode(contents.names.join("\n")), subject: encoder.encode(contents.mimetype) });
+      if (sheetKind !== kinds.xlsx && sheetKind !== kinds.ods) { refuse(name, answer()); return; }
+      const sheet = await giudizioSheets.read(bytes, contents, sheetKind === kinds.xlsx ? "xlsx" : "ods", dateFormats);
+      source = { name, title, rows: true, data: encodeRows(sheet.rows), date1904: sheet.date1904, lineText: () => undefined };
     } catch (error) {
       if (!(error instanceof giudizioSheets.SheetError)) throw error;
       refuse(name, error.message);
@@ -397,13 +416,13 @@ var giudizioClass = (function () {
     if (text.trim() === "") { say("Incolla prima i nomi, un alunno per riga."); return; }
     const bytes = encoder.encode(text);
     const lines = text.split(/\r\n|\n|\r/);
-    source = { name: "elenco", title: "Giudizi della classe", kind: 0, data: bytes, lineText: (line) => lines[line - 1] };
+    source = { name: "elenco", title: "Giudizi della classe", rows: false, data: bytes, lineText: (line) => lines[line - 1] };
     // One name a line without a separator is the register's "COGNOME NOME":
     // the rows under that column's header.
     if (!/[;,\t]/.test(text)) {
       const rows = [{ line: 0, cells: ["tCognome e nome"] }];
       lines.forEach((line, index) => { if (line.trim() !== "") rows.push({ line: index + 1, cells: ["t" + line] }); });
-      source.kind = 1;
+      source.rows = true;
       source.data = encodeRows(rows);
     }
     write();

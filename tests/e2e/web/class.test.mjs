@@ -211,6 +211,15 @@ await withBrowser(async ({ opts, server, session }) => {
     check(JSON.stringify(names) === JSON.stringify(["Mario Rossi", "Anna Maria De Luca", "Luca Dell'Acqua"]),
       `the pasted list gave ${JSON.stringify(names)}: ${await page.$eval("#cv-errori", (e) => e.innerText)}`);
 
+    // The seed's field takes the command line's range, and says it.
+    for (const [seed, takes] of [["16777215", true], ["16777216", false]]) {
+      await page.$eval("#cv-seme", (input, value) => { input.value = value; }, seed);
+      await page.click("#cv-scrivi");
+      const said = await page.$eval("#cv-stato", (p) => p.textContent);
+      check(takes ? said.includes("seme " + seed) : said.includes("da 0 a 16777215") && !said.includes("seme " + seed),
+        `the seed ${seed} gave «${said}»`);
+    }
+
     // ---- one class: copy, redraw, downloads, print ------------------------------
     const main = classFixtures(work).find((f) => f.main);
     await giveFile(page, main.file, main);
