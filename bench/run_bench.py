@@ -31,7 +31,7 @@ Runs the release build of giudizio as a user does, under a pseudo-terminal of
   loop's own, and the next key from its byte to the end of its output;
 - the bytes of the whole title (start, credit, a key, the opening up to the
   presentation's wait), in sixel pixels (the pty answering as a VT340 xterm
-  with cells of 8 x 14 pixels) and in symbols;
+  with cells of 8 x 14 and of 9 x 19 pixels) and in symbols;
 - judgments per second of `giudizio --print --count N`, pinned to one core;
 - the window (`giudizio --window`, SDL's software renderer, the dummy audio
   driver) on an X server of its own (Xvfb), watched by bench_window through
@@ -213,13 +213,17 @@ class PtyProgram:
 
 class SixelPtyProgram(PtyProgram):
     """The same, answering as xterm started as a VT340 does: sixel among the
-    device attributes, cells of 8 x 14 pixels."""
+    device attributes, and cells of the size given (pixels)."""
+
+    def __init__(self, argv, extra_env=None, cell=(8, 14)):
+        self.cell = cell
+        super().__init__(argv, extra_env)
 
     def _answer_queries(self, data):
         seen = self._query_tail + data
         self._query_tail = seen[-8:]
         if b"\x1b[16t" in seen:
-            os.write(self.fd, b"\x1b[6;14;8t")
+            os.write(self.fd, b"\x1b[6;%d;%dt" % (self.cell[1], self.cell[0]))
         if b"\x1b[c" in seen:
             os.write(self.fd, b"\x1b[?63;4;22c")
             self._query_tail = b""
@@ -250,12 +254,20 @@ def measure_silent_wait(binary):
     return statistics.median(waits)
 
 
-def measure_title_bytes(binary, graphics):
+# The title's bytes: in sixel pixels with cells of these sizes, and in symbols.
+TITLE_SIXEL_CELLS = ((8, 14), (9, 19))
+TITLE_SIXEL_GOAL = 300_000
+TITLE_SYMBOLS_GOAL = 40_000
+
+
+def measure_title_bytes(binary, graphics, cell=(8, 14)):
     """The bytes of the whole title, from the start through the credit, a
     key, and the opening up to the presentation's wait, with the title in
-    sixel pixels or in symbols (GIUDIZIO_GRAPHICS)."""
-    kind = SixelPtyProgram if graphics == "sixel" else PtyProgram
-    program = kind([binary], {"GIUDIZIO_GRAPHICS": graphics})
+    sixel pixels (cells of cell pixels) or in symbols (GIUDIZIO_GRAPHICS)."""
+    if graphics == "sixel":
+        program = SixelPtyProgram([binary], {"GIUDIZIO_GRAPHICS": graphics}, cell)
+    else:
+        program = PtyProgram([binary], {"GIUDIZIO_GRAPHICS": graphics})
     program.read_until_quiet(0.5, 60)
     program.send(b"x")
     program.read_until_quiet(0.5, 60)
@@ -265,6 +277,13 @@ def measure_title_bytes(binary, graphics):
     os.kill(program.pid, signal.SIGTERM)
     program.wait()
     return sent
+
+
+def measure_all_title_bytes(binary):
+    """{"sixel 8x14": bytes, "sixel 9x19": bytes, "symbols": bytes}."""
+    figures = {"sixel %dx%d" % cell: measure_title_bytes(binary, "sixel", cell) for cell in TITLE_SIXEL_CELLS}
+    figures["symbols"] = measure_title_bytes(binary, "symbols")
+    return figures
 
 
 def send_and_settle(program, keys, quiet_s=0.15):
@@ -663,9 +682,10 @@ def print_table(startup, real, frozen, flood, budgets, print_rate, class_figures
         "%.3f ms/s" % flood["cpu_after_ms_per_s"], "< 1 ms/s", flood["cpu_after_ms_per_s"] < 1)
     row("flood: the next key to the end of its output", "%.2f ms" % flood["key_after_ms"], "< 2 ms",
         flood["key_after_ms"] < 2)
-    for graphics, goal in (("sixel", 300_000), ("symbols", 40_000)):
-        sent = title_bytes[graphics]
-        row("the whole title's bytes, %s" % graphics, "%.1f KB" % (sent / 1000), "< %d KB" % (goal // 1000),
+    for name, sent in title_bytes.items():
+        goal = TITLE_SYMBOLS_GOAL if name == "symbols" else TITLE_SIXEL_GOAL
+        what = "symbols" if name == "symbols" else "sixel, cells of %s pixels" % name.split()[1].replace("x", " x ")
+        row("the whole title's bytes, %s" % what, "%.1f KB" % (sent / 1000), "< %d KB" % (goal // 1000),
             sent < goal)
     row("--print judgments per second, one core", "%.0f" % print_rate, "> 100000", print_rate > 100000)
     for form, f in class_figures.items():
@@ -736,7 +756,7 @@ def main():
     rosters = measure_rosters(binary)
     window = measure_window(args.build, args.rounds)
     web = measure_web(args.web) if args.web else None
-    title_bytes = {graphics: measure_title_bytes(binary, graphics) for graphics in ("sixel", "symbols")}
+    title_bytes = measure_all_title_bytes(binary)
     all_met = print_table(startup, real, frozen, flood, budgets, print_rate, class_figures, window, args.rounds, title_bytes,
                           web, rosters)
     if args.json:

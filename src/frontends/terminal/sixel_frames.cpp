@@ -15,72 +15,19 @@ std::string MoveTo(int row, int column) { return "\x1b[" + std::to_string(row + 
 
 }  // namespace
 
-std::vector<CellRectangle> ChangedRectangles(const CellMask& changed, int gap) {
-  std::vector<CellRectangle> done;
-  std::vector<CellRectangle> open;  // those that reach the row above
-  for (int row = 0; row < kSixelRows; ++row) {
-    // This row's runs, near ones joined.
-    std::vector<std::pair<int, int>> runs;
-    for (int column = 0; column < kSixelColumns; ++column) {
-      if (!changed[At(row, column)]) continue;
-      if (!runs.empty() && column - runs.back().second < gap) {
-        runs.back().second = column + 1;
-      } else {
-        runs.emplace_back(column, column + 1);
-      }
-    }
-    std::vector<CellRectangle> next;
-    for (const auto& run : runs) {
-      // Named, not bound: clang 14 does not let a lambda capture a
-      // structured binding.
-      const auto left = run.first;
-      const auto right = run.second;
-      // A run continues the rectangle above where their columns nearly
-      // agree; an outline (the rows of its sides far apart) stays as its
-      // edges rather than the whole box it bounds.
-      auto same = std::find_if(open.begin(), open.end(), [left, right, gap](const CellRectangle& r) {
-        return std::abs(r.left - left) + std::abs(r.right - right) <= gap;
-      });
-      if (same != open.end()) {
-        next.push_back({same->top, std::min(same->left, left), row + 1, std::max(same->right, right)});
-        open.erase(same);
-      } else {
-        next.push_back({row, left, row + 1, right});
-      }
-    }
-    done.insert(done.end(), open.begin(), open.end());
-    open = std::move(next);
-  }
-  done.insert(done.end(), open.begin(), open.end());
-  // A rectangle widened may have come to cover part of another: join such
-  // pairs until none overlap.
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (std::size_t i = 0; i < done.size() && !merged; ++i) {
-      for (std::size_t j = i + 1; j < done.size() && !merged; ++j) {
-        const CellRectangle& a = done[i];
-        const CellRectangle& b = done[j];
-        if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) {
-          done[i] = {std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
-                     std::max(a.right, b.right)};
-          done.erase(done.begin() + static_cast<std::ptrdiff_t>(j));
-          merged = true;
-        }
-      }
-    }
-  }
-  std::sort(done.begin(), done.end(),
-            [](const CellRectangle& a, const CellRectangle& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
-  return done;
-}
-
 std::string EncodeSixelRectangle(const std::vector<std::uint8_t>& indexes, int stride,
-                                 const std::array<Rgb, 16>& colours, int x, int y, int width, int height) {
+                                 const std::array<Rgb, 16>& colours, int x, int y, int width, int height,
+                                 const std::vector<std::uint8_t>* paint) {
+  const auto painted = [paint, width](int r, int c) {
+    return paint == nullptr || (*paint)[static_cast<std::size_t>(r * width + c)] != 0;
+  };
   std::array<bool, 16> used{};
   for (int r = 0; r < height; ++r)
-    for (int c = 0; c < width; ++c) used[indexes[static_cast<std::size_t>((y + r) * stride + x + c)] & 15] = true;
-  // P2 = 1: the pixels of the last band below the image stay as they are;
-  // the raster attributes give the exact size (square pixels).
+    for (int c = 0; c < width; ++c)
+      if (painted(r, c)) used[indexes[static_cast<std::size_t>((y + r) * stride + x + c)] & 15] = true;
+  // P2 = 1: the pixels not drawn (those left out, and the rows of the last
+  // band below the image) stay as they are; the raster attributes give the
+  // exact size (square pixels).
   std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
   for (int i = 0; i < 16; ++i) {
     if (!used[static_cast<std::size_t>(i)]) continue;
@@ -88,6 +35,7 @@ std::string EncodeSixelRectangle(const std::vector<std::uint8_t>& indexes, int s
     out += "#" + std::to_string(i) + ";2;" + Percent(c.r) + ";" + Percent(c.g) + ";" + Percent(c.b);
   }
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(16) * static_cast<std::size_t>(width));
+  std::vector<std::uint8_t> drawn(static_cast<std::size_t>(width));
   // Appends one colour's line of sixels up to its last set one, in runs.
   const auto line_of = [&out, width](const std::uint8_t* line) {
     int end = width;
@@ -105,24 +53,36 @@ std::string EncodeSixelRectangle(const std::vector<std::uint8_t>& indexes, int s
       c += run;
     }
   };
+  // Bands with nothing to draw are only their ends; the last ones not even
+  // those.
+  int pending_bands = 0;
   for (int band = 0; band * 6 < height; ++band) {
     std::fill(bits.begin(), bits.end(), 0);
+    std::fill(drawn.begin(), drawn.end(), 0);
     std::array<int, 16> count{};
     const int rows = std::min(6, height - band * 6);
     for (int r = 0; r < rows; ++r) {
       const std::uint8_t* row = indexes.data() + static_cast<std::size_t>(y + band * 6 + r) * static_cast<std::size_t>(stride) +
                                 static_cast<std::size_t>(x);
       for (int c = 0; c < width; ++c) {
+        if (!painted(band * 6 + r, c)) continue;
         const int colour = row[c] & 15;
-        bits[static_cast<std::size_t>(colour * width + c)] |= static_cast<std::uint8_t>(1 << r);
+        const auto bit = static_cast<std::uint8_t>(1 << r);
+        bits[static_cast<std::size_t>(colour * width + c)] |= bit;
+        drawn[static_cast<std::size_t>(c)] |= bit;
         ++count[static_cast<std::size_t>(colour)];
       }
     }
-    // The band's commonest colour first, over the whole band; the others
-    // paint over it where they are.
     const int most = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
-    const std::uint8_t all = static_cast<std::uint8_t>((1 << rows) - 1);
-    std::fill_n(bits.begin() + static_cast<std::ptrdiff_t>(most * width), width, all);
+    if (count[static_cast<std::size_t>(most)] == 0) {
+      ++pending_bands;
+      continue;
+    }
+    out.append(static_cast<std::size_t>(pending_bands), '-');
+    pending_bands = 1;  // this band's end, written before the next band drawn
+    // The band's commonest colour first, over every pixel drawn in it; the
+    // others paint over it where they are.
+    std::copy(drawn.begin(), drawn.end(), bits.begin() + static_cast<std::ptrdiff_t>(most * width));
     out += "#" + std::to_string(most);
     line_of(bits.data() + static_cast<std::size_t>(most * width));
     for (int colour = 0; colour < 16; ++colour) {
@@ -130,7 +90,6 @@ std::string EncodeSixelRectangle(const std::vector<std::uint8_t>& indexes, int s
       out += "$#" + std::to_string(colour);  // back to the band's start for the next colour
       line_of(bits.data() + static_cast<std::size_t>(colour * width));
     }
-    if ((band + 1) * 6 < height) out += '-';
   }
   out += "\x1b\\";
   return out;
@@ -145,24 +104,25 @@ std::string SixelFrames::Next(const GraphicsScreen& screen, int cell_width, int 
   const Picture picture = PictureOf(screen);
   std::vector<std::uint8_t> indexes = ScaleIndexes(picture.indexes, width, height);
 
-  CellMask changed = rewritten;
+  // The pixels that must be drawn: those whose shown colour changed, and
+  // every pixel of the cells written over; the rows and columns of cells
+  // that hold them.
   const bool whole = !shown_ || width != width_ || height != height_;
-  if (whole) {
-    changed.fill(true);
-  } else {
-    for (int row = 0; row < kSixelRows; ++row) {
-      for (int column = 0; column < kSixelColumns; ++column) {
-        bool& cell = changed[At(row, column)];
-        for (int y = row * cell_height; y < (row + 1) * cell_height && !cell; ++y) {
-          const std::size_t from = static_cast<std::size_t>(y * width + column * cell_width);
-          for (std::size_t i = from; i < from + static_cast<std::size_t>(cell_width); ++i) {
-            if (colours_[indexes_[i] & 15] != picture.colours[indexes[i] & 15]) {
-              cell = true;
-              break;
-            }
-          }
-        }
+  std::vector<std::uint8_t> needed(indexes.size(), 1);
+  int first_row = kSixelRows, last_row = -1, first_column = kSixelColumns, last_column = -1;
+  for (int y = 0; y < height; ++y) {
+    const int row = y / cell_height;
+    for (int x = 0; x < width; ++x) {
+      const auto i = static_cast<std::size_t>(y * width + x);
+      const int column = x / cell_width;
+      if (!whole && !rewritten[At(row, column)] && colours_[indexes_[i] & 15] == picture.colours[indexes[i] & 15]) {
+        needed[i] = 0;
+        continue;
       }
+      first_row = std::min(first_row, row);
+      last_row = std::max(last_row, row);
+      first_column = std::min(first_column, column);
+      last_column = std::max(last_column, column);
     }
   }
   shown_ = true;
@@ -170,36 +130,36 @@ std::string SixelFrames::Next(const GraphicsScreen& screen, int cell_width, int 
   height_ = height;
   colours_ = picture.colours;
   indexes_ = std::move(indexes);
+  if (last_row < 0) return {};
 
-  const std::vector<CellRectangle> rectangles = ChangedRectangles(changed);
-  if (rectangles.empty()) return {};
   // The attributes go off before ESC 7 saves them with the cursor (a
   // terminal may restore that state on leaving the alternate screen); the
-  // cursor is hidden again after the images (some terminals show it).
+  // cursor is hidden again after the image (some terminals show it).
   std::string out = "\x1b[m\x1b" "7";
-  const bool at_corner = top == 0 && left == 0;
-  const bool reaches_bottom = std::any_of(rectangles.begin(), rectangles.end(),
-                                          [](const CellRectangle& r) { return r.bottom == kSixelRows; });
-  if (at_corner && reaches_bottom) {
+  if (top == 0 && left == 0 && last_row == kSixelRows - 1) {
     // Sixel display mode: the image starts at the top-left corner and the
     // screen does not scroll under it, so it reaches down to the last row of
-    // a terminal of exactly 25 rows; the whole frame, which covers every
-    // rectangle.
+    // a terminal of exactly 25 rows; the whole frame.
     out += MoveTo(0, 0) + "\x1b[?80h";
     out += EncodeSixelRectangle(indexes_, width, colours_, 0, 0, width, height);
     out += "\x1b[?80l";
   } else {
-    // Each rectangle at its cell. The cursor then stays beside the image's
-    // last row (8452) rather than below it, so a picture that ends on the
-    // terminal's last row does not scroll the screen.
-    bool first = true;
-    for (const CellRectangle& r : rectangles) {
-      out += MoveTo(top + r.top, left + r.left);
-      if (first) out += "\x1b[?8452h";
-      first = false;
-      out += EncodeSixelRectangle(indexes_, width, colours_, r.left * cell_width, r.top * cell_height,
-                                  (r.right - r.left) * cell_width, (r.bottom - r.top) * cell_height);
+    // One image over the cells that changed, with one palette, that draws
+    // only the pixels needed: the others, and its bands where nothing
+    // changed, are left as the terminal shows them. The cursor then stays
+    // beside the image's last row (8452) rather than below it, so a picture
+    // that ends on the terminal's last row does not scroll the screen.
+    const int x0 = first_column * cell_width;
+    const int y0 = first_row * cell_height;
+    const int image_width = (last_column + 1) * cell_width - x0;
+    const int image_height = (last_row + 1) * cell_height - y0;
+    std::vector<std::uint8_t> paint(static_cast<std::size_t>(image_width) * static_cast<std::size_t>(image_height));
+    for (int y = 0; y < image_height; ++y) {
+      const auto from = needed.begin() + static_cast<std::ptrdiff_t>((y0 + y) * width + x0);
+      std::copy(from, from + image_width, paint.begin() + static_cast<std::ptrdiff_t>(y * image_width));
     }
+    out += MoveTo(top + first_row, left + first_column) + "\x1b[?8452h";
+    out += EncodeSixelRectangle(indexes_, width, colours_, x0, y0, image_width, image_height, &paint);
     out += "\x1b[?8452l";
   }
   out += "\x1b" "8\x1b[?25l";

@@ -3,12 +3,12 @@
 #include "frontends/terminal/sixel_frames.h"
 
 #include <gtest/gtest.h>
-#include <sixel.h>
 
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "support/sixel_decoder.h"
 
 namespace giudizio {
 namespace {
@@ -19,20 +19,31 @@ constexpr int kWidth = 80 * kCellWidth;
 constexpr int kHeight = 25 * kCellHeight;
 
 // What a terminal shows after each frame's bytes: the images pasted where
-// the cursor stood, in the colours they define.
+// the cursor stood, in the colours they define, over what was there.
 class Terminal {
  public:
-  Terminal() : canvas_(static_cast<std::size_t>(kWidth * kHeight), Rgb{1, 2, 3}) {}
-
-  // top, left: the frame's first cell on the terminal. Returns the images.
-  int Apply(const std::string& bytes, int top, int left) {
+  // top, left: the frame's first cell on the terminal; rewritten: the cells
+  // the cell output wrote over, which lose their pixels. Returns the images.
+  int Apply(const std::string& bytes, int top, int left, const CellMask& rewritten = CellMask{}) {
+    for (std::size_t cell = 0; cell < rewritten.size(); ++cell) {
+      if (!rewritten[cell]) continue;
+      const int x0 = static_cast<int>(cell % 80) * kCellWidth, y0 = static_cast<int>(cell / 80) * kCellHeight;
+      for (int y = y0; y < y0 + kCellHeight; ++y)
+        for (int x = x0; x < x0 + kCellWidth; ++x) canvas_.pixels[static_cast<std::size_t>(y * kWidth + x)] = kLost;
+    }
     int row = -1, column = -1, images = 0;
     for (std::size_t i = 0; i < bytes.size();) {
       if (bytes.compare(i, 2, "\x1bP") == 0) {
         const std::size_t end = bytes.find("\x1b\\", i);
         EXPECT_NE(end, std::string::npos);
-        std::string image = bytes.substr(i, end + 2 - i);
-        Paste(image, (column - left) * kCellWidth, (row - top) * kCellHeight);
+        testing::SixelImage image;
+        EXPECT_EQ(testing::PaintSixel(std::string_view(bytes).substr(i, end + 2 - i), canvas_,
+                                      (column - left) * kCellWidth, (row - top) * kCellHeight, &image),
+                  "");
+        // An image covers whole cells.
+        EXPECT_EQ(image.width % kCellWidth, 0);
+        EXPECT_EQ(image.height % kCellHeight, 0);
+        last_ = image;
         ++images;
         i = end + 2;
       } else if (bytes.compare(i, 2, "\x1b[") == 0) {
@@ -51,34 +62,13 @@ class Terminal {
     return images;
   }
 
-  const std::vector<Rgb>& Canvas() const { return canvas_; }
+  const std::vector<Rgb>& Canvas() const { return canvas_.pixels; }
+  const testing::SixelImage& LastImage() const { return last_; }
 
  private:
-  void Paste(std::string& image, int x0, int y0) {
-    unsigned char* pixels = nullptr;
-    unsigned char* palette = nullptr;
-    int width = 0, height = 0, ncolors = 0;
-    ASSERT_TRUE(SIXEL_SUCCEEDED(sixel_decode_raw(reinterpret_cast<unsigned char*>(image.data()),
-                                                 static_cast<int>(image.size()), &pixels, &width, &height, &palette,
-                                                 &ncolors, nullptr)));
-    ASSERT_GE(x0, 0);
-    ASSERT_GE(y0, 0);
-    ASSERT_LE(x0 + width, kWidth);
-    ASSERT_LE(y0 + height, kHeight);
-    // An image is opaque and covers whole cells.
-    EXPECT_EQ(width % kCellWidth, 0);
-    EXPECT_EQ(height % kCellHeight, 0);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const unsigned char* c = palette + 3 * pixels[y * width + x];
-        canvas_[static_cast<std::size_t>((y0 + y) * kWidth + x0 + x)] = Rgb{c[0], c[1], c[2]};
-      }
-    }
-    std::free(pixels);
-    std::free(palette);
-  }
-
-  std::vector<Rgb> canvas_;
+  static constexpr Rgb kLost{1, 2, 3};  // a colour no picture has
+  testing::SixelCanvas canvas_{kWidth, kHeight, kLost};
+  testing::SixelImage last_;
 };
 
 // The frame as the terminal must show it (sixel colours are percentages:
@@ -117,15 +107,18 @@ TEST(SixelFrames, EachFrameShowsExactlyAndOnlyWhatChangedIsSent) {
       } else if (step == 10) {
         screen.SetPixel(639, 349, 14);  // the last cell: the corner's bottom row
       }
-      const std::string bytes = frames.Next(screen, kCellWidth, kCellHeight, top, left, CellMask{});
-      const int images = terminal.Apply(bytes, top, left);
+      // The cell output writes over a few cells, whose pixels are lost.
+      CellMask rewritten{};
+      if (step == 6) rewritten[4 * 80 + 3] = rewritten[4 * 80 + 4] = rewritten[20 * 80 + 70] = true;
+      const std::string bytes = frames.Next(screen, kCellWidth, kCellHeight, top, left, rewritten);
+      const int images = terminal.Apply(bytes, top, left, rewritten);
       EXPECT_EQ(WrongPixels(terminal, screen), 0) << "step " << step;
       if (step == 11) {
         EXPECT_EQ(bytes, "") << "nothing changed";
       } else if (step > 0 && step != 9 && !(step == 10 && top == 0)) {
         const std::size_t whole = SixelFrames().Next(screen, kCellWidth, kCellHeight, top, left, CellMask{}).size();
         EXPECT_LT(bytes.size() * 3, whole) << "step " << step << ": the change, not the frame";
-        EXPECT_GE(images, 1) << "step " << step;
+        EXPECT_EQ(images, 1) << "step " << step << ": one image a frame";
       }
       // Once attributes off, one cursor save, the cursor put back hidden.
       if (!bytes.empty()) {
@@ -163,35 +156,40 @@ TEST(SixelFrames, TheLastRowAtTheCornerIsSentInDisplayModeAndForgettingSendsAll)
   EXPECT_EQ(WrongPixels(terminal, screen), 0);
 }
 
-TEST(SixelFrames, RectanglesCoverEveryChangedCellOnceAndKeepOutlinesAsEdges) {
-  // An outlined box of 20 × 10 cells: its four edges, not the whole box.
-  CellMask outline{};
-  for (int column = 10; column < 30; ++column) outline[5 * 80 + column] = outline[14 * 80 + column] = true;
-  for (int row = 5; row < 15; ++row) outline[row * 80 + 10] = outline[row * 80 + 29] = true;
-  int area = 0;
-  for (const CellRectangle& r : ChangedRectangles(outline)) area += (r.bottom - r.top) * (r.right - r.left);
-  EXPECT_LT(area, 100);
-  // Random masks: every changed cell in exactly one rectangle.
-  std::mt19937 random(7);
-  for (int round = 0; round < 200; ++round) {
-    CellMask changed{};
-    const int density = 1 + round % 20;
-    for (bool& cell : changed) cell = static_cast<int>(random() % 100) < density;
-    std::array<int, 2000> covered{};
-    for (const CellRectangle& r : ChangedRectangles(changed)) {
-      ASSERT_LT(r.top, r.bottom);
-      ASSERT_LT(r.left, r.right);
-      for (int row = r.top; row < r.bottom; ++row)
-        for (int column = r.left; column < r.right; ++column) ++covered[static_cast<std::size_t>(row * 80 + column)];
-    }
-    for (std::size_t i = 0; i < changed.size(); ++i) {
-      ASSERT_LE(covered[i], 1) << "round " << round << " cell " << i;
-      if (changed[i]) {
-        ASSERT_EQ(covered[i], 1) << "round " << round << " cell " << i;
-      }
-    }
+TEST(SixelFrames, OnlyThePixelsNeededAreDrawnWithOnlyTheirColours) {
+  GraphicsScreen screen;
+  for (int y = 0; y < 350; y += 5) screen.FillRectangle(0, y, 639, y + 4, (y / 5) % 8 + 8);
+  screen.FillRectangle(300, 100, 339, 139, 0);
+  SixelFrames frames;
+  Terminal terminal;
+  terminal.Apply(frames.Next(screen, kCellWidth, kCellHeight, 1, 0, CellMask{}), 1, 0);
+  struct Case {
+    const char* what;
+    void (*change)(GraphicsScreen&);
+    CellMask rewritten;
+    int pixels;   // drawn
+    int colours;  // defined
+  };
+  CellMask one_cell{};
+  one_cell[10 * 80 + 20] = true;
+  const Case cases[] = {
+      {"two pixels far apart, in two colours", [](GraphicsScreen& s) { s.SetPixel(3, 2, 1); s.SetPixel(630, 300, 2); },
+       CellMask{}, 2, 2},
+      {"a pixel in the middle of a cell's rows", [](GraphicsScreen& s) { s.SetPixel(100, 8 * 14 + 7, 4); }, CellMask{}, 1,
+       1},
+      {"colour 0 shown in another colour: its pixels only",
+       [](GraphicsScreen& s) { s.SetDisplayColour0(kStandardPalette[4]); }, CellMask{}, 40 * 40, 1},
+      {"a cell written over: the whole cell", [](GraphicsScreen&) {}, one_cell, kCellWidth * kCellHeight, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change(screen);
+    const std::string bytes = frames.Next(screen, kCellWidth, kCellHeight, 1, 0, c.rewritten);
+    EXPECT_EQ(terminal.Apply(bytes, 1, 0, c.rewritten), 1);
+    EXPECT_EQ(WrongPixels(terminal, screen), 0);
+    EXPECT_EQ(terminal.LastImage().pixels_set, c.pixels);
+    EXPECT_EQ(terminal.LastImage().colours_defined, c.colours);
   }
-  EXPECT_TRUE(ChangedRectangles(CellMask{}).empty());
 }
 
 }  // namespace
