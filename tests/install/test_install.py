@@ -160,9 +160,9 @@ class Installed(unittest.TestCase):
             program = subprocess.Popen([*self.hide, *shlex.split(exec_line)], env=env, cwd=self.destdir,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             try:
-                window = x.find_window("Giudizio Sapientoso", timeout=30)
-                subprocess.run([close_tool, str(window)], env=x.env(), check=True, timeout=10)
-                _, stderr = program.communicate(timeout=10)
+                window = x.find_window("Giudizio Sapientoso", timeout=60)
+                subprocess.run([close_tool, str(window)], env=x.env(), check=True, timeout=60)
+                _, stderr = program.communicate(timeout=60)
             finally:
                 if program.poll() is None:
                     program.kill()

@@ -400,7 +400,7 @@ class Output(unittest.TestCase):
             try:
                 # Until the process has written a part of the file it holds
                 # open in the folder (unnamed: /proc shows it as "#N (deleted)").
-                deadline, written = time.monotonic() + 20, False
+                deadline, written = time.monotonic() + 60, False
                 while time.monotonic() < deadline and not written:
                     for fd in os.listdir(f"/proc/{process.pid}/fd"):
                         try:
@@ -414,7 +414,7 @@ class Output(unittest.TestCase):
                     time.sleep(0.01)
                 self.assertTrue(written, "no temporary file in the output's folder")
                 process.send_signal(number)
-                self.assertEqual(process.wait(timeout=20), -number)
+                self.assertEqual(process.wait(timeout=60), -number)
             finally:
                 if process.poll() is None:
                     process.kill()

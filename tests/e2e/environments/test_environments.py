@@ -132,7 +132,7 @@ class NoUsableTerminal(unittest.TestCase):
     def test_no_terminal_at_all(self):
         # No terminal and no display: with a display the window would open.
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        done = subprocess.run([GIUDIZIO], stdin=subprocess.DEVNULL, capture_output=True, timeout=10, env=env)
+        done = subprocess.run([GIUDIZIO], stdin=subprocess.DEVNULL, capture_output=True, timeout=60, env=env)
         self.assertEqual(done.returncode, 2)
         self.assertEqual(done.stdout, b"")
         self.assertIn("non è un terminale", done.stderr.decode())

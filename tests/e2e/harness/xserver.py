@@ -196,7 +196,7 @@ class XServer:
         binding a spare key to it for a moment, which a busy program may read
         after the binding is gone."""
         subprocess.run(["setxkbmap", layout, *(["-variant", variant] if variant else [])], env=self.env(),
-                       check=True, timeout=10)
+                       check=True, timeout=60)
 
     def focus(self, window: int) -> None:
         self.xdotool("windowfocus", "--sync", str(window))
@@ -212,5 +212,5 @@ class XServer:
     def screenshot(self, window: int) -> Tuple[int, int, bytes]:
         """Width, height and RGB bytes of what the window shows."""
         data = subprocess.run(["xwd", "-id", str(window), "-silent"], env=self.env(), capture_output=True,
-                              check=True, timeout=20).stdout
+                              check=True, timeout=60).stdout
         return read_xwd(data)

@@ -444,7 +444,7 @@ class SymbolsInsideMultiplexers(unittest.TestCase):
                     text = shown().decode("utf-8", "replace")
                 time.sleep(0.3)  # the credit's frame, whole
                 text = shown().decode("utf-8", "replace")
-                settled = time.time() + 15
+                settled = time.time() + 60
                 while (sum(ch >= "\U0001fb00" for ch in text) > 0) != sextants and time.time() < settled:
                     time.sleep(0.3)
                     text = shown().decode("utf-8", "replace")

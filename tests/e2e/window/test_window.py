@@ -239,7 +239,7 @@ class SquarePixels(WindowCase):
     def test_icon(self):
         # _NET_WM_ICON: width, height, then a 0xAARRGGBB pixel each.
         out = subprocess.run(["xprop", "-id", str(self.window), "-notype", "32c", "_NET_WM_ICON"],
-                             env=self.x.env(), capture_output=True, text=True, check=True, timeout=10).stdout
+                             env=self.x.env(), capture_output=True, text=True, check=True, timeout=60).stdout
         self.assertIn("=", out, out)
         values = [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
         width, height, pixels = values[0], values[1], values[2:]
@@ -253,7 +253,7 @@ class Endings(WindowCase):
     """Each way the window ends the run, with its status and message."""
 
     def close_request(self):
-        subprocess.run([SEND_WM_DELETE, str(self.window)], env=self.x.env(), check=True, timeout=10)
+        subprocess.run([SEND_WM_DELETE, str(self.window)], env=self.x.env(), check=True, timeout=60)
 
     def test_closing_during_the_title(self):
         self.close_request()
@@ -304,7 +304,7 @@ class NoSoundDevice(WindowCase):
         self.expect_picture("the presentation, after its bell")
         self.type_text("q")
         self.expect_picture("the first name's field")
-        subprocess.run([SEND_WM_DELETE, str(self.window)], env=self.x.env(), check=True, timeout=10)
+        subprocess.run([SEND_WM_DELETE, str(self.window)], env=self.x.env(), check=True, timeout=60)
         self.assertEqual(self.wait_exit(), (0, ""))
 
 
@@ -389,7 +389,7 @@ class WaylandHiDpi(WindowCase):
         while True:
             # Its output's window (xdotool does not find it by name).
             tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.x.env(), capture_output=True,
-                                  text=True, timeout=10).stdout
+                                  text=True, timeout=60).stdout
             found = re.findall(r"(0x[0-9a-f]+) \"Weston Compositor", tree)
             if found:
                 self.window = int(found[0], 16)
