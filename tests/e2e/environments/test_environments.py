@@ -188,6 +188,8 @@ class TooSmall(unittest.TestCase):
             for key in keys:
                 t.send_keys(key)
                 time.sleep(0.1)
+            # Read while the terminal is too small, and dropped.
+            t.wait_input_read()
             time.sleep(0.3)
             t.resize(80, 25)
             expect(t, before)

@@ -29,14 +29,17 @@ Keys for send_keys are tmux key names: letters and signs as themselves,
 Everything here uses the Python 3 standard library and the tmux command.
 """
 
+import fcntl
 import itertools
 import os
 import re
 import shlex
 import shutil
 import signal as signals
+import struct
 import subprocess
 import tempfile
+import termios
 import time
 from dataclasses import dataclass, field
 from typing import Callable, Dict, Iterable, List, Optional, Sequence
@@ -257,6 +260,21 @@ class TerminalSession:
             self._tmux("send-keys", "-t", "main", "-H", *[f"{b:02x}" for b in data])
             if data.endswith(b"\x1b"):
                 time.sleep(ESCAPE_GAP_S)
+
+    def input_waiting(self) -> int:
+        """The bytes typed into the pane that no program has read yet."""
+        fd = os.open(self.display("#{pane_tty}"), os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            return struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0]
+        finally:
+            os.close(fd)
+
+    def wait_input_read(self, timeout: float = 5.0) -> None:
+        """Waits until the program has read every key typed so far. On a busy
+        machine it may not have run since: what follows (a resize, a signal)
+        would otherwise come before it has read them. Each look asks the tmux
+        server first, so keys it is still writing to the pane are not missed."""
+        self.wait_until(lambda: self.input_waiting() == 0, timeout, "the program to read the keys typed")
 
     def resize(self, width: int, height: int) -> None:
         """Changes the size of the window (the program gets SIGWINCH)."""

@@ -431,6 +431,7 @@ class Sizes(unittest.TestCase):
             self.assertIn("Ingrandisci la finestra.", text)
             # Keys are dropped: no one can see what they would act on.
             t.send_keys("k")
+            t.wait_input_read()
             time.sleep(0.3)
             self.assertEqual(t.keys_logged(), [])
             t.resize(80, 25)
