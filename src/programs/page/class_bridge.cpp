@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/batch_output.h"
@@ -21,6 +22,7 @@
 #include "batch/roster.h"
 #include "batch/write_judgments.h"
 #include "batch/xlsx_output.h"
+#include "programs/page/browser_deflater.h"
 #include "vocabulary/random.h"
 #include "vocabulary/word_lists.h"
 
@@ -167,6 +169,7 @@ struct PageClass {
   std::vector<giudizio::RosterRow> rows;  // the last spreadsheet's rows, as shown
   std::vector<giudizio::PupilJudgments> judgments;
   giudizio::RunningRandom random{0};
+  std::vector<std::string> xlsx_parts;  // the spreadsheet's, while the browser deflates them
 };
 
 PageClass& Class() {
@@ -209,6 +212,52 @@ std::string Writing(const PageClass& state, giudizio::BatchFormat format, std::s
 
 bool Known(const PageClass& state, int pupil) {
   return pupil >= 0 && static_cast<std::size_t>(pupil) < state.roster.pupils.size();
+}
+
+// The whole class as the command line's .xlsx spreadsheet into `bytes`, its
+// parts stored (deflater null) or deflated by `deflater`; "" or the message
+// of what made it impossible.
+std::string ClassXlsx(giudizio::Deflater* deflater, std::string& bytes) {
+  const PageClass& state = Class();
+  giudizio::BatchOutput output = state.output;
+  output.format = giudizio::BatchFormat::kXlsx;
+  try {
+    giudizio::XlsxWriter writer(output, state.roster, deflater, [&bytes](std::string_view piece) {
+      bytes += piece;
+      return true;
+    });
+    for (std::size_t pupil = 0; pupil < state.roster.pupils.size() && writer.Problem().empty(); ++pupil)
+      writer.Add(state.roster.pupils[pupil], 0, state.judgments[pupil]);
+    return writer.End();
+  } catch (const std::bad_alloc&) {
+    return "La memoria del browser non basta per questo foglio di calcolo.";
+  }
+}
+
+// The spreadsheet as the answer, returning 1; or its message, returning 0.
+int AnswerXlsx(giudizio::Deflater* deflater) {
+  std::string bytes;
+  const std::string problem = ClassXlsx(deflater, bytes);
+  Answer(problem.empty() ? bytes : problem);
+  return problem.empty() ? 1 : 0;
+}
+
+// Parts as the page hands them: each its length (four bytes, little-endian), then its bytes.
+void AppendPart(std::string& out, std::string_view part) {
+  for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((part.size() >> shift) & 0xFF);
+  out += part;
+}
+std::vector<std::string> SplitParts(std::string_view bytes) {
+  std::vector<std::string> parts;
+  while (bytes.size() >= 4) {
+    std::size_t size = 0;
+    for (int k = 3; k >= 0; --k) size = size << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(k)]);
+    bytes.remove_prefix(4);
+    if (size > bytes.size()) break;
+    parts.emplace_back(bytes.substr(0, size));
+    bytes.remove_prefix(size);
+  }
+  return parts;
 }
 
 }  // namespace
@@ -347,30 +396,37 @@ EMSCRIPTEN_KEEPALIVE void giudizio_class_document(int form) {
 }
 
 // The whole class as the command line's .xlsx spreadsheet, its parts stored
-// (the page has no deflate of its own to write with), as the answer; or
+// (the page's fallback where the browser cannot deflate), as the answer; or
 // nothing, with the message as the answer, returning 0.
-EMSCRIPTEN_KEEPALIVE int giudizio_class_xlsx() {
-  const PageClass& state = Class();
-  giudizio::BatchOutput output = state.output;
-  output.format = giudizio::BatchFormat::kXlsx;
-  std::string bytes;
-  try {
-    giudizio::XlsxWriter writer(output, state.roster, nullptr, [&bytes](std::string_view piece) {
-      bytes += piece;
-      return true;
-    });
-    for (std::size_t pupil = 0; pupil < state.roster.pupils.size() && writer.Problem().empty(); ++pupil)
-      writer.Add(state.roster.pupils[pupil], 0, state.judgments[pupil]);
-    if (const std::string problem = writer.End(); !problem.empty()) {
-      Answer(problem);
-      return 0;
-    }
-  } catch (const std::bad_alloc&) {
-    Answer("La memoria del browser non basta per questo foglio di calcolo.");
+EMSCRIPTEN_KEEPALIVE int giudizio_class_xlsx() { return AnswerXlsx(nullptr); }
+
+// The spreadsheet's parts as the answer, for the browser to deflate
+// (browser_deflater.h), one after another, each after its length; or
+// nothing, with the message as the answer, returning 0.
+EMSCRIPTEN_KEEPALIVE int giudizio_class_xlsx_parts() {
+  PageClass& state = Class();
+  giudizio::BrowserDeflater learning;
+  std::string unused;  // the archive of the parts as they are learnt
+  if (const std::string problem = ClassXlsx(&learning, unused); !problem.empty()) {
+    Answer(problem);
     return 0;
   }
-  Answer(bytes);
+  state.xlsx_parts = learning.Parts();
+  std::string parts;
+  for (const std::string& part : state.xlsx_parts) AppendPart(parts, part);
+  Answer(parts);
   return 1;
+}
+
+// The spreadsheet with each part deflated as kData gives it (in the order of
+// giudizio_class_xlsx_parts' answer), as the answer; or nothing, with the
+// message as the answer, returning 0 (a part that is not what the browser
+// deflated, a pupil drawn again in between, among them).
+EMSCRIPTEN_KEEPALIVE int giudizio_class_xlsx_pack() {
+  PageClass& state = Class();
+  giudizio::BrowserDeflater packing(std::move(state.xlsx_parts), SplitParts(Input(kData)));
+  state.xlsx_parts.clear();
+  return AnswerXlsx(&packing);
 }
 
 // The cards of the HTML form of the pupils from `first` to `last` (not

@@ -329,10 +329,38 @@ var giudizioClass = (function () {
   }
   $("cv-csv").addEventListener("click", function () { download(documentBytes("csv"), "text/csv;charset=utf-8", "csv"); });
   $("cv-html").addEventListener("click", function () { download(documentBytes("html"), "text/html;charset=utf-8", "html"); });
-  // The class layer's spreadsheet, as the command line writes it.
-  $("cv-xlsx").addEventListener("click", function () {
-    if (!call("xlsx")) { say(answer()); return; }
-    download(answerBytes, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "xlsx");
+  // The class layer's spreadsheet, as the command line writes it: its parts
+  // deflated by the browser (written twice round the deflate, which answers
+  // later: browser_deflater.h), or stored where the browser cannot deflate.
+  function splitParts(bytes) {
+    const parts = [];
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    for (let at = 0; at + 4 <= bytes.length; at += 4 + view.getUint32(at, true))
+      parts.push(bytes.subarray(at + 4, at + 4 + view.getUint32(at, true)));
+    return parts;
+  }
+  function joinParts(parts) {
+    const joined = new Uint8Array(parts.reduce((size, part) => size + 4 + part.length, 0));
+    const view = new DataView(joined.buffer);
+    let at = 0;
+    for (const part of parts) { view.setUint32(at, part.length, true); joined.set(part, at + 4); at += 4 + part.length; }
+    return joined;
+  }
+  const deflated = async (part) => new Uint8Array(await new Response(
+    new Blob([part]).stream().pipeThrough(new CompressionStream("deflate-raw"))).arrayBuffer());
+  async function spreadsheet() {
+    try {
+      if (typeof CompressionStream === "function" && call("xlsx_parts")) {
+        const parts = await Promise.all(splitParts(answerBytes).map(deflated));
+        if (call("xlsx_pack", [], { data: joinParts(parts) })) return answerBytes;
+      }
+    } catch (e) { /* stored, below */ }
+    return call("xlsx") ? answerBytes : null;
+  }
+  $("cv-xlsx").addEventListener("click", async function () {
+    const bytes = await spreadsheet();
+    if (!bytes) { say(answer()); return; }
+    download(bytes, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "xlsx");
   });
   // The spreadsheets' readers arrive just after the page (see page_shell.js);
   // a browser without DecompressionStream has none of them.

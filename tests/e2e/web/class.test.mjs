@@ -2,11 +2,11 @@
 // to the page as a teacher gives it (chosen, or pasted), brings the same
 // pupils and judgments as `giudizio --print --class` with the same seed (the
 // page's CSV download is the command line's CSV, byte for byte, its .xlsx
-// the command line's parts), or the same bad-line messages, each shown
-// beside its line and nothing written. Then,
-// on one class: a card copied, a pupil drawn again, the downloads read back
-// (CSV parsed, the HTML page loaded, the .xlsx read by LibreOffice), and the
-// print, on A4, with no card split across pages. No request leaves the page.
+// the command line's parts, both deflated), or the same bad-line messages,
+// each shown beside its line and nothing written. Then, on one class: a card
+// copied, a pupil drawn again, the downloads read back (CSV parsed, the HTML
+// page loaded, the .xlsx read by LibreOffice), and the print, on A4, with no
+// card split across pages. No request leaves the page.
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -28,11 +28,13 @@ function commandLine(giudizio, file, { subject = "", which = "entrambi", format 
 }
 
 // The parts of an .xlsx by name, read by Python's zipfile, which checks
-// every entry's CRC.
+// every entry's CRC, and whether every part is deflated.
 function xlsxParts(file) {
   const script = "import json, sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nassert z.testzip() is None\n" +
-    "print(json.dumps({n: z.read(n).decode('utf-8') for n in z.namelist()}))";
-  return JSON.parse(execFileSync("python3", ["-c", script, file], { encoding: "utf8", maxBuffer: 1 << 28 }));
+    "print(json.dumps([{n: z.read(n).decode('utf-8') for n in z.namelist()}, " +
+    "all(i.compress_type == zipfile.ZIP_DEFLATED for i in z.infolist())]))";
+  const [parts, deflated] = JSON.parse(execFileSync("python3", ["-c", script, file], { encoding: "utf8", maxBuffer: 1 << 28 }));
+  return { parts, deflated };
 }
 
 // Every request the page makes must be the page itself, data: or blob:;
@@ -180,14 +182,17 @@ await withBrowser(async ({ opts, server, session }) => {
         fail(`${what}: the page's CSV differs from the command line's at ${at}:\n` +
           `${pageCsv.slice(Math.max(0, at - 200), at + 200)}\n---\n${cli.out.slice(Math.max(0, at - 200), at + 200)}`);
       }
-      // The page's .xlsx holds the command line's parts, stored where the
-      // command line deflates them.
+      // The page's .xlsx holds the command line's parts, deflated by the
+      // browser where the command line deflates them with ISA-L.
       const cliXlsx = path.join(work, "command-line.xlsx");
       const written = commandLine(giudizio, fixture.file, { ...fixture, format: "xlsx", output: cliXlsx });
       check(written.status === 0, `${what}: the command line's .xlsx ended with ${written.status}: ${written.err}`);
       const pageXlsx = path.join(work, "page.xlsx");
       fs.writeFileSync(pageXlsx, await download(page, work, "#cv-xlsx", `giudizi ${path.basename(what, path.extname(what))}.xlsx`));
-      const [pageParts, cliParts] = [xlsxParts(pageXlsx), xlsxParts(cliXlsx)];
+      const [pageZip, cliZip] = [xlsxParts(pageXlsx), xlsxParts(cliXlsx)];
+      const [pageParts, cliParts] = [pageZip.parts, cliZip.parts];
+      check(pageZip.deflated && cliZip.deflated, `${what}: the page's .xlsx is deflated: ${pageZip.deflated}, ` +
+        `the command line's: ${cliZip.deflated}`);
       const sheet = "xl/worksheets/sheet1.xml";
       check(pageParts[sheet] && pageParts[sheet] === cliParts[sheet],
         `${what}: the page's sheet differs from the command line's:\n${(pageParts[sheet] || "").slice(0, 600)}\n---\n` +
@@ -287,6 +292,13 @@ await withBrowser(async ({ opts, server, session }) => {
       const trim = (rows) => rows.map((row) => { const r = [...row]; while (r.length && r[r.length - 1] === "") r.pop(); return r; });
       check(JSON.stringify(trim(sheet)) === JSON.stringify(trim(csv)),
         `LibreOffice reads the .xlsx as\n${JSON.stringify(sheet).slice(0, 800)}\ninstead of\n${JSON.stringify(csv).slice(0, 800)}`);
+      // A browser that cannot deflate gets the same parts stored.
+      await page.evaluate(() => { window.CompressionStream = undefined; });
+      const storedFile = path.join(work, "stored.xlsx");
+      fs.writeFileSync(storedFile, await download(page, work, "#cv-xlsx", `giudizi ${base}.xlsx`));
+      const [deflatedZip, storedZip] = [xlsxParts(xlsxFile), xlsxParts(storedFile)];
+      check(!storedZip.deflated && JSON.stringify(storedZip.parts) === JSON.stringify(deflatedZip.parts),
+        `without CompressionStream the .xlsx is deflated: ${storedZip.deflated}, or has other parts`);
     }
 
     // Stampa: only the cards, on A4, none split across two pages.
