@@ -39,9 +39,16 @@ TerminalEnvironment ReadTerminalEnvironment(const TerminalOptions& options) {
   e.vte_version = Variable("VTE_VERSION");
   e.wt_session = Variable("WT_SESSION");
   e.kitty_window_id = Variable("KITTY_WINDOW_ID");
+  e.xterm_version = Variable("XTERM_VERSION");
+  e.konsole_version = Variable("KONSOLE_VERSION");
+  e.alacritty_window = Variable("ALACRITTY_WINDOW_ID");
   e.tmux = Variable("TMUX");
   e.sty = Variable("STY");
   e.colorterm = Variable("COLORTERM");
+  const TerminalDescription description = ReadTerminalDescription(std::getenv("TERM"));
+  e.described_colours = description.colours;
+  e.described_true_colour = description.true_colour;
+  e.acsc = description.acsc;
   e.codeset = TakeLocaleFromEnvironment();
   e.utf8_locale_available = e.codeset == Codeset::kUtf8 || Utf8LocaleAvailable();
   return e;

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,6 +30,20 @@ bool HasString(const char* name) {
 }
 
 }  // namespace
+
+TerminalDescription ReadTerminalDescription(const char* term) {
+  TerminalDescription description;
+  int error = 0;
+  if (term == nullptr || setupterm(term, STDOUT_FILENO, &error) != OK) return description;
+  description.colours = std::max(tigetnum("colors"), 0);
+  description.true_colour = tigetflag("RGB") > 0 || tigetflag("Tc") > 0;
+  const char* acsc = tigetstr("acsc");
+  if (acsc != nullptr && acsc != reinterpret_cast<const char*>(-1)) description.acsc = acsc;
+  TERMINAL* loaded = cur_term;
+  set_curterm(nullptr);
+  del_curterm(loaded);
+  return description;
+}
 
 std::optional<std::string> CheckTerminal() {
   if (!isatty(STDIN_FILENO))

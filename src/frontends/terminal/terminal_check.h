@@ -12,6 +12,15 @@ namespace giudizio {
 // (UTF-8, no line end) that names the cause.
 std::optional<std::string> CheckTerminal();
 
+// What the terminfo description of term says of colours and line pieces
+// (nothing where there is none).
+struct TerminalDescription {
+  int colours = 0;            // colors
+  bool true_colour = false;   // the RGB flag, or tmux's Tc
+  std::string acsc;           // its line-drawing set
+};
+TerminalDescription ReadTerminalDescription(const char* term);
+
 // The value of TERM as it may appear in a message: at most 40 printable ASCII
 // characters, anything else as '?'.
 std::string ShownTerminalName(const char* term);

@@ -97,6 +97,7 @@ std::array<PaintCell, kLinePieces> PieceCellsFromAcsc(std::string_view acsc) {
 
 bool LocalePrintable(char32_t ch, GlyphSet set) {
   if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return false;
+  if (set == GlyphSet::kLatin1) return ch <= 0xFF;
   if (wcwidth(static_cast<wchar_t>(ch)) != 1) return false;
   if (set == GlyphSet::kEightBit) {
     char bytes[MB_LEN_MAX];
@@ -145,6 +146,10 @@ PaintCell GlyphEncoder::Encode(char32_t ch) const {
     std::string bytes;
     AppendUtf8(bytes, ch);
     return GlyphCell(bytes);
+  }
+  if (set_ == GlyphSet::kLatin1) {
+    const char byte = static_cast<char>(ch);
+    return ch <= 0xFF ? GlyphCell(std::string_view(&byte, 1)) : GlyphCell("?");
   }
   char bytes[MB_LEN_MAX];
   std::mbstate_t state{};

@@ -24,7 +24,8 @@ bool Utf8LocaleAvailable();
 // was, where it could not.
 bool SwitchToUtf8CharacterType();
 
-// Whether the locale writes ch as one character one column wide.
+// Whether the locale (for kLatin1, Latin-1) writes ch as one character one
+// column wide.
 bool LocalePrintable(char32_t ch, GlyphSet set);
 
 // What each byte 128 to 255 stands for in the locale's 8-bit set.

@@ -43,28 +43,6 @@ bool SymbolsFixed(const TerminalEnvironment& e) { return e.graphics == "blocks" 
 // setting decides.
 bool AsksUtf8(const TerminalEnvironment& e) { return e.codeset != Codeset::kUtf8 && e.charset == Charset::kAsk; }
 
-// Whether the terminal draws the sextants and eighth bars itself, whatever
-// its font: kitty, foot, WezTerm, VTE 0.65 on (GNOME Terminal and its kin),
-// Windows Terminal. A terminal that leaves them to its font (xterm, the
-// Linux console, most others) shows boxes where the font lacks them. A name
-// the terminal gave decides; without one, its environment (inside tmux or
-// screen, that of the terminal they were started in).
-bool DrawsLegacySymbols(const TerminalEnvironment& e, std::string_view given_name) {
-  const std::string name = Lower(given_name);
-  const std::string term = Lower(e.term);
-  const std::string program = Lower(e.term_program);
-  if (!name.empty()) {
-    for (const char* known : {"kitty", "foot", "wezterm", "vte"})
-      if (name.starts_with(known)) return true;
-    return false;
-  }
-  if (!InsideMultiplexer(e) &&
-      (term == "xterm-kitty" || term.starts_with("foot") || term == "wezterm" || program == "wezterm"))
-    return true;
-  if (!e.kitty_window_id.empty() || !e.wt_session.empty()) return true;
-  return !e.vte_version.empty() && std::atoi(e.vte_version.c_str()) >= 6500;
-}
-
 struct GlyphChoice {
   GlyphSet glyphs;
   bool switch_locale;
@@ -75,7 +53,10 @@ GlyphChoice ChooseGlyphs(const TerminalEnvironment& e, std::optional<bool> utf8_
   if (e.codeset == Codeset::kUtf8) return {e.ascii_option ? GlyphSet::kAscii : GlyphSet::kUnicode, false};
   if ((e.charset == Charset::kUtf8 || utf8_reply.value_or(false)) && e.utf8_locale_available)
     return {e.ascii_option ? GlyphSet::kAscii : GlyphSet::kUnicode, true};
-  if (e.codeset == Codeset::kAscii) return {GlyphSet::kAscii, false};
+  // The C locale in a terminal that said it is not UTF-8: Latin-1, as its
+  // keys come (xterm +u8 sends "ò" as the byte 0xF2).
+  if (e.codeset == Codeset::kAscii)
+    return {utf8_reply == false && !e.ascii_option ? GlyphSet::kLatin1 : GlyphSet::kAscii, false};
   return {e.ascii_option ? GlyphSet::kAscii : GlyphSet::kEightBit, false};
 }
 
@@ -205,9 +186,24 @@ TerminalFeatures FeaturesOf(const TerminalEnvironment& e, const TerminalReplies&
   const GlyphChoice glyphs = ChooseGlyphs(e, AsksUtf8(e) ? r.utf8 : std::nullopt);
   f.glyphs = glyphs.glyphs;
   f.switch_to_utf8_locale = glyphs.switch_locale;
-  f.latin1_input = e.codeset == Codeset::kAscii && f.glyphs == GlyphSet::kAscii && r.utf8 == false;
-  f.true_colour = Lower(e.colorterm) == "truecolor" || Lower(e.colorterm) == "24bit";
+  f.latin1_input = e.codeset == Codeset::kAscii && AsksUtf8(e) && r.utf8 == false;
   f.inside_multiplexer = InsideMultiplexer(e);
+  f.terminal = NameTerminal({.xtversion = r.version,
+                             .inside_multiplexer = f.inside_multiplexer,
+                             .term = e.term,
+                             .term_program = e.term_program,
+                             .xterm_version = e.xterm_version,
+                             .vte_version = e.vte_version,
+                             .kitty_window_id = e.kitty_window_id,
+                             .wt_session = e.wt_session,
+                             .konsole_version = e.konsole_version,
+                             .alacritty_window = e.alacritty_window});
+  const TerminalRow& row = RowOf(f.terminal.kind);
+  const bool says_true_colour =
+      Lower(e.colorterm) == "truecolor" || Lower(e.colorterm) == "24bit" || e.described_true_colour;
+  f.true_colour = e.described_colours >= 16 &&
+                  (says_true_colour || (!f.inside_multiplexer && f.terminal.Has(row.true_colour_from)));
+  f.unicode_pieces = e.codeset == Codeset::kUtf8 || f.switch_to_utf8_locale;
   f.pixels = ChoosePixels(e, r);
   f.cell_width_px = r.cell_width_px;
   f.cell_height_px = r.cell_height_px;
@@ -223,7 +219,7 @@ TerminalFeatures FeaturesOf(const TerminalEnvironment& e, const TerminalReplies&
   } else if (e.graphics == "sextants") {
     f.symbol_set = SymbolSet::kFull;
   } else {
-    f.symbol_set = DrawsLegacySymbols(e, f.name) ? SymbolSet::kFull : SymbolSet::kBlocks;
+    f.symbol_set = f.terminal.Has(row.sextants_from) ? SymbolSet::kFull : SymbolSet::kBlocks;
   }
   return f;
 }

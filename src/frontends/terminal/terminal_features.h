@@ -8,6 +8,7 @@
 
 #include "present/symbol_converter.h"
 #include "frontends/terminal/terminal_style.h"
+#include "frontends/terminal/terminal_table.h"
 
 namespace giudizio {
 
@@ -35,14 +36,22 @@ struct TerminalEnvironment {
   Charset charset = Charset::kAsk;      // GIUDIZIO_CHARSET
   std::string term;
   std::string term_program;
-  std::string vte_version;      // 6800 for VTE 0.68
-  std::string wt_session;       // set in Windows Terminal
-  std::string kitty_window_id;  // set in kitty
+  std::string vte_version;       // 6800 for VTE 0.68
+  std::string wt_session;        // set in Windows Terminal
+  std::string kitty_window_id;   // set in kitty
+  std::string xterm_version;     // set in xterm: "XTerm(379)"
+  std::string konsole_version;   // set in konsole
+  std::string alacritty_window;  // ALACRITTY_WINDOW_ID, set in alacritty
   std::string tmux;
   std::string sty;  // set in GNU screen
   std::string colorterm;
   Codeset codeset = Codeset::kUtf8;
   bool utf8_locale_available = true;  // the C.UTF-8 locale exists
+  // What TERM's terminfo description says: its colours, 24-bit colour (the
+  // RGB flag, or tmux's Tc), its line-drawing set (acsc).
+  int described_colours = 256;
+  bool described_true_colour = false;
+  std::string acsc;
 };
 
 // The questions asked at start, and how their answers end: the UTF-8 probe
@@ -107,8 +116,18 @@ struct TerminalFeatures {
   // Bytes 0xA0 to 0xFF typed are Latin-1: the C locale in a terminal that
   // said it is not UTF-8.
   bool latin1_input = false;
-  // 24-bit colour (COLORTERM truecolor or 24bit).
+  // The terminal it is (inside tmux or screen, the one they run in), as
+  // far as its name or environment tell.
+  KnownTerminal terminal;
+  // The sixteen colours written as the PC's own 24-bit colours: where the
+  // terminal's row says it draws them, or the terminal says so itself
+  // (COLORTERM truecolor or 24bit, RGB or Tc in its description), and its
+  // description has sixteen colours. Inside tmux or screen, which draw the
+  // colours themselves, only where they say so.
   bool true_colour = false;
+  // The line pieces as Unicode characters (the character type is UTF-8),
+  // else from the terminal's line-drawing set (acsc).
+  bool unicode_pieces = true;
   PixelProtocol pixels = PixelProtocol::kSymbols;
   // The graphics screen's symbols where it is drawn as text.
   SymbolSet symbol_set = SymbolSet::kBlocks;

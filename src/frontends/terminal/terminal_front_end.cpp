@@ -62,9 +62,10 @@ int ControlCharacter(const termios& settings, int which) {
 
 struct TerminalFrontEnd::Impl {
   Impl(const TerminalEnvironment& environment, const TerminalReplies& replies)
-      : features(FeaturesOf(environment, replies)), input(STDIN_FILENO) {}
+      : features(FeaturesOf(environment, replies)), acsc(environment.acsc), input(STDIN_FILENO) {}
 
   const TerminalFeatures features;
+  const std::string acsc;  // the terminal's line-drawing set
   GlyphEncoder encoder;
   ColourPlan colours{0, 0};
   std::optional<TerminalColours> looks;
@@ -179,17 +180,15 @@ void TerminalFrontEnd::Impl::Open() {
   signals->SetRestoreBytes((features.key_reports ? std::string(kKeyReportsOff) : std::string()) + RestoreBytes());
   input.Decoder().UseKeyReports(features.key_reports);
 
-  // 24-bit colour where the terminal says so, in its environment or its
-  // description (RGB, or tmux's Tc), and has the sixteen colours.
-  true_colour = colours.Colours() == 16 && (features.true_colour || tigetflag("RGB") > 0 || tigetflag("Tc") > 0);
+  // 24-bit colour where the features say so and curses gave the sixteen colours.
+  true_colour = features.true_colour && colours.Colours() == 16;
   writer = std::make_unique<FrameWriter>(Controls());
   whole = WholeControls(colours.Colours());
   if (true_colour) UseTrueColours(whole.looks);
   wraps_early = WrapsEarly();
   // The pieces from the terminal's line-drawing set only where the
   // terminal is not in UTF-8 (and only those its acsc has).
-  encoder.UsePieces(LocalePrintable(U'\u2500', GlyphSet::kUnicode) ? UnicodePieceCells()
-                                                                   : PieceCellsFromAcsc(TerminalString("acsc")));
+  encoder.UsePieces(features.unicode_pieces ? UnicodePieceCells() : PieceCellsFromAcsc(acsc));
   looks.emplace(colours, COLOR_PAIRS);
   cleared = looks->Cleared();
 
@@ -216,7 +215,7 @@ std::unique_ptr<SymbolConverter> TerminalFrontEnd::Impl::MakeConverter() const {
   // as symbols.
   const GlyphSet set = features.glyphs;
   return std::make_unique<SymbolConverter>(features.symbol_set, [set](char32_t ch) -> std::optional<char32_t> {
-    if ((ch > 0x20 && ch < 0x7F) || (set == GlyphSet::kEightBit && LocalePrintable(ch, set))) return ch;
+    if ((ch > 0x20 && ch < 0x7F) || (set != GlyphSet::kAscii && LocalePrintable(ch, set))) return ch;
     const std::optional<std::uint8_t> code = UnicodeToCp437(ch);
     if (!code) return std::nullopt;
     const char look_alike = AsciiStandIn(*code);

@@ -68,6 +68,10 @@ enum class GlyphSet {
   kUnicode,   // a UTF-8 terminal: every code as its own glyph
   kEightBit,  // an 8-bit locale: what it can encode as itself, lines as pieces
   kAscii,     // ASCII and line pieces: accents dropped, signs as look-alikes
+  // The C locale in a terminal taken as Latin-1 (it said it is not UTF-8,
+  // and its keys come as Latin-1): Latin-1's characters as their bytes,
+  // whatever the locale, lines as pieces.
+  kLatin1,
 };
 
 // The ASCII stand-in for a code page 437 code (à → a, « → <, ┼ → +, ☺ → o).

@@ -321,25 +321,27 @@ class XtermCharsets(unittest.TestCase):
         # written without the set switched on, shown as the digit.
         self.assertNotIn(ord("0"), [b for b, acs in shown if not acs], "a block shown as the digit 0")
 
-    def test_c_locale_in_an_8_bit_xterm_writes_ascii_and_line_pieces(self):
+    def test_c_locale_in_an_8_bit_xterm_writes_latin1_and_line_pieces(self):
+        # xterm +u8 in the C locale shows Latin-1: what is not ASCII comes as
+        # Latin-1's printable bytes, never as UTF-8 or a C1 control.
         data = self.written(["+u8"], {"LANG": "C"})
-        self.assertEqual([b for b in data if b >= 0x80], [], "bytes an ASCII terminal cannot show")
+        self.assertEqual([b for b in data if 0x80 <= b < 0xA0], [], "bytes a Latin-1 terminal cannot show")
         self.expect_line_drawing_only_from_acsc(data)
 
-    def test_c_locale_in_an_8_bit_xterm_shows_letters_as_letters_and_reads_latin1(self):
+    def test_c_locale_in_an_8_bit_xterm_shows_letters_as_typed_in_latin1(self):
         if not shutil.which("xdotool"):
             self.skipTest("needs xdotool")
-        # The presentation's accented letters as their look-alikes, not as
-        # the line pieces nearest their shapes.
+        # The presentation's accented letters as themselves, not as the line
+        # pieces nearest their shapes.
         shown = bytes(b for b, acs in shown_outside_escapes(self.written(["+u8"], {"LANG": "C"}, then_space=True))
                       if not acs)
-        for words in (b"Questo e uno", b"fornira un"):
-            self.assertIn(words, shown)
+        for words in ("Questo è uno", "fornirà un"):
+            self.assertIn(words.encode("latin-1"), shown)
         # Typed, an accented letter comes as its Latin-1 byte, which is read
-        # so (ò is shown as o in ASCII).
+        # so and shown as typed.
         typed = bytes(b for b, acs in shown_outside_escapes(self.written(["+u8"], {"LANG": "C"}, then_space=True,
                                                                   then_type=["N", "i", "c", "o", "l", "ograve"])))
-        self.assertIn(b"Nicolo", typed)
+        self.assertIn("Nicolò".encode("latin-1"), typed)
 
     def test_c_locale_in_a_utf8_xterm_writes_utf8(self):
         # xterm in UTF-8 although its locale says otherwise ("locale: false",
@@ -351,6 +353,16 @@ class XtermCharsets(unittest.TestCase):
     def test_giudizio_charset_overrides_what_the_terminal_says(self):
         data = self.written(["-u8", "-xrm", "*locale: false"], {"LANG": "C", "GIUDIZIO_CHARSET": "ascii"})
         self.assertEqual([b for b in data if b >= 0x80], [])
+
+    def test_xterm_gets_the_pcs_exact_colours(self):
+        # xterm draws 24-bit colour although it clears COLORTERM: its name
+        # (XTVERSION) says so. The credit is light green, 55FF55.
+        data = self.written(["-tn", "xterm-256color"], {"LANG": "C.UTF-8", "COLORTERM": ""})
+        self.assertIn(b"\x1b[38;2;85;255;85m", data)
+        self.assertNotIn(b"\x1b[92m", data)
+        # A description of eight colours keeps the terminal's palette.
+        data = self.written(["-tn", "xterm"], {"LANG": "C.UTF-8", "COLORTERM": ""})
+        self.assertNotIn(b"38;2;", data)
 
     def test_xterm_gets_the_block_symbols_and_sextants_when_asked(self):
         # xterm leaves the sextants to its font, which mostly lacks them.

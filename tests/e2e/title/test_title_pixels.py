@@ -115,11 +115,11 @@ class XTerminalCase(unittest.TestCase):
         self.addCleanup(self.terminal_log.close)
         # The text screen's colours as numbered ones, shown in the
         # terminal's own shades, so that a green of the title is told from
-        # a green of the text: kitty claims 24-bit colour (COLORTERM, and
-        # RGB in its description) to the programs it runs, which then write
-        # the PC's exact green.
+        # a green of the text: xterm and kitty draw 24-bit colour, where the
+        # program writes the PC's exact green, but not with a description of
+        # eight colours.
         self.terminal = subprocess.Popen(
-            [*self.TERMINAL, "-e", "env", "-u", "COLORTERM", "TERM=xterm-256color", GIUDIZIO],
+            [*self.TERMINAL, "-e", "env", "-u", "COLORTERM", "TERM=xterm", GIUDIZIO],
             env=self.env,
             stdout=self.terminal_log,
             stderr=subprocess.STDOUT,

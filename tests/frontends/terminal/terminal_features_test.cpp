@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace giudizio {
 namespace {
@@ -80,18 +82,18 @@ TEST(TerminalFeatures, TerminalsAreKnownByTheirEnvironmentAndReplies) {
   const std::string xterm_not_utf8 = "\x1b[5;3R" + xterm;
   const Case cases[] = {
       {"xterm as a VT340", Term("xterm-256color"), xterm,
-       {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)"}},
+       {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)", .true_colour = true}},
       {"kitty", Term("xterm-kitty"), kitty,
-       {.pixels = PixelProtocol::kKitty, .symbols = SymbolSet::kFull, .key_reports = true, .name = "kitty(0.26.5)"}},
+       {.pixels = PixelProtocol::kKitty, .symbols = SymbolSet::kFull, .key_reports = true, .name = "kitty(0.26.5)", .true_colour = true}},
       {"foot", Term("foot"), "\x1b[?0u\x1bP>|foot(1.13.1)\x1b\\\x1b[?62;4;22c",
-       {.pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kFull, .key_reports = true, .name = "foot(1.13.1)"}},
-      {"xterm, whatever TERM says", Term("xterm-kitty"), xterm, {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)"}},
+       {.pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kFull, .key_reports = true, .name = "foot(1.13.1)", .true_colour = true}},
+      {"xterm, whatever TERM says", Term("xterm-kitty"), xterm, {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)", .true_colour = true}},
       {"kitty refusing images", Term("xterm-kitty"), "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c",
-       {.symbols = SymbolSet::kFull}},
+       {.symbols = SymbolSet::kFull, .true_colour = true}},
       {"GNOME Terminal", vte, "\x1b[?65;1;9c", {.symbols = SymbolSet::kFull, .true_colour = true}},
-      {"an old VTE", old_vte, "\x1b[?65;1;9c", {}},
-      {"Windows Terminal", windows, "\x1b[?61;6;7;22;23;24;28;32;42c", {.symbols = SymbolSet::kFull}},
-      {"WezTerm by TERM_PROGRAM", wezterm, "", {.symbols = SymbolSet::kFull}},
+      {"an old VTE", old_vte, "\x1b[?65;1;9c", {.true_colour = true}},
+      {"Windows Terminal", windows, "\x1b[?61;6;7;22;23;24;28;32;42c", {.symbols = SymbolSet::kFull, .true_colour = true}},
+      {"WezTerm by TERM_PROGRAM", wezterm, "", {.symbols = SymbolSet::kFull, .true_colour = true}},
       {"a silent terminal", Term("xterm-256color"), "", {}},
       {"tmux started in kitty, passing nothing on", tmux_in_kitty, "", {.symbols = SymbolSet::kFull, .inside_multiplexer = true}},
       {"tmux passing nothing on", tmux, "", {.inside_multiplexer = true}},
@@ -102,33 +104,33 @@ TEST(TerminalFeatures, TerminalsAreKnownByTheirEnvironmentAndReplies) {
        {.inside_multiplexer = true, .name = "XTerm(379)"}},
       {"screen", screen, "", {.inside_multiplexer = true}},
       {"LANG=C in a UTF-8 terminal", c_locale, "\x1b[5;2R" + xterm,
-       {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)", .switch_to_utf8_locale = true}},
+       {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)", .switch_to_utf8_locale = true, .true_colour = true}},
       {"LANG=C in a UTF-8 terminal, no C.UTF-8", c_locale_alone, "\x1b[5;2R" + xterm,
-       {.glyphs = GlyphSet::kAscii, .pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kPlain, .name = "XTerm(379)"}},
+       {.glyphs = GlyphSet::kAscii, .pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kPlain, .name = "XTerm(379)", .true_colour = true}},
       {"LANG=C in xterm +u8", c_locale, xterm_not_utf8,
-       {.glyphs = GlyphSet::kAscii, .pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kPlain, .name = "XTerm(379)",
-        .latin1_input = true}},
+       {.glyphs = GlyphSet::kLatin1, .pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kPlain, .name = "XTerm(379)",
+        .latin1_input = true, .true_colour = true}},
       {"LANG=C, no cursor report", c_locale, xterm,
-       {.glyphs = GlyphSet::kAscii, .pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kPlain, .name = "XTerm(379)"}},
+       {.glyphs = GlyphSet::kAscii, .pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kPlain, .name = "XTerm(379)", .true_colour = true}},
       {"a Latin-1 locale in a Latin-1 terminal", latin1_locale, xterm_not_utf8,
        {.glyphs = GlyphSet::kEightBit, .pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kPlain,
-        .name = "XTerm(379)"}},
+        .name = "XTerm(379)", .true_colour = true}},
       {"GIUDIZIO_CHARSET=ascii", charset_ascii, kitty,
        {.glyphs = GlyphSet::kAscii, .pixels = PixelProtocol::kKitty, .symbols = SymbolSet::kPlain, .key_reports = true,
-        .name = "kitty(0.26.5)"}},
+        .name = "kitty(0.26.5)", .true_colour = true}},
       {"GIUDIZIO_CHARSET=utf-8 under LANG=C", charset_utf8, xterm_not_utf8,
-       {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)", .switch_to_utf8_locale = true}},
+       {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)", .switch_to_utf8_locale = true, .true_colour = true}},
       {"--ascii", ascii_option, xterm,
-       {.glyphs = GlyphSet::kAscii, .pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kPlain, .name = "XTerm(379)"}},
+       {.glyphs = GlyphSet::kAscii, .pixels = PixelProtocol::kSixel, .symbols = SymbolSet::kPlain, .name = "XTerm(379)", .true_colour = true}},
       {"--symbols in kitty", kitty_symbols, kitty,
-       {.symbols = SymbolSet::kFull, .key_reports = true, .name = "kitty(0.26.5)"}},
+       {.symbols = SymbolSet::kFull, .key_reports = true, .name = "kitty(0.26.5)", .true_colour = true}},
       {"sixel asked for in tmux", tmux_sixel, "", {.inside_multiplexer = true}},
       {"sixel asked for in tmux in xterm", tmux_sixel, xterm, {.inside_multiplexer = true, .name = "XTerm(379)"}},
-      {"blocks asked for in kitty", kitty_blocks, kitty, {.key_reports = true, .name = "kitty(0.26.5)"}},
+      {"blocks asked for in kitty", kitty_blocks, kitty, {.key_reports = true, .name = "kitty(0.26.5)", .true_colour = true}},
       {"blocks asked for in tmux", tmux_blocks, "", {.inside_multiplexer = true}},
       {"sextants asked for in xterm", xterm_sextants, xterm,
-       {.symbols = SymbolSet::kFull, .name = "XTerm(379)"}},
-      {"auto asks the terminal", xterm_auto, xterm, {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)"}},
+       {.symbols = SymbolSet::kFull, .name = "XTerm(379)", .true_colour = true}},
+      {"auto asks the terminal", xterm_auto, xterm, {.pixels = PixelProtocol::kSixel, .name = "XTerm(379)", .true_colour = true}},
   };
   for (const Case& k : cases) {
     const TerminalFeatures f = FeaturesOf(k.environment, ParseTerminalReplies(k.replies));
@@ -143,6 +145,105 @@ TEST(TerminalFeatures, TerminalsAreKnownByTheirEnvironmentAndReplies) {
     EXPECT_EQ(f.latin1_input, x.latin1_input) << k.name;
     EXPECT_EQ(f.true_colour, x.true_colour) << k.name;
   }
+}
+
+// One row a terminal of the table: what names it (its XTVERSION answer,
+// else its environment), and what it then draws.
+TEST(TerminalTable, EachTerminalIsNamedAndDrawsWhatItsRowSays) {
+  struct Case {
+    const char* name;
+    TerminalEnvironment environment;
+    std::string replies;
+    TerminalKind kind;
+    bool true_colour;
+    bool sextants;
+  };
+  const auto with = [](const char* term, std::string TerminalEnvironment::*variable, const char* value) {
+    TerminalEnvironment e = Term(term);
+    e.*variable = value;
+    return e;
+  };
+  const std::string attributes = "\x1b[?62;22c";
+  const Case cases[] = {
+      {"a terminal that says nothing", Term("xterm-256color"), attributes, TerminalKind::kUnknown, false, false},
+      {"a name no row has", Term("xterm-kitty"), "\x1bP>|Contour 0.3\x1b\\" + attributes, TerminalKind::kUnknown, false,
+       false},
+      {"xterm 379", Term("xterm-256color"), "\x1bP>|XTerm(379)\x1b\\" + attributes, TerminalKind::kXterm, true, false},
+      {"xterm 330, before direct colour", Term("xterm-256color"), "\x1bP>|XTerm(330)\x1b\\" + attributes,
+       TerminalKind::kXterm, false, false},
+      {"xterm by XTERM_VERSION", with("xterm-256color", &TerminalEnvironment::xterm_version, "XTerm(379)"), attributes,
+       TerminalKind::kXterm, true, false},
+      {"kitty", Term("xterm-kitty"), "\x1bP>|kitty(0.26.5)\x1b\\" + attributes, TerminalKind::kKitty, true, true},
+      {"kitty by KITTY_WINDOW_ID", with("xterm-256color", &TerminalEnvironment::kitty_window_id, "1"), attributes,
+       TerminalKind::kKitty, true, true},
+      {"foot", Term("foot"), "\x1bP>|foot(1.13.1)\x1b\\" + attributes, TerminalKind::kFoot, true, true},
+      {"foot by TERM", Term("foot-extra"), attributes, TerminalKind::kFoot, true, true},
+      {"WezTerm", Term("xterm-256color"), "\x1bP>|WezTerm 20230408-112425-69ae8472\x1b\\" + attributes,
+       TerminalKind::kWezTerm, true, true},
+      {"WezTerm by TERM_PROGRAM", with("xterm-256color", &TerminalEnvironment::term_program, "WezTerm"), attributes,
+       TerminalKind::kWezTerm, true, true},
+      {"VTE 0.70", with("xterm-256color", &TerminalEnvironment::vte_version, "7006"), attributes, TerminalKind::kVte, true,
+       true},
+      {"VTE 0.52, before its sextants", with("xterm-256color", &TerminalEnvironment::vte_version, "5202"), attributes,
+       TerminalKind::kVte, true, false},
+      {"konsole", with("xterm-256color", &TerminalEnvironment::konsole_version, "221203"), attributes,
+       TerminalKind::kKonsole, true, false},
+      {"alacritty", Term("alacritty"), attributes, TerminalKind::kAlacritty, true, false},
+      {"alacritty by ALACRITTY_WINDOW_ID", with("xterm-256color", &TerminalEnvironment::alacritty_window, "94371"),
+       attributes, TerminalKind::kAlacritty, true, false},
+      {"mlterm", Term("mlterm"), "\x1bP>|mlterm(3.9.0)\x1b\\" + attributes, TerminalKind::kMlterm, true, false},
+      {"Windows Terminal", with("xterm-256color", &TerminalEnvironment::wt_session, "a1b2"), attributes,
+       TerminalKind::kWindowsTerminal, true, true},
+      {"rxvt-unicode", Term("rxvt-unicode-256color"), attributes, TerminalKind::kRxvt, false, false},
+      {"the Linux console", Term("linux"), attributes, TerminalKind::kLinuxConsole, false, false},
+  };
+  std::vector<TerminalKind> seen;
+  for (const Case& k : cases) {
+    const TerminalFeatures f = FeaturesOf(k.environment, ParseTerminalReplies(k.replies));
+    EXPECT_EQ(f.terminal.kind, k.kind) << k.name;
+    EXPECT_EQ(f.true_colour, k.true_colour) << k.name;
+    EXPECT_EQ(f.symbol_set == SymbolSet::kFull, k.sextants) << k.name;
+    seen.push_back(k.kind);
+  }
+  for (const TerminalRow& row : TerminalTable())
+    EXPECT_NE(std::find(seen.begin(), seen.end(), row.kind), seen.end()) << row.name << " has no case";
+}
+
+// The PC's exact colours where the terminal draws them; its palette where
+// its description cannot show sixteen colours, and inside tmux or screen
+// unless they say so.
+TEST(TerminalTable, TrueColourIsTheRowsOrWhatTheTerminalSays) {
+  struct Case {
+    const char* name;
+    TerminalEnvironment environment;
+    std::string replies;
+    bool true_colour;
+  };
+  TerminalEnvironment eight = Term("xterm");
+  eight.described_colours = 8;
+  TerminalEnvironment colorterm = Term("xterm-256color");
+  colorterm.colorterm = "truecolor";
+  TerminalEnvironment colorterm_24bit = Term("xterm-256color");
+  colorterm_24bit.colorterm = "24BIT";
+  TerminalEnvironment described = Term("xterm-direct");
+  described.described_true_colour = true;
+  TerminalEnvironment tmux_in_kitty = Term("tmux-256color");
+  tmux_in_kitty.tmux = "/tmp/tmux-0/default,1,0";
+  tmux_in_kitty.kitty_window_id = "1";
+  TerminalEnvironment tmux_colorterm = tmux_in_kitty;
+  tmux_colorterm.colorterm = "truecolor";
+  const std::string xterm = "\x1bP>|XTerm(379)\x1b\\\x1b[?62;22c";
+  const Case cases[] = {
+      {"xterm with TERM=xterm: 8 colours", eight, xterm, false},
+      {"COLORTERM=truecolor", colorterm, "", true},
+      {"COLORTERM=24bit", colorterm_24bit, "", true},
+      {"the description's RGB", described, "", true},
+      {"tmux in kitty", tmux_in_kitty, "", false},
+      {"tmux in kitty, passing the answers on", tmux_in_kitty, "\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;22c", false},
+      {"tmux saying so", tmux_colorterm, "", true},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(FeaturesOf(k.environment, ParseTerminalReplies(k.replies)).true_colour, k.true_colour) << k.name;
 }
 
 TEST(TerminalFeatures, TheCellSizeIsTheTerminals) {

@@ -9,6 +9,7 @@
 
 #include "console/cp437.h"
 #include "frontends/terminal/terminal_colours.h"
+#include "frontends/terminal/terminal_encoding.h"
 
 namespace giudizio {
 namespace {
@@ -126,7 +127,7 @@ bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }
 TEST(GlyphTable, NoEntryIsEverAControl) {
   const auto all = [](char32_t) { return true; };
   const auto none = [](char32_t) { return false; };
-  for (const GlyphSet set : {GlyphSet::kUnicode, GlyphSet::kEightBit, GlyphSet::kAscii}) {
+  for (const GlyphSet set : {GlyphSet::kUnicode, GlyphSet::kEightBit, GlyphSet::kAscii, GlyphSet::kLatin1}) {
     for (const auto& printable : {std::function<bool(char32_t)>(all), std::function<bool(char32_t)>(none)}) {
       const auto table = MakeGlyphTable(set, printable);
       for (int code = 0; code < 256; ++code) {
@@ -168,6 +169,19 @@ TEST(GlyphTable, EightBitLocalesKeepTheirLettersAndDrawLinesAsPieces) {
   EXPECT_EQ(table[205].piece, LinePiece::kHorizontal);
   EXPECT_EQ(table[26].piece, LinePiece::kArrowRight);
   EXPECT_EQ(table[236].unicode, U'8');  // ∞
+}
+
+TEST(GlyphEncoder, ALatin1TerminalGetsLatin1WhateverTheLocale) {
+  // The C locale (ASCII) in a terminal taken as Latin-1: the letters as
+  // Latin-1's bytes, what Latin-1 lacks as pieces or look-alikes.
+  GlyphEncoder encoder(GlyphSet::kLatin1);
+  const auto bytes = [](const PaintCell& cell) { return std::string(cell.glyph.data(), cell.length); };
+  EXPECT_EQ(bytes(encoder.Encode(U'ò')), "\xF2");
+  EXPECT_EQ(bytes(encoder.CodeCell(138)), "\xE8");  // è
+  EXPECT_EQ(bytes(encoder.CodeCell(174)), "\xAB");  // «
+  EXPECT_EQ(bytes(encoder.Encode(U'\u2192')), "?");  // no arrow in Latin-1
+  EXPECT_EQ(encoder.GlyphOf(205).piece, LinePiece::kHorizontal);
+  EXPECT_EQ(bytes(encoder.Encode(U'\u0085')), "?");  // never a C1 control
 }
 
 TEST(GlyphTable, AsciiTerminalsGetLookAlikes) {
