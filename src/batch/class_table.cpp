@@ -1,6 +1,9 @@
 // The judgment columns and their cells.
 #include "batch/class_table.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace giudizio {
 
 namespace {
@@ -37,6 +40,20 @@ bool Wanted(const BatchOutput& output, const Column& column) {
 }
 
 }  // namespace
+
+bool IsJudgmentColumn(std::string_view name) {
+  const std::size_t first = name.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+  // A round's number after the name, as --count writes it.
+  const std::size_t digits = name.find_last_not_of("0123456789");
+  if (digits != std::string_view::npos && digits + 1 < name.size() && name[digits] == ' ')
+    name = name.substr(0, digits);
+  std::string small(name);
+  for (char& c : small)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return std::any_of(std::begin(kColumns), std::end(kColumns), [&](const Column& column) { return column.name == small; });
+}
 
 std::string_view WithoutLastLineFeed(std::string_view text) {
   if (text.ends_with('\n')) text.remove_suffix(1);

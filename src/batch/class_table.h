@@ -22,6 +22,11 @@ struct JudgmentColumn {
 };
 std::vector<JudgmentColumn> JudgmentColumns(const BatchOutput& output);
 
+// Whether a roster's column is one of the judgment columns this program
+// writes ("sapientoso", "sintetico semplice 2"...): a roster that is an earlier
+// run's CSV merged back has them, and a new run replaces them.
+bool IsJudgmentColumn(std::string_view name);
+
 // The number of judgment columns of one round.
 std::size_t JudgmentColumnsPerRound(const BatchOutput& output);
 

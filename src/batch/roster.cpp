@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "batch/class_table.h"
 #include "batch/csv_reader.h"
 #include "batch/pupil_values.h"
 #include "batch/quoted.h"
@@ -185,7 +186,12 @@ class RosterReader {
 
   void ReadHeader(const RosterRow& header) {
     header_ = true;
-    roster_.columns = header.cells;
+    // The judgment columns of an earlier run are left out: this run writes its own.
+    judgment_column_.assign(header.cells.size(), false);
+    for (std::size_t k = 0; k < header.cells.size(); ++k) {
+      judgment_column_[k] = IsJudgmentColumn(header.cells[k]);
+      if (!judgment_column_[k]) roster_.columns.push_back(header.cells[k]);
+    }
     layout_.index.fill(-1);
     layout_.cells = header.cells.size();
     bool good = true;
@@ -360,7 +366,11 @@ class RosterReader {
     if (problems.empty()) {
       if (!pupil.note.empty())
         roster_.warnings.push_back(std::string(name_) + ":" + std::to_string(row.line) + ": attenzione: " + pupil.note);
-      if (shape_ == RowShape::kColumns) {
+      if (header_) {
+        row.cells.resize(judgment_column_.size());
+        for (std::size_t k = 0; k < row.cells.size(); ++k)
+          if (!judgment_column_[k]) pupil.cells.push_back(std::move(row.cells[k]));
+      } else if (shape_ == RowShape::kColumns) {
         pupil.cells = std::move(row.cells);
       } else {
         // The register's name split into the columns a headerless roster has.
@@ -436,6 +446,7 @@ class RosterReader {
   std::optional<Deferred> deferred_;
   std::optional<ValueResult> default_subject_;
   RowShape shape_ = RowShape::kColumns;  // of the row being read, without a header
+  std::vector<bool> judgment_column_;     // for each header cell, whether an earlier run wrote it
   bool left_out_ = false;
   bool refused_value_ = false;  // the row has a value the rules refuse (a header's word, say)  // the row has no problem of its own but a bad --subject
   std::size_t pupil_rows_ = 0;

@@ -134,6 +134,27 @@ TEST(Roster, ABadSubjectIsTheOptionsErrorNotALines) {
   }
 }
 
+TEST(Roster, ARunOnItsOwnCsvReplacesTheJudgmentColumns) {
+  // A teacher merges the judgments back into the roster and runs the class again.
+  const std::string roster = "N.;cognome;nome;sesso;materia;note\n1;Rossi;Mario;m;storia;=1+1\n2;Bianchi;Anna;f;storia;\n";
+  for (const std::vector<std::string>& more :
+       {std::vector<std::string>{"--format", "csv"}, std::vector<std::string>{"--format", "csv", "--count", "2"}}) {
+    const ClassRun first = RunClass(roster, more);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const ClassRun again = RunClass(first.file, more);
+    ASSERT_EQ(again.status, 0) << again.err;
+    const std::vector<CsvRecord> before = ReadCsv(std::string_view(first.file).substr(3), ';');
+    const std::vector<CsvRecord> after = ReadCsv(std::string_view(again.file).substr(3), ';');
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0].fields, before[0].fields);
+    // The roster's own cells come back as they were, the formula's apostrophe kept once.
+    for (std::size_t row = 1; row < 3; ++row)
+      EXPECT_EQ(std::vector<std::string>(after[row].fields.begin(), after[row].fields.begin() + 6),
+                std::vector<std::string>(before[row].fields.begin(), before[row].fields.begin() + 6));
+    EXPECT_EQ(after[1].fields[5], "'=1+1");
+  }
+}
+
 TEST(Roster, AGoodRosterReplacesTheFileWhole) {
   const ClassRun run = RunClass("nome;cognome;sesso;materia\nMario;Rossi;m;storia\nAnna;D'Amico;f;storia dell'arte\n");
   ASSERT_EQ(run.status, 0) << run.err;
