@@ -218,6 +218,15 @@ StudentRecord ComposerRecord(const StudentRecord& utf8, StandIns& stand_ins) {
   return {Coded(utf8.first_name, stand_ins), Coded(utf8.surname, stand_ins), utf8.sex, Coded(utf8.subject, stand_ins)};
 }
 
+std::array<bool, 256> DoubleWidthCodes(const StandIns& stand_ins) {
+  std::array<bool, 256> wide{};
+  for (const std::uint8_t code : stand_ins.Taken()) {
+    const Utf8Step step = DecodeUtf8(stand_ins.CharacterOf(code));
+    wide[code] = step.code_point && IsDoubleWidth(*step.code_point);
+  }
+  return wide;
+}
+
 ValueResult BatchSex(std::string_view utf8) {
   const std::size_t first = utf8.find_first_not_of(" \t");
   const std::size_t last = utf8.find_last_not_of(" \t");

@@ -6,6 +6,7 @@
 // its own rules.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -51,5 +52,9 @@ int ValueLength(std::string_view utf8);
 // texts do not use as its stand-in in `stand_ins`, which turns the composed
 // lines back into UTF-8.
 StudentRecord ComposerRecord(const StudentRecord& utf8, StandIns& stand_ins);
+
+// Which codes of `stand_ins` stand for characters two columns wide (小明), for
+// the composer's `double_width`.
+std::array<bool, 256> DoubleWidthCodes(const StandIns& stand_ins);
 
 }  // namespace giudizio

@@ -29,6 +29,7 @@ void ComposeJudgments(const BatchOutput& output, const std::vector<RosterPupil>&
   for (const RosterPupil& pupil : pupils) {
     stand_ins.Clear();
     const StudentRecord coded = ComposerRecord(pupil.student, stand_ins);
+    composer.double_width = DoubleWidthCodes(stand_ins);
     for (std::uint64_t round = 0; round < output.count; ++round) {
       judgments.narrative.clear();
       judgments.synthetic.clear();

@@ -44,11 +44,14 @@ void Cut(Composer& composer, std::size_t cut, std::size_t rest) {
 void Wrap(Composer& composer, std::size_t limit, std::size_t search_from, std::size_t keep) {
   for (;;) {
     std::string& line = CurrentLine(composer);
-    if (line.size() <= limit) return;
-    const std::size_t blank = line.rfind(' ', search_from - 1);
+    if (Columns(composer, line) <= limit) return;
+    // Columns are bytes but where a code takes two.
+    const std::size_t search_bytes = BytesWithin(composer, line, search_from);
+    const std::size_t keep_bytes = std::max<std::size_t>(BytesWithin(composer, line, keep), 1);
+    const std::size_t blank = search_bytes == 0 ? std::string::npos : line.rfind(' ', search_bytes - 1);
     if (blank == std::string::npos) {
-      const std::size_t hyphen = line.rfind('-', keep - 1);
-      const std::size_t cut = hyphen == std::string::npos || hyphen == 0 ? keep : hyphen + 1;
+      const std::size_t hyphen = line.rfind('-', keep_bytes - 1);
+      const std::size_t cut = hyphen == std::string::npos || hyphen == 0 ? keep_bytes : hyphen + 1;
       Cut(composer, cut, cut);
     } else {
       Cut(composer, blank, blank + 1);
@@ -57,6 +60,22 @@ void Wrap(Composer& composer, std::size_t limit, std::size_t search_from, std::s
 }
 
 }  // namespace
+
+std::size_t Columns(const Composer& composer, std::string_view line) {
+  std::size_t columns = line.size();
+  for (const char c : line) columns += composer.double_width[static_cast<unsigned char>(c)] ? 1 : 0;
+  return columns;
+}
+
+std::size_t BytesWithin(const Composer& composer, std::string_view line, std::size_t columns) {
+  std::size_t used = 0, bytes = 0;
+  for (const char c : line) {
+    used += composer.double_width[static_cast<unsigned char>(c)] ? 2 : 1;
+    if (used > columns) break;
+    ++bytes;
+  }
+  return bytes;
+}
 
 std::string& CurrentLine(Composer& composer) {
   if (!InPanel(composer)) return composer.past_last_line;

@@ -40,6 +40,11 @@ struct Composer {
   // and each cut or new line empties it, so the panel's lines are all there is.
   std::string past_last_line;
 
+  // The codes that take two columns where the text is shown: the stand-ins
+  // of wide characters (小明) in the judgments written out; none on the
+  // screen. Wrapping and justifying count columns by it.
+  std::array<bool, 256> double_width{};
+
   std::string& PanelLines(int panel, int line) {
     return panel_lines.at(static_cast<std::size_t>(panel)).at(static_cast<std::size_t>(line));
   }
@@ -49,6 +54,11 @@ struct Composer {
 
   friend bool operator==(const Composer&, const Composer&) = default;
 };
+
+// The columns `line` takes (a code of `double_width` two).
+std::size_t Columns(const Composer& composer, std::string_view line);
+// How many bytes of `line` fit in `columns` columns.
+std::size_t BytesWithin(const Composer& composer, std::string_view line, std::size_t columns);
 
 // PanelLines(PanelNo, LineNo), or the discarded line past the panel.
 std::string& CurrentLine(Composer& composer);

@@ -19,7 +19,7 @@ void JustifyLine(std::string& display_line, int i, const Composer& composer) {
 }
 
 void JustifyLine(std::string& display_line, int i, const Composer& composer, int last) {
-  const auto n = static_cast<int>(display_line.size());
+  const auto n = static_cast<int>(Columns(composer, display_line));
   if (n == kWideLimit) return;
   if (i < 1 || i >= last || i >= composer.line_limit || i >= kComposerLines) return;
   const std::string& next = composer.PanelLines(1, i + 1);

@@ -10,7 +10,8 @@ namespace giudizio {
 inline constexpr int kShownNarrativeLines = 16;
 
 // Widens `display_line`, the copy of line i (1 to 16) of panel 1, to 46
-// characters by adding blanks to its gaps, unless it is 46 long already, is
+// columns (Columns: a code of the composer's `double_width` takes two) by
+// adding blanks to its gaps, unless it is 46 long already, is
 // line 16, or ends its paragraph or the text (line i + 1 empty or indented).
 // Only line i + 1 of panel 1 is read. The blanks added go evenly to the gaps
 // (every blank from column 7 on a paragraph's first line, from column 1

@@ -41,6 +41,10 @@ class StandIns {
   void AppendUtf8(std::string& out, std::string_view cp437) const;
   std::string ToUtf8(std::string_view cp437) const;
 
+  // The codes taken, and the UTF-8 character each stands for.
+  const std::vector<std::uint8_t>& Taken() const { return taken_; }
+  std::string_view CharacterOf(std::uint8_t code) const { return meaning_[code]; }
+
   // Forgets every stand-in, for the next composition.
   void Clear();
 

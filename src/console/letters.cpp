@@ -36,6 +36,11 @@ bool IsFormatCharacter(char32_t ch) {
   return Category(ch) == UTF8PROC_CATEGORY_CF;
 }
 
+bool IsDoubleWidth(char32_t ch) {
+  if (ch < 0x1100) return false;
+  return utf8proc_charwidth(static_cast<utf8proc_int32_t>(ch)) == 2;
+}
+
 bool IsCapitalLetter(char32_t ch) {
   if (ch < 0x80) return ch >= U'A' && ch <= U'Z';
   const utf8proc_category_t category = Category(ch);

@@ -23,6 +23,9 @@ bool IsSpaceSeparator(char32_t ch);
 // An invisible format character (a zero-width space, a direction mark, a
 // soft hyphen, a byte-order mark), which a message names by its code.
 bool IsFormatCharacter(char32_t ch);
+// Whether a character takes two columns in a monospace font (小, 한, most
+// emoji) rather than one.
+bool IsDoubleWidth(char32_t ch);
 // Whether a letter is a capital (or a title-case letter such as ǅ).
 bool IsCapitalLetter(char32_t ch);
 // The small form of a letter, and the form it takes at the start of a word

@@ -3,6 +3,9 @@
 // place of utf8proc.
 #include <emscripten.h>
 
+#include <algorithm>
+
+#include "console/double_width.h"
 #include "console/letters.h"
 
 namespace {
@@ -37,6 +40,12 @@ bool IsCombiningMark(char32_t ch) { return WebCharacterIs(Code(ch), 1) != 0; }
 bool IsCapitalLetter(char32_t ch) { return WebCharacterIs(Code(ch), 2) != 0; }
 bool IsSpaceSeparator(char32_t ch) { return WebCharacterIs(Code(ch), 3) != 0; }
 bool IsFormatCharacter(char32_t ch) { return WebCharacterIs(Code(ch), 4) != 0; }
+
+bool IsDoubleWidth(char32_t ch) {
+  const auto range = std::lower_bound(kDoubleWidthRanges.begin(), kDoubleWidthRanges.end(), ch,
+                                      [](const CodePointRange& r, char32_t c) { return r.last < c; });
+  return range != kDoubleWidthRanges.end() && range->first <= ch;
+}
 char32_t SmallLetter(char32_t ch) { return static_cast<char32_t>(WebCharacterCase(Code(ch), 0)); }
 
 char32_t WordStartLetter(char32_t ch) {

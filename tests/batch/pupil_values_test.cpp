@@ -12,6 +12,8 @@
 #include "batch/judgment_text.h"
 #include "compose/narrative.h"
 #include "compose/synthetic.h"
+#include "console/letters.h"
+#include "console/utf8.h"
 #include "vocabulary/random.h"
 #include "vocabulary/word_lists.h"
 
@@ -136,6 +138,56 @@ TEST(PupilValues, TheSexInEverySpellingARegisterUses) {
 }
 
 std::size_t Columns(std::string_view utf8) { return static_cast<std::size_t>(ValueLength(utf8)); }
+
+// The columns a line takes in a monospace font: two for a wide character.
+std::size_t DisplayColumns(std::string_view utf8) {
+  std::size_t columns = 0;
+  for (std::string_view rest = utf8; !rest.empty();) {
+    const Utf8Step step = DecodeUtf8(rest);
+    columns += step.code_point && IsDoubleWidth(*step.code_point) ? 2 : 1;
+    rest.remove_prefix(CharacterLength(rest));
+  }
+  return columns;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+TEST(PupilValues, AWideCharacterTakesTwoColumnsOfTheJustifiedText) {
+  WordLists lists;
+  ReadPosition position;
+  LoadWordLists(lists, position);
+  RunningRandom random(777);
+  const StudentRecord pupil = {BatchName("小明").text, BatchName("王小明 김민준").text, "m", BatchSubject("storia").text};
+  ASSERT_FALSE(pupil.first_name.empty());
+  StandIns stand_ins;
+  const StudentRecord coded = ComposerRecord(pupil, stand_ins);
+  bool justified = false;
+  for (int round = 0; round < 100; ++round) {
+    Composer composer;
+    composer.line_limit = kComposerLines;
+    composer.double_width = DoubleWidthCodes(stand_ins);
+    ComposeNarrativeText(composer, lists, coded, random);
+    SyntheticVariables synthetic;
+    ComposeSyntheticText(composer, synthetic, lists, coded, random);
+    std::string narrative, brief;
+    AppendNarrative(narrative, composer, stand_ins);
+    AppendSynthetic(brief, composer, stand_ins);
+    const std::vector<std::string> lines = Lines(narrative);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      ASSERT_LE(DisplayColumns(lines[k]), 46u) << lines[k];
+      if (k + 1 == lines.size() || lines[k + 1].starts_with("      ") || lines[k].ends_with("perché")) continue;
+      ASSERT_EQ(DisplayColumns(lines[k]), 46u) << lines[k];
+      justified |= lines[k].find("小明") != std::string::npos;
+    }
+    for (const std::string& line : Lines(brief)) ASSERT_LE(DisplayColumns(line), 22u) << line;
+  }
+  EXPECT_TRUE(justified) << "no justified line held the wide name";
+}
 
 TEST(PupilValues, EveryCharacterIsOneColumnOfTheJustifiedTextAndComesBackAsItself) {
   WordLists lists;

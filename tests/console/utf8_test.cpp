@@ -1,8 +1,10 @@
-// The UTF-8 decoder, step by step, and NFC.
+// The UTF-8 decoder, step by step, NFC, and the characters two columns wide.
 #include "console/utf8.h"
 
 #include <gtest/gtest.h>
 
+#include "console/double_width.h"
+#include "console/letters.h"
 #include "console/nfc.h"
 
 namespace giudizio {
@@ -59,6 +61,18 @@ TEST(Nfc, ComposesLettersWithTheirAccents) {
   EXPECT_EQ(NormaliseNfc("plain"), "plain");
   EXPECT_EQ(NormaliseNfc(""), "");
   EXPECT_EQ(NormaliseNfc("a\xff" "e\xcc\x80"), "a\xff" "e\xcc\x80");  // not UTF-8: as it came
+}
+
+TEST(Letters, ThePagesWidthTableIsUtf8procs) {
+  // The page has no width table of its own and carries this one.
+  std::size_t range = 0;
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    while (range < kDoubleWidthRanges.size() && kDoubleWidthRanges[range].last < c) ++range;
+    const bool in_table = range < kDoubleWidthRanges.size() && kDoubleWidthRanges[range].first <= c;
+    ASSERT_EQ(IsDoubleWidth(c), in_table) << std::hex << static_cast<unsigned>(c);
+  }
+  EXPECT_TRUE(IsDoubleWidth(U'小'));
+  EXPECT_FALSE(IsDoubleWidth(U'è'));
 }
 
 }  // namespace
