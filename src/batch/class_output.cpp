@@ -261,8 +261,27 @@ void ClassWriter::AddText(const StudentRecord& student, std::size_t round, const
   out += synthetic;
 }
 
+namespace {
+
+// A signed number alone (-3, +7,5), which a spreadsheet reads as the number
+// it is.
+bool SignedNumber(std::string_view cell) {
+  if (cell.size() < 2 || (cell.front() != '-' && cell.front() != '+')) return false;
+  cell.remove_prefix(1);
+  const std::size_t point = cell.find_first_of(".,");
+  const std::string_view whole = cell.substr(0, point);
+  const std::string_view part = point == std::string_view::npos ? std::string_view("0") : cell.substr(point + 1);
+  auto digits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return digits(whole) && digits(part);
+}
+
+}  // namespace
+
 bool OpensAFormula(std::string_view cell) {
-  return !cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos;
+  return !cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos &&
+         !SignedNumber(cell);
 }
 
 // RFC 4180: a cell with the separator, a quote, a line end or blanks at its

@@ -39,7 +39,8 @@ class ClassWriter {
 };
 
 // Whether a spreadsheet opening a CSV would take a cell beginning so for a
-// formula (=, +, -, @, or a tab or carriage return before one).
+// formula (=, +, -, @, or a tab or carriage return before one); a signed
+// number alone (-3) is a number, not a formula.
 bool OpensAFormula(std::string_view cell);
 
 // Text escaped for HTML: & < > " and ' as character references.

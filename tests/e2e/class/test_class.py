@@ -318,6 +318,32 @@ class Spreadsheet(unittest.TestCase):
         self.assertRegex(sheet, r'office:value-type="string"[^>]*>\s*<text:p>=1\+1</text:p>')
         self.assertIn("<text:p>Ελληνικά</text:p>", sheet)
 
+    def test_formulas_in_the_csv_stay_text_in_calc(self):
+        folder = tempfile.mkdtemp(prefix="giudizio-formulas-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        roster = os.path.join(folder, "formule.csv")
+        notes = ['=1+1', '=HYPERLINK("http://example.com";"clic")', "=cmd|' /C calc'!A0", "@SUM(A1)", "-2+3", "-3"]
+        with open(roster, "w", encoding="utf-8", newline="") as f:
+            writer = csv.writer(f, delimiter=";")
+            writer.writerow(["nome", "cognome", "sesso", "materia", "note"])
+            for note in notes:
+                writer.writerow(["Mario", "Rossi", "m", "storia", note])
+        table = os.path.join(folder, "giudizi.csv")
+        run = giudizio("--print", "--class", roster, "--seed", "5", "--format", "csv", "--synthetic", "--output", table)
+        self.assertEqual(run.returncode, 0, run.stderr.decode())
+        # Calc opening the CSV as a teacher would: ; " UTF-8, from row 1.
+        calc = subprocess.run(["libreoffice", f"-env:UserInstallation=file://{folder}/profile", "--headless",
+                               "--infilter=CSV:59,34,76,1", "--convert-to", "fods", "--outdir", folder, table],
+                              capture_output=True, timeout=120)
+        self.assertEqual(calc.returncode, 0, calc.stderr.decode(errors="replace"))
+        with open(os.path.join(folder, "giudizi.fods"), encoding="utf-8") as f:
+            sheet = f.read()
+        self.assertNotIn("table:formula", sheet)
+        texts = [html.unescape(text) for text in re.findall(r"<text:p>(.*?)</text:p>", sheet)]
+        for note in notes[:-1]:
+            self.assertIn("'" + note, texts)
+        self.assertIn('office:value-type="float" office:value="-3"', sheet)
+
 
 class Output(unittest.TestCase):
     def setUp(self):
