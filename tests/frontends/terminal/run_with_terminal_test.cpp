@@ -57,9 +57,20 @@ class ScriptedTerminal {
   }
 
  private:
+  // The program's last questions may not have been read when it is told to
+  // stop: they are read to the end (a pause of 200 ms once the program has
+  // returned; the pseudo-terminal hands over what was written at once).
   void Stop() {
     stop_ = true;
-    if (terminal_.joinable()) terminal_.join();
+    if (!terminal_.joinable()) return;
+    terminal_.join();
+    char buffer[1024];
+    pollfd in{master_, POLLIN, 0};
+    while (poll(&in, 1, 200) > 0) {
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      read_.append(buffer, static_cast<std::size_t>(n));
+    }
   }
 
   Respond respond_;
@@ -98,8 +109,10 @@ std::string TmuxPassingNothingOn(const std::string& piece) {
   return "";
 }
 
-// The time limit of the tests: a silent terminal is given up after it.
-constexpr int kLimitMs = 300;
+// The time limit of the tests: a silent terminal is given up after it. Long
+// enough for the question inside tmux to go again, every 100 ms, on a busy
+// machine too.
+constexpr int kLimitMs = 1000;
 
 TEST(StartQuestions, ASilentTerminalIsGivenUpAndTheProgramGoesOn) {
   ScriptedTerminal silent([](const std::string&) { return std::string(); });
