@@ -283,9 +283,13 @@ class XtermCharsets(unittest.TestCase):
                     with open(log, "rb") as f:
                         data = f.read()
                 opened = self.quiet(log)
+                # The keys come from the Italian layout's own keys: a key
+                # xdotool binds for a moment may be read by a busy xterm once
+                # the binding is gone.
+                self.xvfb.server.keyboard_layout("it")
                 subprocess.run(["xdotool", "key", "--delay", "100", *then_type], env=environment, check=True)
-                # Something of each key but the last has come before the rest is awaited.
-                while len(shown_outside_escapes(data[len(opened):])) < len(then_type) - 1:
+                # Something of each key has come before the rest is awaited.
+                while len(shown_outside_escapes(data[len(opened):])) < len(then_type):
                     self.assertLess(time.time(), deadline, "the keys typed were not shown")
                     time.sleep(0.2)
                     with open(log, "rb") as f:
