@@ -31,7 +31,8 @@ Runs the release build of giudizio as a user does, under a pseudo-terminal of
   loop's own, and the next key from its byte to the end of its output;
 - the bytes of the whole title (start, credit, a key, the opening up to the
   presentation's wait), in sixel pixels (the pty answering as a VT340 xterm
-  with cells of 8 x 14 and of 9 x 19 pixels) and in symbols;
+  with cells of 8 x 14 and of 9 x 19 pixels) and in symbols (the pty
+  answering XTVERSION as xterm 379, and as a terminal that gives no name);
 - judgments per second of `giudizio --print --count N`, pinned to one core;
 - the window (`giudizio --window`, SDL's software renderer, the dummy audio
   driver) on an X server of its own (Xvfb), watched by bench_window through
@@ -229,6 +230,16 @@ class SixelPtyProgram(PtyProgram):
             self._query_tail = b""
 
 
+class NamedXtermPtyProgram(PtyProgram):
+    """The same, answering XTVERSION too, as xterm 379 does: a terminal known
+    by its name."""
+
+    def _answer_queries(self, data):
+        if b"\x1b[>0q" in self._query_tail + data:
+            os.write(self.fd, b"\x1bP>|XTerm(379)\x1b\\")
+        super()._answer_queries(data)
+
+
 class SilentPtyProgram(PtyProgram):
     """The same, answering nothing, as a terminal that ignores every
     question (or tmux that passes nothing on)."""
@@ -260,14 +271,16 @@ TITLE_SIXEL_GOAL = 300_000
 TITLE_SYMBOLS_GOAL = 40_000
 
 
-def measure_title_bytes(binary, graphics, cell=(8, 14)):
+def measure_title_bytes(binary, graphics, cell=(8, 14), named=True):
     """The bytes of the whole title, from the start through the credit, a
     key, and the opening up to the presentation's wait, with the title in
-    sixel pixels (cells of cell pixels) or in symbols (GIUDIZIO_GRAPHICS)."""
+    sixel pixels (cells of cell pixels) or in symbols (GIUDIZIO_GRAPHICS), in
+    symbols in xterm known by its name or in a terminal that gives none."""
     if graphics == "sixel":
         program = SixelPtyProgram([binary], {"GIUDIZIO_GRAPHICS": graphics}, cell)
     else:
-        program = PtyProgram([binary], {"GIUDIZIO_GRAPHICS": graphics})
+        kind = NamedXtermPtyProgram if named else PtyProgram
+        program = kind([binary], {"GIUDIZIO_GRAPHICS": graphics})
     program.read_until_quiet(0.5, 60)
     program.send(b"x")
     program.read_until_quiet(0.5, 60)
@@ -280,9 +293,11 @@ def measure_title_bytes(binary, graphics, cell=(8, 14)):
 
 
 def measure_all_title_bytes(binary):
-    """{"sixel 8x14": bytes, "sixel 9x19": bytes, "symbols": bytes}."""
+    """{"sixel 8x14": bytes, "sixel 9x19": bytes, "symbols": bytes in xterm,
+    "symbols unnamed": bytes in a terminal that gives no name}."""
     figures = {"sixel %dx%d" % cell: measure_title_bytes(binary, "sixel", cell) for cell in TITLE_SIXEL_CELLS}
     figures["symbols"] = measure_title_bytes(binary, "symbols")
+    figures["symbols unnamed"] = measure_title_bytes(binary, "symbols", named=False)
     return figures
 
 
@@ -683,8 +698,14 @@ def print_table(startup, real, frozen, flood, budgets, print_rate, class_figures
     row("flood: the next key to the end of its output", "%.2f ms" % flood["key_after_ms"], "< 2 ms",
         flood["key_after_ms"] < 2)
     for name, sent in title_bytes.items():
-        goal = TITLE_SYMBOLS_GOAL if name == "symbols" else TITLE_SIXEL_GOAL
-        what = "symbols" if name == "symbols" else "sixel, cells of %s pixels" % name.split()[1].replace("x", " x ")
+        if name.startswith("symbols"):
+            goal = TITLE_SYMBOLS_GOAL
+            # xterm 379 gets the PC's exact colours and repeats; a terminal
+            # that gives no name neither.
+            what = "symbols, in xterm 379" if name == "symbols" else "symbols, a terminal that gives no name"
+        else:
+            goal = TITLE_SIXEL_GOAL
+            what = "sixel, cells of %s pixels" % name.split()[1].replace("x", " x ")
         row("the whole title's bytes, %s" % what, "%.1f KB" % (sent / 1000), "< %d KB" % (goal // 1000),
             sent < goal)
     row("--print judgments per second, one core", "%.0f" % print_rate, "> 100000", print_rate > 100000)

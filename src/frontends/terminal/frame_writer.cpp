@@ -75,8 +75,12 @@ bool SameLook(const PaintCell& a, const PaintCell& b) {
   return a.foreground == b.foreground && a.bold == b.bold;
 }
 
-TerminalControls AnsiControls(int colours) {
+TerminalControls AnsiControls(int colours, bool repeat) {
   TerminalControls c;
+  if (repeat) {
+    c.repeat.emplace_back();
+    for (int n = 1; n < TerminalControls::kColumns; ++n) c.repeat.push_back("\x1b[" + std::to_string(n) + "b");
+  }
   for (int row = 0; row < TerminalControls::kRows; ++row)
     for (int column = 0; column < TerminalControls::kColumns; ++column)
       c.move_to.push_back("\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H");
@@ -104,6 +108,7 @@ FrameWriter::FrameWriter(TerminalControls controls) : controls_(std::move(contro
   controls_.move_to.resize(kCells);
   controls_.to_column.resize(kColumns);
   controls_.right.resize(kColumns);
+  if (!controls_.repeat.empty()) controls_.repeat.resize(kColumns);
   reset_exits_acs_ = !controls_.exit_acs.empty() && controls_.reset.find(controls_.exit_acs) != std::string::npos;
 }
 
@@ -116,11 +121,40 @@ void FrameWriter::Write(const Frame& frame, std::string& out, std::array<bool, k
       if (protect_last_cell_ && i == kCells - 1) continue;
       MoveTo(row, column, out);
       SetLook(frame[i], out);
+      const int more = Repeats(frame, row, column);
       Emit(frame[i], row, column, out);
       if (written != nullptr) (*written)[i] = true;
+      if (more == 0) continue;
+      out += controls_.repeat[static_cast<std::size_t>(more)];
+      for (int k = 1; k <= more; ++k) {
+        shown_[i + static_cast<std::size_t>(k)] = frame[i + static_cast<std::size_t>(k)];
+        known_[i + static_cast<std::size_t>(k)] = true;
+        if (written != nullptr) (*written)[i + static_cast<std::size_t>(k)] = true;
+      }
+      column += more;
+      if (column + 1 < kColumns) {
+        column_ = column + 1;
+      } else {
+        row_ = column_ = -1;
+      }
     }
   }
   written_ = nullptr;
+}
+
+int FrameWriter::Repeats(const Frame& frame, int row, int column) const {
+  if (controls_.repeat.empty()) return 0;
+  const auto first = static_cast<std::size_t>(row * kColumns + column);
+  int last = column;  // the last cell of the run that changed
+  for (int k = column + 1; k < kColumns; ++k) {
+    const auto i = static_cast<std::size_t>(row * kColumns + k);
+    if ((protect_last_cell_ && i == kCells - 1) || !SameLook(frame[i], frame[first])) break;
+    if (!known_[i] || !SameLook(shown_[i], frame[i])) last = k;
+  }
+  const int more = last - column;
+  if (more == 0) return 0;
+  const std::string& repeat = controls_.repeat[static_cast<std::size_t>(more)];
+  return !repeat.empty() && repeat.size() < static_cast<std::size_t>(more) * frame[first].length ? more : 0;
 }
 
 void FrameWriter::Cleared(const PaintCell& blank) {

@@ -3,7 +3,8 @@
 // cursor, colours and attributes; for each run of changed cells it sends a
 // cursor move only where the cursor is not already there (the cheapest of
 // the terminal's forms), colours and attributes only where they differ, and
-// the glyph's bytes. Nothing is reset at the end of a frame: the state is
+// the glyph's bytes, once for a run of the same cell where the terminal
+// repeats it. Nothing is reset at the end of a frame: the state is
 // tracked until the terminal is given back. Pure: capability strings in,
 // bytes out; no terminal is touched.
 #pragma once
@@ -49,10 +50,15 @@ struct TerminalControls {
   std::string reverse;
   std::string enter_acs;  // smacs, rmacs
   std::string exit_acs;
+  // Written right after a glyph, repeats it n more times (REP, CSI n b),
+  // index n (0 unused); empty where the terminal is not known to repeat any
+  // character (many repeat only ASCII, or nothing).
+  std::vector<std::string> repeat;
 };
 
-// Controls in the ANSI forms of xterm and its kin (for tests and benchmarks).
-TerminalControls AnsiControls(int colours);
+// Controls in the ANSI forms of xterm and its kin (for tests and benchmarks);
+// with repeat, xterm's repeat too.
+TerminalControls AnsiControls(int colours, bool repeat = false);
 
 class FrameWriter {
  public:
@@ -90,6 +96,10 @@ class FrameWriter {
   void SetLook(const PaintCell& cell, std::string& out);
   bool DrawsAsIs(const PaintCell& cell) const;  // with the current attributes, unchanged
   void Emit(const PaintCell& cell, int row, int column, std::string& out);
+  // How many of the cells after column that look as frame's cell there
+  // are drawn by repeating it: up to the last of them that changed, where
+  // that is shorter than writing them.
+  int Repeats(const Frame& frame, int row, int column) const;
 
   TerminalControls controls_;
   Frame shown_{};

@@ -199,6 +199,8 @@ TerminalFeatures FeaturesOf(const TerminalEnvironment& e, const TerminalReplies&
                              .konsole_version = e.konsole_version,
                              .alacritty_window = e.alacritty_window});
   const TerminalRow& row = RowOf(f.terminal.kind);
+  // tmux and screen repeat only ASCII, or nothing.
+  f.repeats_characters = !f.inside_multiplexer && f.terminal.Has(row.repeats_from);
   const bool says_true_colour =
       Lower(e.colorterm) == "truecolor" || Lower(e.colorterm) == "24bit" || e.described_true_colour;
   f.true_colour = e.described_colours >= 16 &&

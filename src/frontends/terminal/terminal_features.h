@@ -137,6 +137,9 @@ struct TerminalFeatures {
   // while the program runs (Esc without a wait).
   bool key_reports = false;
   bool inside_multiplexer = false;  // tmux or screen
+  // The terminal repeats any character it has written (REP, CSI n b): its
+  // row says so, outside tmux and screen.
+  bool repeats_characters = false;
   // The terminal's own name (XTVERSION), or inside tmux or screen that of
   // the terminal they run in where it answered; empty when unknown.
   std::string name;

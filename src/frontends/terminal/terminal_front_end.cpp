@@ -113,6 +113,7 @@ struct TerminalFrontEnd::Impl {
   // The frame's controls at its place, in the colours the terminal takes.
   TerminalControls Controls() const {
     TerminalControls controls = TerminfoControls(colours.Colours(), top, left);
+    if (!features.repeats_characters) controls.repeat.clear();
     if (true_colour) UseTrueColours(controls);
     return controls;
   }

@@ -11,19 +11,21 @@ using K = TerminalKind;
 // xterm draws 24-bit colours exactly from patch 331 (direct colour); VTE
 // draws the sextants itself from 0.65. The sextants elsewhere are left to
 // the font, which may lack them (xterm, the Linux console, most others).
+// REP repeats any character in xterm and kitty, as tried here; many other
+// terminals repeat only ASCII, or nothing (older VTE and konsole).
 constexpr std::array<TerminalRow, 12> kRows = {{
-    {K::kUnknown, "unknown", "", kNever, kNever},
-    {K::kXterm, "xterm", "xterm(", 331, kNever},
-    {K::kKitty, "kitty", "kitty", kAlways, kAlways},
-    {K::kFoot, "foot", "foot", kAlways, kAlways},
-    {K::kWezTerm, "WezTerm", "wezterm", kAlways, kAlways},
-    {K::kVte, "VTE", "vte", kAlways, 6500},
-    {K::kKonsole, "konsole", "konsole", kAlways, kNever},
-    {K::kAlacritty, "alacritty", "alacritty", kAlways, kNever},
-    {K::kMlterm, "mlterm", "mlterm", kAlways, kNever},
-    {K::kWindowsTerminal, "Windows Terminal", "", kAlways, kAlways},
-    {K::kRxvt, "rxvt-unicode", "", kNever, kNever},
-    {K::kLinuxConsole, "Linux console", "", kNever, kNever},
+    {K::kUnknown, "unknown", "", kNever, kNever, kNever},
+    {K::kXterm, "xterm", "xterm(", 331, kNever, kAlways},
+    {K::kKitty, "kitty", "kitty", kAlways, kAlways, kAlways},
+    {K::kFoot, "foot", "foot", kAlways, kAlways, kNever},
+    {K::kWezTerm, "WezTerm", "wezterm", kAlways, kAlways, kNever},
+    {K::kVte, "VTE", "vte", kAlways, 6500, kNever},
+    {K::kKonsole, "konsole", "konsole", kAlways, kNever, kNever},
+    {K::kAlacritty, "alacritty", "alacritty", kAlways, kNever, kNever},
+    {K::kMlterm, "mlterm", "mlterm", kAlways, kNever, kNever},
+    {K::kWindowsTerminal, "Windows Terminal", "", kAlways, kAlways, kNever},
+    {K::kRxvt, "rxvt-unicode", "", kNever, kNever, kNever},
+    {K::kLinuxConsole, "Linux console", "", kNever, kNever, kNever},
 }};
 
 std::string Lower(std::string_view text) {

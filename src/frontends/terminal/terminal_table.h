@@ -37,6 +37,7 @@ struct TerminalRow {
   std::string_view xtversion;  // how its XTVERSION answer begins (any case), empty where it gives none
   int true_colour_from;        // draws 24-bit colours (CSI 38;2;r;g;b m) exactly
   int sextants_from;           // draws the sextants and eighth bars of U+1FB00 itself, whatever its font
+  int repeats_from;            // repeats any character it has written (REP, CSI n b), not only ASCII
 };
 
 // Every row, the unknown terminal's first.

@@ -115,6 +115,17 @@ TerminalControls TerminfoControls(int colours, int top, int left) {
   // A carriage return goes to the terminal's first column, the frame's only
   // when the frame starts there.
   if (left == 0) c.carriage_return = Movement(TerminalString("cr"));
+  // rep writes its character and repeats it; what follows the character
+  // repeats the one written before it, whatever its bytes.
+  if (const std::string rep = TerminalString("rep"); !rep.empty()) {
+    c.repeat.emplace_back();
+    for (int n = 1; n < kColumns && c.repeat.size() == static_cast<std::size_t>(n); ++n) {
+      const std::string expanded = ExpandFormat(rep, 'x', n + 1);
+      if (expanded.size() > 1 && expanded[0] == 'x' && expanded.find('x', 1) == std::string::npos)
+        c.repeat.push_back(expanded.substr(1));
+    }
+    if (c.repeat.size() != static_cast<std::size_t>(kColumns)) c.repeat.clear();
+  }
   AddLooks(c, colours);
   return c;
 }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace giudizio {
 namespace {
@@ -41,7 +44,7 @@ void Put(Frame& frame, int row, int column, std::string_view text, int foregroun
 // its attributes set by a first cell, so that later frames start from a
 // known state.
 struct Shown {
-  explicit Shown(int colours = 16) : writer(AnsiControls(colours)), frame(BlankFrame()) {
+  explicit Shown(int colours = 16, bool repeat = false) : writer(AnsiControls(colours, repeat)), frame(BlankFrame()) {
     writer.Cleared(Blank());
     Frame first = frame;
     first[0] = Letter('x', 7);
@@ -229,6 +232,199 @@ TEST(FrameWriterTest, NoColoursOnATerminalWithout) {
   std::string out;
   writer.Write(frame, out);
   EXPECT_EQ(out, "\x1b[H\x1b(B\x1b[ma\x1b[1mb");
+}
+
+PaintCell Block(const char* utf8, int foreground, int background) {
+  PaintCell cell = GlyphCell(utf8);
+  cell.foreground = static_cast<std::int8_t>(foreground);
+  cell.background = static_cast<std::int8_t>(background);
+  return cell;
+}
+
+TEST(FrameWriterTest, RunsOfTheSameCellAreRepeatedWhereShorter) {
+  struct Case {
+    const char* what;
+    int from, to;  // columns [from, to) of row 0 become the block, after the "x"
+    bool unchanged_middle;  // column from + 2 already shows it
+    std::string expected;
+  };
+  const std::string block = "\xE2\x96\x84";  // ▄, three bytes
+  const Case cases[] = {
+      {"a run of five: the glyph once, then four repeats", 1, 6, false, block + "\x1b[4b"},
+      {"two: the repeat is no shorter", 1, 3, false, block + block},
+      {"an unchanged cell of the same look inside the run is repeated over", 1, 6, true, block + "\x1b[4b"},
+      {"the run reaches the last column", 75, 80, false, "\x1b[76G" + block + "\x1b[4b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shown shown(16, true);
+    Frame frame = shown.frame;
+    if (c.unchanged_middle) {
+      frame[static_cast<std::size_t>(c.from + 2)] = Block(block.c_str(), 7, 0);
+      shown.Send(frame);
+      // Back after the "x".
+      frame[0] = Letter('y', 7);
+      shown.Send(frame);
+    }
+    for (int column = c.from; column < c.to; ++column) frame[static_cast<std::size_t>(column)] = Block(block.c_str(), 7, 0);
+    std::array<bool, FrameWriter::kCells> written{};
+    std::string out;
+    shown.writer.Write(frame, out, &written);
+    EXPECT_EQ(out, c.expected);
+    for (int column = c.from; column < c.to; ++column) EXPECT_TRUE(written[static_cast<std::size_t>(column)]) << column;
+    EXPECT_EQ(shown.Send(frame), "") << "taken as shown";
+  }
+  // Spaces repeat only from six on; the run stops before the bottom-right
+  // cell where that one must be left alone.
+  Shown shown(16, true);
+  shown.writer.SetProtectLastCell(true);
+  Frame frame = shown.frame;
+  for (int column = 74; column < 80; ++column) frame[static_cast<std::size_t>(24 * kColumns + column)] = Block(" ", 7, 4);
+  EXPECT_EQ(shown.Send(frame), "\x1b[25;75H\x1b[44m     ");
+  for (int column = 60; column < 80; ++column) frame[static_cast<std::size_t>(24 * kColumns + column)] = Block(" ", 7, 2);
+  EXPECT_EQ(shown.Send(frame), "\x1b[61G\x1b[42m \x1b[18b");
+}
+
+// A terminal's text screen as the writer's bytes leave it: the ANSI
+// controls, REP only right after a glyph, and no write past the last column
+// (which would wrap).
+class TextTerminal {
+ public:
+  explicit TextTerminal(const PaintCell& blank) { cells_.fill(blank); }
+
+  // Empty, or what was wrong.
+  std::string Feed(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+      const char c = bytes[i];
+      if (c == '\r') {
+        column_ = 0;
+        ++i;
+        last_ = std::nullopt;
+      } else if (c == '\x1b' && i + 2 < bytes.size() && bytes[i + 1] == '(') {
+        acs_ = bytes[i + 2] == '0';
+        i += 3;
+        last_ = std::nullopt;
+      } else if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+        std::size_t j = i + 2;
+        while (j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';')) ++j;
+        if (j == bytes.size()) return "an unfinished control";
+        std::vector<int> params;
+        for (std::size_t k = i + 2; k <= j;) {
+          std::size_t end = k;
+          while (end < j && bytes[end] != ';') ++end;
+          params.push_back(end == k ? 0 : std::stoi(std::string(bytes.substr(k, end - k))));
+          k = end + 1;
+        }
+        const char final = bytes[j];
+        i = j + 1;
+        if (final == 'b') {
+          if (!last_) return "a repeat after no glyph";
+          const PaintCell glyph = *last_;
+          for (int n = 0; n < params[0]; ++n)
+            if (std::string e = Put(glyph); !e.empty()) return e;
+          continue;
+        }
+        last_ = std::nullopt;
+        const int first = std::max(params[0], 1);
+        if (final == 'H') {
+          row_ = first - 1;
+          column_ = (params.size() > 1 ? std::max(params[1], 1) : 1) - 1;
+        } else if (final == 'G') {
+          column_ = first - 1;
+        } else if (final == 'C') {
+          column_ += first;
+        } else if (final == 'm') {
+          for (int p : params) Sgr(p);
+        } else {
+          return std::string("an unknown control ") + final;
+        }
+        if (row_ >= FrameWriter::kRows || column_ >= kColumns) return "a move off the screen";
+      } else {
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(c);
+        if (lead >= 0xF0) length = 4;
+        else if (lead >= 0xE0) length = 3;
+        else if (lead >= 0xC0) length = 2;
+        PaintCell glyph = GlyphCell(bytes.substr(i, length), acs_);
+        glyph.foreground = static_cast<std::int8_t>(foreground_);
+        glyph.background = static_cast<std::int8_t>(background_);
+        glyph.bold = bold_;
+        glyph.reverse = reverse_;
+        i += length;
+        if (std::string e = Put(glyph); !e.empty()) return e;
+        last_ = glyph;
+      }
+    }
+    return "";
+  }
+
+  const PaintCell& At(std::size_t i) const { return cells_[i]; }
+
+ private:
+  std::string Put(const PaintCell& glyph) {
+    if (row_ < 0 || column_ < 0) return "a glyph with the cursor nowhere known";
+    if (column_ >= kColumns) return "a glyph past the last column";
+    cells_[static_cast<std::size_t>(row_ * kColumns + column_)] = glyph;
+    ++column_;
+    return "";
+  }
+  void Sgr(int p) {
+    if (p == 0) {
+      foreground_ = background_ = -1;
+      bold_ = reverse_ = false;
+    } else if (p == 1) {
+      bold_ = true;
+    } else if (p == 7) {
+      reverse_ = true;
+    } else if (p >= 30 && p <= 37) {
+      foreground_ = p - 30;
+    } else if (p >= 90 && p <= 97) {
+      foreground_ = p - 90 + 8;
+    } else if (p >= 40 && p <= 47) {
+      background_ = p - 40;
+    } else if (p >= 100 && p <= 107) {
+      background_ = p - 100 + 8;
+    }
+  }
+
+  FrameWriter::Frame cells_;
+  int row_ = -1, column_ = -1;
+  int foreground_ = -1, background_ = -1;
+  bool bold_ = false, reverse_ = false, acs_ = false;
+  std::optional<PaintCell> last_;
+};
+
+TEST(FrameWriterTest, ItsBytesReplayedOnATerminalGiveEachFrame) {
+  // Frames of runs of random cells (blanks, a letter, a block, a line
+  // piece, in random colours, bold), each changing part of the last.
+  const PaintCell pieces[] = {GlyphCell(" "), GlyphCell("a"), GlyphCell("\xE2\x96\x80"), GlyphCell("q", true)};
+  for (const bool repeat : {false, true}) {
+    SCOPED_TRACE(repeat ? "with repeats" : "without");
+    std::mt19937 random(11);
+    FrameWriter writer(AnsiControls(16, repeat));
+    writer.Cleared(Blank());
+    TextTerminal terminal(Blank());
+    Frame frame = BlankFrame();
+    for (int step = 0; step < 60; ++step) {
+      const int changes = 1 + static_cast<int>(random() % 40);
+      for (int k = 0; k < changes; ++k) {
+        PaintCell cell = pieces[random() % 4];
+        cell.foreground = static_cast<std::int8_t>(random() % 17) - 1;
+        cell.background = static_cast<std::int8_t>(random() % 17) - 1;
+        cell.bold = random() % 4 == 0;
+        const std::size_t at = random() % FrameWriter::kCells;
+        const std::size_t length = std::min<std::size_t>(1 + random() % 30, FrameWriter::kCells - at);
+        for (std::size_t i = at; i < at + length; ++i) frame[i] = cell;
+      }
+      if (step % 20 == 19) writer.LoseState();
+      std::string out;
+      writer.Write(frame, out);
+      ASSERT_EQ(terminal.Feed(out), "") << "step " << step;
+      for (std::size_t i = 0; i < FrameWriter::kCells; ++i)
+        ASSERT_TRUE(SameLook(terminal.At(i), frame[i])) << "step " << step << " cell " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -157,6 +157,7 @@ TEST(TerminalTable, EachTerminalIsNamedAndDrawsWhatItsRowSays) {
     TerminalKind kind;
     bool true_colour;
     bool sextants;
+    bool repeats = false;  // REP of any character
   };
   const auto with = [](const char* term, std::string TerminalEnvironment::*variable, const char* value) {
     TerminalEnvironment e = Term(term);
@@ -168,14 +169,14 @@ TEST(TerminalTable, EachTerminalIsNamedAndDrawsWhatItsRowSays) {
       {"a terminal that says nothing", Term("xterm-256color"), attributes, TerminalKind::kUnknown, false, false},
       {"a name no row has", Term("xterm-kitty"), "\x1bP>|Contour 0.3\x1b\\" + attributes, TerminalKind::kUnknown, false,
        false},
-      {"xterm 379", Term("xterm-256color"), "\x1bP>|XTerm(379)\x1b\\" + attributes, TerminalKind::kXterm, true, false},
+      {"xterm 379", Term("xterm-256color"), "\x1bP>|XTerm(379)\x1b\\" + attributes, TerminalKind::kXterm, true, false, true},
       {"xterm 330, before direct colour", Term("xterm-256color"), "\x1bP>|XTerm(330)\x1b\\" + attributes,
-       TerminalKind::kXterm, false, false},
+       TerminalKind::kXterm, false, false, true},
       {"xterm by XTERM_VERSION", with("xterm-256color", &TerminalEnvironment::xterm_version, "XTerm(379)"), attributes,
-       TerminalKind::kXterm, true, false},
-      {"kitty", Term("xterm-kitty"), "\x1bP>|kitty(0.26.5)\x1b\\" + attributes, TerminalKind::kKitty, true, true},
+       TerminalKind::kXterm, true, false, true},
+      {"kitty", Term("xterm-kitty"), "\x1bP>|kitty(0.26.5)\x1b\\" + attributes, TerminalKind::kKitty, true, true, true},
       {"kitty by KITTY_WINDOW_ID", with("xterm-256color", &TerminalEnvironment::kitty_window_id, "1"), attributes,
-       TerminalKind::kKitty, true, true},
+       TerminalKind::kKitty, true, true, true},
       {"foot", Term("foot"), "\x1bP>|foot(1.13.1)\x1b\\" + attributes, TerminalKind::kFoot, true, true},
       {"foot by TERM", Term("foot-extra"), attributes, TerminalKind::kFoot, true, true},
       {"WezTerm", Term("xterm-256color"), "\x1bP>|WezTerm 20230408-112425-69ae8472\x1b\\" + attributes,
@@ -203,6 +204,7 @@ TEST(TerminalTable, EachTerminalIsNamedAndDrawsWhatItsRowSays) {
     EXPECT_EQ(f.terminal.kind, k.kind) << k.name;
     EXPECT_EQ(f.true_colour, k.true_colour) << k.name;
     EXPECT_EQ(f.symbol_set == SymbolSet::kFull, k.sextants) << k.name;
+    EXPECT_EQ(f.repeats_characters, k.repeats) << k.name;
     seen.push_back(k.kind);
   }
   for (const TerminalRow& row : TerminalTable())
@@ -244,6 +246,17 @@ TEST(TerminalTable, TrueColourIsTheRowsOrWhatTheTerminalSays) {
   };
   for (const Case& k : cases)
     EXPECT_EQ(FeaturesOf(k.environment, ParseTerminalReplies(k.replies)).true_colour, k.true_colour) << k.name;
+}
+
+TEST(TerminalTable, NoRepeatsInsideTmuxOrScreen) {
+  TerminalEnvironment tmux = Term("xterm-256color");
+  tmux.tmux = "/tmp/tmux-0/default,1,0";
+  tmux.xterm_version = "XTerm(379)";
+  TerminalEnvironment screen = Term("screen");
+  screen.sty = "1234.pts-0.host";
+  screen.kitty_window_id = "1";
+  EXPECT_FALSE(FeaturesOf(tmux, ParseTerminalReplies("\x1bP>|XTerm(379)\x1b\\\x1b[?62;22c")).repeats_characters);
+  EXPECT_FALSE(FeaturesOf(screen, ParseTerminalReplies("\x1b[?62;22c")).repeats_characters);
 }
 
 TEST(TerminalFeatures, TheCellSizeIsTheTerminals) {

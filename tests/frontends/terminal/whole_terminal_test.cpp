@@ -97,5 +97,25 @@ TEST(TerminfoStrings, CursorMovesAreTheDescriptionsOwn) {
   }
 }
 
+// The repeat is what the description's rep writes after its character:
+// xterm's CSI n b; none where the description has no rep.
+TEST(TerminfoStrings, TheRepeatIsTheDescriptionsOwn) {
+  for (const auto& [term, four] : {std::pair{"xterm-256color", "\x1b[4b"}, std::pair{"linux", ""}}) {
+    SCOPED_TRACE(term);
+    int error = 0;
+    ASSERT_EQ(setupterm(term, -1, &error), OK);
+    const TerminalControls controls = TerminfoControls(16);
+    EXPECT_EQ(controls.repeat.empty(), std::string(four).empty());
+    if (!controls.repeat.empty()) {
+      EXPECT_EQ(controls.repeat.size(), 80u);
+      EXPECT_EQ(controls.repeat[4], four);
+      EXPECT_EQ(controls.repeat[79], "\x1b[79b");
+    }
+    TERMINAL* loaded = cur_term;
+    set_curterm(nullptr);
+    del_curterm(loaded);
+  }
+}
+
 }  // namespace
 }  // namespace giudizio
