@@ -1,7 +1,7 @@
 // ISA-L through dlopen (isal_library.h).
 #include "batch_native/isal_library.h"
 
-#include "batch_native/native_library.h"
+#include "loader/native_library.h"
 
 namespace giudizio {
 

@@ -1,7 +1,7 @@
 // libzip through dlopen (zip_library.h).
 #include "batch_native/zip_library.h"
 
-#include "batch_native/native_library.h"
+#include "loader/native_library.h"
 
 namespace giudizio {
 

@@ -33,7 +33,8 @@ struct SdlLibrary {
 };
 
 // Loads SDL2 (libSDL2-2.0.so.0) once and returns its functions, or nullptr
-// with the reason in error when it or one of its functions is missing.
+// with the loader's Italian message in error when it or one of its
+// functions is missing.
 const SdlLibrary* LoadSdl(std::string& error);
 
 // Xlib's XSetIOErrorHandler, from the libX11 that SDL loaded, or nullptr.

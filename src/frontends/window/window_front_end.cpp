@@ -148,7 +148,7 @@ struct WindowFrontEnd::Impl {
 void WindowFrontEnd::Impl::Open() {
   std::string missing;
   sdl = LoadSdl(missing);
-  if (sdl == nullptr) throw WindowUnusable("giudizio: non riesco ad aprire la finestra (" + missing + ").");
+  if (sdl == nullptr) throw WindowUnusable("giudizio: " + missing);
   bell.Use(sdl);
   // The program answers its signals itself; the screen saver may run while
   // the program waits for a key; a compositor keeps the window free of tears.

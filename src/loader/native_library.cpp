@@ -1,5 +1,5 @@
 // dlopen and dlsym, with the messages a teacher reads.
-#include "batch_native/native_library.h"
+#include "loader/native_library.h"
 
 #include <dlfcn.h>
 
@@ -7,12 +7,17 @@ namespace giudizio {
 
 void* OpenNativeLibrary(const char* soname, const char* package, const char* needed_for, std::string& error) {
   void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = dlerror();
-    error = std::string("manca la libreria ") + soname + ", che serve per " + needed_for + " (" +
-            (why != nullptr ? why : soname) + "): installa il pacchetto " + package + ".";
-  }
+  // dlerror's reason is the C library's, in English: the message names the
+  // library and its package instead.
+  if (handle == nullptr)
+    error = std::string("manca la libreria ") + soname + ", che serve per " + needed_for + ": installa il pacchetto " +
+            package + ".";
   return handle;
+}
+
+void* LoadedFunction(const char* soname, const char* name) {
+  void* handle = dlopen(soname, RTLD_NOW | RTLD_NOLOAD);
+  return handle == nullptr ? nullptr : dlsym(handle, name);
 }
 
 void* NativeFunction(void* handle, const char* soname, const char* name, std::string& error) {

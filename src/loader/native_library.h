@@ -1,8 +1,9 @@
-// A library of the class mode, loaded the first time the class mode needs it
-// and not before: a judgment in the terminal or the window, and --print of a
-// text roster, start without mapping it and what it depends on (libcrypto,
-// about 1.4 MiB of memory and a good part of a start). The Debian package
-// depends on each by name, as the loader cannot be seen from the binary.
+// A native library loaded the first time a run needs it and not before (SDL2
+// for the window; libzip and ISA-L for the class mode's spreadsheets): a run
+// that needs none starts without mapping it and what it depends on (SDL's
+// sound, video and input libraries, about 15 ms; libzip's libcrypto, about
+// 1.4 MiB). The Debian package depends on each by name, as the loader cannot
+// be seen from the binary. The one place of the program that calls dlopen.
 #pragma once
 
 #include <string>
@@ -12,6 +13,11 @@ namespace giudizio {
 // The library `soname` (opened once, never closed), or nullptr with an
 // Italian message in `error` that names `package` and what needs it.
 void* OpenNativeLibrary(const char* soname, const char* package, const char* needed_for, std::string& error);
+
+// The function `name` of the library `soname` when the process has already
+// loaded it (a library that another one loaded for itself), else nullptr;
+// never loads another copy.
+void* LoadedFunction(const char* soname, const char* name);
 
 // The function `name` of `handle`, or nullptr with the message in `error`
 // (left as it is when it already holds one).
