@@ -82,8 +82,9 @@ void AppendNarrative(std::string& text, const Composer& composer, const StandIns
   // last are left over from an older, longer judgment.
   const int last = NarrativeLastLine(composer);
   // Kept from call to call, so that a class's judgments reuse the lines'
-  // storage instead of allocating it for every pupil.
-  static thread_local std::array<std::string, kComposerLines> shown;
+  // storage instead of allocating it for every pupil (not thread_local: see
+  // JustifyLine).
+  static std::array<std::string, kComposerLines> shown;
   for (int i = 1; i <= last; ++i) {
     std::string& line = shown[static_cast<std::size_t>(i - 1)];
     line = composer.PanelLines(1, i);

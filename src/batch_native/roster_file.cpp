@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <istream>
+#include <new>
 
 #include "batch_native/system_reason.h"
 
@@ -30,6 +31,9 @@ std::string OpenProblem(int error) {
       return "una parte del percorso non è una cartella.";
     case EISDIR:
       return "è una cartella, non un file.";
+    case ENOMEM:
+      // The program's memory failure, status 70, like every other.
+      throw std::bad_alloc();
     default:
       return "non riesco a leggere il file (" + SystemReason(error) + ").";
   }

@@ -2,6 +2,8 @@
 #include "batch_native/xml_stream.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include <expat.h>
 
@@ -37,7 +39,8 @@ const char* XmlAttributes::Get(std::string_view local) const {
 }
 
 std::string ParseXmlEntry(const ZipArchive& archive, const std::string& name, XmlHandler& handler) {
-  XML_Parser parser = XML_ParserCreate("UTF-8");
+  const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> owned(XML_ParserCreate("UTF-8"), XML_ParserFree);
+  XML_Parser parser = owned.get();
   if (parser == nullptr) throw std::bad_alloc();
   XML_SetUserData(parser, &handler);
   XML_SetElementHandler(parser, OnStart, OnEnd);
@@ -45,18 +48,19 @@ std::string ParseXmlEntry(const ZipArchive& archive, const std::string& name, Xm
   std::string error;
   bool stopped = false;
   std::string read_error = archive.Read(name, kMaxXmlBytes, [&](std::string_view piece) {
-    if (XML_Parse(parser, piece.data(), static_cast<int>(piece.size()), 0) == XML_STATUS_ERROR) {
-      error = "la parte «" + name + "» non è XML valido (riga " + std::to_string(XML_GetCurrentLineNumber(parser)) +
-              ": " + XML_ErrorString(XML_GetErrorCode(parser)) + ").";
-      return false;
-    }
+    if (XML_Parse(parser, piece.data(), static_cast<int>(piece.size()), 0) == XML_STATUS_ERROR) return false;
     stopped = handler.Done();
     return !stopped;
   });
-  if (error.empty() && !stopped && read_error.empty() && XML_Parse(parser, nullptr, 0, 1) == XML_STATUS_ERROR)
-    error = "la parte «" + name + "» non è XML valido (" + XML_ErrorString(XML_GetErrorCode(parser)) + ").";
-  XML_ParserFree(parser);
+  if (XML_GetErrorCode(parser) == XML_ERROR_NONE && !stopped && read_error.empty())
+    XML_Parse(parser, nullptr, 0, 1);
+  // expat's own allocation failures are the program's: status 70, as every
+  // other one.
+  if (XML_GetErrorCode(parser) == XML_ERROR_NO_MEMORY) throw std::bad_alloc();
   if (!read_error.empty()) return read_error;
+  if (XML_GetErrorCode(parser) != XML_ERROR_NONE)
+    error = "la parte «" + name + "» non è XML valido (riga " + std::to_string(XML_GetCurrentLineNumber(parser)) +
+            ": " + XML_ErrorString(XML_GetErrorCode(parser)) + ").";
   return error;
 }
 

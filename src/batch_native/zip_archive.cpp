@@ -2,10 +2,31 @@
 #include "batch_native/zip_archive.h"
 
 #include <array>
+#include <new>
 
 #include "batch_native/zip_library.h"
 
 namespace giudizio {
+
+namespace {
+
+// zlib's Z_MEM_ERROR, as libzip passes it on.
+constexpr int kZlibOutOfMemory = -4;
+
+// Whether libzip failed for want of memory, its own or zlib's.
+bool OutOfMemory(const ZipLibrary& zip, const zip_error_t* error) {
+  if (error == nullptr) return false;
+  const int code = zip.zip_error_code_zip(error);
+  return code == ZIP_ER_MEMORY || (code == ZIP_ER_ZLIB && zip.zip_error_code_system(error) == kZlibOutOfMemory);
+}
+
+// libzip's allocation failures are the program's: status 70, as every other
+// one.
+void ThrowIfOutOfMemory(const ZipLibrary& zip, const zip_error_t* error) {
+  if (OutOfMemory(zip, error)) throw std::bad_alloc();
+}
+
+}  // namespace
 
 struct ZipArchive::Handle {
   const ZipLibrary* zip = nullptr;
@@ -23,8 +44,13 @@ ZipArchive::ZipArchive(std::string_view bytes, std::string& error) : handle_(std
     handle_->archive = zip.zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zip_error);
     if (handle_->archive == nullptr) zip.zip_source_free(source);
   }
-  if (handle_->archive == nullptr)
-    error = std::string("l'archivio zip è rovinato (") + zip.zip_error_strerror(&zip_error) + ").";
+  if (handle_->archive == nullptr) {
+    const bool out_of_memory = OutOfMemory(zip, &zip_error);
+    if (!out_of_memory) error = std::string("l'archivio zip è rovinato (") + zip.zip_error_strerror(&zip_error) + ").";
+    zip.zip_error_fini(&zip_error);
+    if (out_of_memory) throw std::bad_alloc();
+    return;
+  }
   zip.zip_error_fini(&zip_error);
 }
 
@@ -52,13 +78,20 @@ std::string ZipArchive::Read(const std::string& name, std::size_t max_bytes,
                              const std::function<bool(std::string_view)>& piece) const {
   const ZipLibrary& zip = *handle_->zip;
   zip_file_t* file = zip.zip_fopen(handle_->archive, name.c_str(), ZIP_FL_ENC_RAW);
-  if (file == nullptr) return "nel file manca la parte «" + name + "».";
+  if (file == nullptr) {
+    ThrowIfOutOfMemory(zip, zip.zip_get_error(handle_->archive));
+    return "nel file manca la parte «" + name + "».";
+  }
   std::array<char, 1 << 16> buffer{};
   std::size_t total = 0;
   std::string error;
   for (;;) {
     const zip_int64_t got = zip.zip_fread(file, buffer.data(), buffer.size());
     if (got < 0) {
+      if (OutOfMemory(zip, zip.zip_file_get_error(file))) {
+        zip.zip_fclose(file);
+        throw std::bad_alloc();
+      }
       error = "la parte «" + name + "» è rovinata (" + zip.zip_file_strerror(file) + ").";
       break;
     }

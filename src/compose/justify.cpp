@@ -48,8 +48,11 @@ void JustifyLine(std::string& display_line, int i, const Composer& composer, int
   const int from_right = rest / 2;
 
   // Kept from call to call and swapped with the line, so that widening
-  // allocates only while the two buffers grow to the panel's width.
-  static thread_local std::string widened;
+  // allocates only while the two buffers grow to the panel's width. Not
+  // thread_local: one thread composes, and a thread-local destructor that
+  // cannot be registered for want of memory ends the process in the C
+  // library instead of as a memory failure of the program's.
+  static std::string widened;
   widened.clear();
   widened.reserve(static_cast<std::size_t>(kWideLimit));
   std::size_t copied = 0;

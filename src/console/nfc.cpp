@@ -4,6 +4,7 @@
 #include <utf8proc.h>
 
 #include <cstdlib>
+#include <new>
 
 namespace giudizio {
 
@@ -16,6 +17,7 @@ std::string NormaliseNfc(std::string_view utf8) {
   const utf8proc_ssize_t length =
       utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()), static_cast<utf8proc_ssize_t>(utf8.size()),
                    &composed, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  if (length == UTF8PROC_ERROR_NOMEM) throw std::bad_alloc();
   if (length < 0) return std::string(utf8);
   std::string out(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(length));
   std::free(composed);

@@ -3,15 +3,27 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+
 namespace giudizio {
 
 void* OpenNativeLibrary(const char* soname, const char* package, const char* needed_for, std::string& error) {
   void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
   // dlerror's reason is the C library's, in English: the message names the
-  // library and its package instead.
-  if (handle == nullptr)
+  // library and its package instead. A library that could not be loaded for
+  // want of memory is the program's memory failure, status 70 as every
+  // other: dlerror then ends with the system's reason, or says it could not
+  // make the library's descriptor.
+  if (handle == nullptr) {
+    const char* why = dlerror();
+    if (why != nullptr && (std::strstr(why, std::strerror(ENOMEM)) != nullptr ||
+                           std::strstr(why, "cannot create shared object descriptor") != nullptr))
+      throw std::bad_alloc();
     error = std::string("manca la libreria ") + soname + ", che serve per " + needed_for + ": installa il pacchetto " +
             package + ".";
+  }
   return handle;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "app/program.h"
 #include "frontends/terminal/run_with_terminal.h"
@@ -13,7 +14,9 @@
 #include "programs/command_line/options.h"
 #include "programs/command_line/print_mode.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   using namespace giudizio;
   const Options options = ParseOptions(argc, argv);
   if (options.action == Options::Action::kPrint) return RunPrintMode(argc, argv, std::cout, std::cerr);
@@ -35,4 +38,17 @@ int main(int argc, char** argv) {
   TerminalOptions terminal;
   terminal.symbols = options.symbols;
   return RunWithTerminal(program, terminal);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory that runs out before a mode has taken the run (reading the
+  // options) ends it as it would end inside one.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "giudizio: memoria esaurita.\n" << std::flush;
+    return giudizio::kOutOfMemoryStatus;
+  }
 }
