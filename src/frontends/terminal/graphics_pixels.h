@@ -13,7 +13,7 @@
 
 #include "console/graphics_screen.h"
 #include "frontends/terminal/terminal_features.h"
-#include "frontends/terminal/terminal_front_end.h"
+#include "frontends/terminal/terminal_interfaces.h"
 
 namespace giudizio {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "frontends/terminal/terminal_front_end.h"
+#include "frontends/terminal/terminal_interfaces.h"
 
 namespace giudizio {
 

@@ -82,45 +82,48 @@ CsiParameters ReadParameters(std::string_view params) {
   return out;
 }
 
+// The keys sent as CSI sequences, as xterm and its kin send them: a final
+// letter (CSI A, or CSI 1 ; modifier A), or a number before ~ (CSI 5 ~, or
+// CSI 5 ; modifier ~). The modifier is the second parameter of every one of
+// them (tmux's tty-keys.c writes these as "\033[1;_A" templates); number 0
+// stands for any number.
+struct CsiKey {
+  char final;
+  int number;
+  PcKey key;
+};
+constexpr CsiKey kCsiKeys[] = {
+    {'A', 0, PcKey::kUp},        {'B', 0, PcKey::kDown},         {'C', 0, PcKey::kRight},
+    {'D', 0, PcKey::kLeft},      {'H', 0, PcKey::kHome},         {'F', 0, PcKey::kEnd},
+    {'P', 0, FunctionPcKey(1)},  {'Q', 0, FunctionPcKey(2)},     {'S', 0, FunctionPcKey(4)},
+    {'~', 1, PcKey::kHome},      {'~', 7, PcKey::kHome},         {'~', 2, PcKey::kInsert},
+    {'~', 3, PcKey::kDelete},    {'~', 4, PcKey::kEnd},          {'~', 8, PcKey::kEnd},
+    {'~', 5, PcKey::kPageUp},    {'~', 6, PcKey::kPageDown},     {'~', 11, FunctionPcKey(1)},
+    {'~', 12, FunctionPcKey(2)}, {'~', 13, FunctionPcKey(3)},    {'~', 14, FunctionPcKey(4)},
+    {'~', 15, FunctionPcKey(5)}, {'~', 17, FunctionPcKey(6)},    {'~', 18, FunctionPcKey(7)},
+    {'~', 19, FunctionPcKey(8)}, {'~', 20, FunctionPcKey(9)},    {'~', 21, FunctionPcKey(10)},
+    {'~', 23, FunctionPcKey(11)}, {'~', 24, FunctionPcKey(12)},
+};
+
 // The key of a complete CSI sequence, by its final byte and parameters.
-std::optional<KeyDecoder::Press> CsiPress(char final, std::string_view params) {
+// key_reports: the terminal reports keys unambiguously (kitty's protocol),
+// so nothing asks for the cursor's place.
+std::optional<KeyDecoder::Press> CsiPress(char final, std::string_view params, bool key_reports) {
   const CsiParameters p = ReadParameters(params);
   if (p.first < 0) return std::nullopt;
-  const unsigned m = p.modifiers;
-  switch (final) {
-    case 'A': return Key(PcKey::kUp, m);
-    case 'B': return Key(PcKey::kDown, m);
-    case 'C': return Key(PcKey::kRight, m);
-    case 'D': return Key(PcKey::kLeft, m);
-    case 'H': return Key(PcKey::kHome, m);
-    case 'F': return Key(PcKey::kEnd, m);
-    case 'Z': return Key(PcKey::kTab, kShift);
-    case 'P': return Key(FunctionPcKey(1), m);
-    case 'Q': return Key(FunctionPcKey(2), m);
-    case 'R':
-      // ESC [ R is F3 (kitty's keyboard protocol sends it so) and ESC [ 1 ; m R
-      // Shift/Ctrl+F3; any other R is a cursor report, which has parameters.
-      if (params.empty()) return Key(FunctionPcKey(3));
-      if (params.find(';') != std::string_view::npos && p.first == 1 && m != 0) return Key(FunctionPcKey(3), m);
-      return std::nullopt;
-    case 'S': return Key(FunctionPcKey(4), m);
-    case '~':
-      break;
-    default:
-      return std::nullopt;
+  if (final == 'Z') return Key(PcKey::kTab, kShift);
+  if (final == 'R') {
+    // CSI R is F3 (kitty's keyboard protocol sends it so), CSI 1 ; m R
+    // Shift/Ctrl+F3 (with key reports, whatever the modifiers, the lock keys
+    // among them); any other R is a cursor report (CSI row ; column R).
+    if (params.empty()) return Key(FunctionPcKey(3));
+    if (params.find(';') != std::string_view::npos && p.first == 1 && (p.modifiers != 0 || key_reports))
+      return Key(FunctionPcKey(3), p.modifiers);
+    return std::nullopt;
   }
-  switch (p.first) {
-    case 1: case 7: return Key(PcKey::kHome, m);
-    case 2: return Key(PcKey::kInsert, m);
-    case 3: return Key(PcKey::kDelete, m);
-    case 4: case 8: return Key(PcKey::kEnd, m);
-    case 5: return Key(PcKey::kPageUp, m);
-    case 6: return Key(PcKey::kPageDown, m);
-    case 11: case 12: case 13: case 14: case 15: return Key(FunctionPcKey(p.first - 10), m);
-    case 17: case 18: case 19: case 20: case 21: return Key(FunctionPcKey(p.first - 11), m);
-    case 23: case 24: return Key(FunctionPcKey(p.first - 12), m);
-    default: return std::nullopt;
-  }
+  for (const CsiKey& k : kCsiKeys)
+    if (k.final == final && (k.number == 0 || k.number == p.first)) return Key(k.key, p.modifiers);
+  return std::nullopt;
 }
 
 // What an SS3 sequence stands for: cursor keys in application mode, F1 to F4,
@@ -485,13 +488,7 @@ KeyDecoder::Step KeyDecoder::DecodeCsi(std::string_view s, bool settle) const {
         if (meaning.no_pc_key) return NoPcKey(i + 1);
         return Dropped(i + 1);
       }
-      // With key reports on, CSI 1 ; modifiers R is F3 whatever the
-      // modifiers (the lock keys among them); nothing asks for the cursor then.
-      if (c == 'R' && key_reports_ && params.starts_with("1;")) {
-        const CsiParameters p = ReadParameters(params);
-        if (p.first == 1) return Pressed(i + 1, Key(FunctionPcKey(3), p.modifiers));
-      }
-      if (const auto press = CsiPress(static_cast<char>(c), params)) return Pressed(i + 1, *press);
+      if (const auto press = CsiPress(static_cast<char>(c), params, key_reports_)) return Pressed(i + 1, *press);
       return Dropped(i + 1);
     }
     if (c < 0x20 || c > 0x3F) return Dropped(i);  // broken off: dropped

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "console/graphics_screen.h"
-#include "frontends/terminal/terminal_front_end.h"
+#include "frontends/terminal/terminal_interfaces.h"
 
 namespace giudizio {
 

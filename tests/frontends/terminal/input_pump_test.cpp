@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "frontends/terminal/terminal_front_end.h"
+#include "frontends/terminal/terminal_interfaces.h"
 
 namespace giudizio {
 namespace {
