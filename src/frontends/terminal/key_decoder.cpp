@@ -1,12 +1,16 @@
 // The key decoder: control bytes, UTF-8 text, the Esc sequences of cursor,
-// editing and function keys, and kitty's key reports. Each becomes a key of
-// the PC keyboard with its modifiers, or a typed character; the codes the
-// program receives come from the console's PC key table.
+// editing and function keys (key_sequences.h), and kitty's key reports
+// (kitty_key_reports.h), with the time that tells a lone Esc from a
+// sequence's start. Each becomes a key of the PC keyboard with its
+// modifiers, or a typed character; the codes the program receives come from
+// the console's PC key table.
 #include "frontends/terminal/key_decoder.h"
 
 #include <algorithm>
 
 #include "console/utf8.h"
+#include "frontends/terminal/key_sequences.h"
+#include "frontends/terminal/kitty_key_reports.h"
 
 namespace giudizio {
 namespace {
@@ -14,251 +18,9 @@ namespace {
 constexpr char kEsc = '\x1b';
 
 using modifier::kAlt;
-using modifier::kCtrl;
-using modifier::kShift;
 
-KeyDecoder::Press Key(PcKey key, unsigned modifiers = modifier::kNone) { return {key, modifiers}; }
-KeyDecoder::Press Letter(char c, unsigned modifiers) { return {*PcKeyOf(c), modifiers}; }
-
-// The key a control byte typed alone comes from: Enter, Backspace and Tab
-// whatever the terminal's habit (13 or 10, 127 or 8), else Ctrl with the key
-// of the byte (Ctrl+A is 1, Ctrl+@ is Ctrl+2, Ctrl+\ is 28).
-KeyDecoder::Press ControlPress(std::uint8_t b) {
-  switch (b) {
-    case 8: case 127: return Key(PcKey::kBackspace);
-    case 9: return Key(PcKey::kTab);
-    case 10: case 13: return Key(PcKey::kEnter);
-    case 27: return Key(PcKey::kEscape);
-    case 0: return Letter('2', kCtrl);
-    case 28: return Letter('\\', kCtrl);
-    case 29: return Letter(']', kCtrl);
-    case 30: return Letter('6', kCtrl);
-    case 31: return Letter('-', kCtrl);
-    default: return Letter(static_cast<char>('a' + b - 1), kCtrl);
-  }
-}
-
-// Alt with a control byte: Alt+Enter, Alt+Backspace, Alt+Tab, and Alt with
-// the letter of Ctrl+letter (a terminal sends Ctrl+Alt+A as Esc, 1).
-std::optional<KeyDecoder::Press> AltControlPress(std::uint8_t b) {
-  switch (b) {
-    case 8: case 127: return Key(PcKey::kBackspace, kAlt);
-    case 9: return Key(PcKey::kTab, kAlt);
-    case 10: case 13: return Key(PcKey::kEnter, kAlt);
-    default:
-      if (b >= 1 && b <= 26) return Letter(static_cast<char>('a' + b - 1), kAlt);
-      return std::nullopt;
-  }
-}
-
-// Parameters of a CSI sequence: the first number and the modifier bits of
-// the second (1 + bits; the lock keys' bits 64 and 128 left out).
-struct CsiParameters {
-  int first = 1;
-  unsigned modifiers = 0;
-};
-
-CsiParameters ReadParameters(std::string_view params) {
-  CsiParameters out;
-  int index = 0;
-  int value = -1;
-  auto finish = [&] {
-    if (index == 0 && value >= 0) out.first = value;
-    if (index == 1 && value >= 1) out.modifiers = static_cast<unsigned>(value - 1) & 7;
-    ++index;
-    value = -1;
-  };
-  for (char c : params) {
-    if (c >= '0' && c <= '9') {
-      value = std::min((value < 0 ? 0 : value) * 10 + (c - '0'), 100000);
-    } else if (c == ';') {
-      finish();
-    } else {
-      out.first = -1;  // private parameters (<, =, >, ?): a report, not a key
-      return out;
-    }
-  }
-  finish();
-  return out;
-}
-
-// The keys sent as CSI sequences, as xterm and its kin send them: a final
-// letter (CSI A, or CSI 1 ; modifier A), or a number before ~ (CSI 5 ~, or
-// CSI 5 ; modifier ~). The modifier is the second parameter of every one of
-// them (tmux's tty-keys.c writes these as "\033[1;_A" templates); number 0
-// stands for any number.
-struct CsiKey {
-  char final;
-  int number;
-  PcKey key;
-};
-constexpr CsiKey kCsiKeys[] = {
-    {'A', 0, PcKey::kUp},        {'B', 0, PcKey::kDown},         {'C', 0, PcKey::kRight},
-    {'D', 0, PcKey::kLeft},      {'H', 0, PcKey::kHome},         {'F', 0, PcKey::kEnd},
-    {'P', 0, FunctionPcKey(1)},  {'Q', 0, FunctionPcKey(2)},     {'S', 0, FunctionPcKey(4)},
-    {'~', 1, PcKey::kHome},      {'~', 7, PcKey::kHome},         {'~', 2, PcKey::kInsert},
-    {'~', 3, PcKey::kDelete},    {'~', 4, PcKey::kEnd},          {'~', 8, PcKey::kEnd},
-    {'~', 5, PcKey::kPageUp},    {'~', 6, PcKey::kPageDown},     {'~', 11, FunctionPcKey(1)},
-    {'~', 12, FunctionPcKey(2)}, {'~', 13, FunctionPcKey(3)},    {'~', 14, FunctionPcKey(4)},
-    {'~', 15, FunctionPcKey(5)}, {'~', 17, FunctionPcKey(6)},    {'~', 18, FunctionPcKey(7)},
-    {'~', 19, FunctionPcKey(8)}, {'~', 20, FunctionPcKey(9)},    {'~', 21, FunctionPcKey(10)},
-    {'~', 23, FunctionPcKey(11)}, {'~', 24, FunctionPcKey(12)},
-};
-
-// The key of a complete CSI sequence, by its final byte and parameters.
-// key_reports: the terminal reports keys unambiguously (kitty's protocol),
-// so nothing asks for the cursor's place.
-std::optional<KeyDecoder::Press> CsiPress(char final, std::string_view params, bool key_reports) {
-  const CsiParameters p = ReadParameters(params);
-  if (p.first < 0) return std::nullopt;
-  if (final == 'Z') return Key(PcKey::kTab, kShift);
-  if (final == 'R') {
-    // CSI R is F3 (kitty's keyboard protocol sends it so), CSI 1 ; m R
-    // Shift/Ctrl+F3 (with key reports, whatever the modifiers, the lock keys
-    // among them); any other R is a cursor report (CSI row ; column R).
-    if (params.empty()) return Key(FunctionPcKey(3));
-    if (params.find(';') != std::string_view::npos && p.first == 1 && (p.modifiers != 0 || key_reports))
-      return Key(FunctionPcKey(3), p.modifiers);
-    return std::nullopt;
-  }
-  for (const CsiKey& k : kCsiKeys)
-    if (k.final == final && (k.number == 0 || k.number == p.first)) return Key(k.key, p.modifiers);
-  return std::nullopt;
-}
-
-// What an SS3 sequence stands for: cursor keys in application mode, F1 to F4,
-// the numeric keypad in application mode (its signs as typed text).
-struct Ss3Meaning {
-  std::optional<KeyDecoder::Press> press = std::nullopt;
-  std::optional<char32_t> text = std::nullopt;
-};
-
-Ss3Meaning Ss3Key(char final, unsigned modifiers) {
-  switch (final) {
-    case 'A': return {Key(PcKey::kUp, modifiers)};
-    case 'B': return {Key(PcKey::kDown, modifiers)};
-    case 'C': return {Key(PcKey::kRight, modifiers)};
-    case 'D': return {Key(PcKey::kLeft, modifiers)};
-    case 'H': return {Key(PcKey::kHome, modifiers)};
-    case 'F': return {Key(PcKey::kEnd, modifiers)};
-    case 'P': return {Key(FunctionPcKey(1), modifiers)};
-    case 'Q': return {Key(FunctionPcKey(2), modifiers)};
-    case 'R': return {Key(FunctionPcKey(3), modifiers)};
-    case 'S': return {Key(FunctionPcKey(4), modifiers)};
-    case 'M': return {Key(PcKey::kEnter)};
-    case 'X': return {std::nullopt, U'='};
-    default: break;
-  }
-  if (final >= 'j' && final <= 'y') {
-    static constexpr char kKeypad[] = "*+,-./0123456789";
-    return {std::nullopt, static_cast<char32_t>(kKeypad[final - 'j'])};
-  }
-  return {};
-}
-
-// The fields of a CSI ... u key report: the key's code, the modifier bits
-// (the lock keys left out) and whether it is a release.
-struct Report {
-  int code = -1;
-  unsigned modifiers = 0;
-  bool release = false;
-};
-
-std::optional<Report> ReadReport(std::string_view params) {
-  // code[:alternates] ; modifiers[:event] ; text
-  Report report;
-  int field = 0, sub = 0, value = -1;
-  auto finish = [&] {
-    if (field == 0 && sub == 0) report.code = value;
-    if (field == 1 && sub == 0 && value >= 1) report.modifiers = static_cast<unsigned>(value - 1) & 7;
-    if (field == 1 && sub == 1 && value == 3) report.release = true;
-    value = -1;
-  };
-  for (char c : params) {
-    if (c >= '0' && c <= '9') {
-      value = std::min((value < 0 ? 0 : value) * 10 + (c - '0'), 10'000'000);
-    } else if (c == ':') {
-      finish();
-      ++sub;
-    } else if (c == ';') {
-      finish();
-      ++field;
-      sub = 0;
-    } else {
-      return std::nullopt;  // a reply (CSI ? flags u), not a key
-    }
-  }
-  finish();
-  if (report.code < 0) return std::nullopt;
-  return report;
-}
-
-// What a key report stands for: a key with modifiers, a typed character, or
-// nothing the PC has (modifier keys alone, media keys, F13 and beyond).
-struct ReportMeaning {
-  std::optional<KeyDecoder::Press> press = std::nullopt;
-  std::optional<char32_t> text = std::nullopt;
-  bool no_pc_key = false;  // a key the PC has no code for
-};
-
-// kitty's codes for the keys that have no character of their own lie in its
-// private-use block; of them the PC has only the numeric keypad's, which
-// give their signs (the PC's Enter for the keypad's), or without Num Lock
-// the editing keys.
-constexpr int kKittyFirstPrivateCode = 57344;
-constexpr int kKittyLastPrivateCode = 63743;
-struct KittyKeypadKey {
-  int code;
-  char32_t text;              // the sign typed, 0 for none
-  std::optional<PcKey> key;   // else the key, or none for the PC (Begin)
-};
-constexpr KittyKeypadKey kKittyKeypad[] = {
-    {57399, U'0', {}},  {57400, U'1', {}},  {57401, U'2', {}},  {57402, U'3', {}},  {57403, U'4', {}},
-    {57404, U'5', {}},  {57405, U'6', {}},  {57406, U'7', {}},  {57407, U'8', {}},  {57408, U'9', {}},
-    {57409, U'.', {}},  {57410, U'/', {}},  {57411, U'*', {}},  {57412, U'-', {}},  {57413, U'+', {}},
-    {57414, U'\r', {}},  // Enter
-    {57415, U'=', {}},  {57416, U',', {}},
-    {57417, 0, PcKey::kLeft},    {57418, 0, PcKey::kRight},    {57419, 0, PcKey::kUp},
-    {57420, 0, PcKey::kDown},    {57421, 0, PcKey::kPageUp},   {57422, 0, PcKey::kPageDown},
-    {57423, 0, PcKey::kHome},    {57424, 0, PcKey::kEnd},      {57425, 0, PcKey::kInsert},
-    {57426, 0, PcKey::kDelete},  {57427, 0, std::nullopt},  // Begin: the 5 without Num Lock
-};
-
-const KittyKeypadKey* FindKittyKeypadKey(int code) {
-  for (const KittyKeypadKey& k : kKittyKeypad)
-    if (k.code == code) return &k;
-  return nullptr;
-}
-
-ReportMeaning ReportedKey(int code, unsigned modifiers) {
-  // Ctrl with Alt is Alt, as the terminal's own Esc, Ctrl+letter says it.
-  if ((modifiers & kAlt) != 0) modifiers &= ~kCtrl;
-  switch (code) {
-    case 27: return {Key(PcKey::kEscape, modifiers)};
-    case 13: return {Key(PcKey::kEnter, modifiers)};
-    case 9: return {Key(PcKey::kTab, modifiers)};
-    case 8: case 127: return {Key(PcKey::kBackspace, modifiers)};
-    default: break;
-  }
-  if (const KittyKeypadKey* keypad = FindKittyKeypadKey(code)) {
-    if (keypad->text == U'\r') return {Key(PcKey::kEnter, modifiers)};
-    if (keypad->text != 0) return {std::nullopt, keypad->text};
-    if (keypad->key) return {Key(*keypad->key, modifiers)};
-    return {std::nullopt, std::nullopt, true};  // the keypad's 5 without Num Lock
-  }
-  if (code >= kKittyFirstPrivateCode && code <= kKittyLastPrivateCode) return {};
-  if (code < 0x20 || code > 0x10FFFF || (code >= 0x7F && code < 0xA0)) return {};
-  if (code < 0x80) {
-    if (const std::optional<PcKey> key = PcKeyOf(static_cast<char>(code))) {
-      // A text key comes as text; reported with Shift alone it is its
-      // shifted character as the PC keyboard has it.
-      if (modifiers == 0) return {std::nullopt, static_cast<char32_t>(code)};
-      return {Key(*key, modifiers)};
-    }
-  }
-  if (modifiers & (kCtrl | kAlt)) return {std::nullopt, std::nullopt, true};
-  return {std::nullopt, static_cast<char32_t>(code)};
-}
+KeyPress Key(PcKey key, unsigned modifiers = modifier::kNone) { return {key, modifiers}; }
+KeyPress Letter(char c, unsigned modifiers) { return {*PcKeyOf(c), modifiers}; }
 
 }  // namespace
 
@@ -480,7 +242,7 @@ KeyDecoder::Step KeyDecoder::DecodeCsi(std::string_view s, bool settle) const {
     if (c >= 0x40 && c <= 0x7E) {
       const std::string_view params = s.substr(2, i - 2);
       if (c == 'u') {
-        const auto report = ReadReport(params);
+        const auto report = ReadKeyReport(params);
         if (!report || report->release) return Dropped(i + 1);
         const ReportMeaning meaning = ReportedKey(report->code, report->modifiers);
         if (meaning.press) return Pressed(i + 1, *meaning.press);

@@ -22,6 +22,7 @@
 
 #include "console/keyboard.h"
 #include "console/pc_keys.h"
+#include "frontends/terminal/key_sequences.h"
 #include "frontends/terminal/text_composition.h"
 
 namespace giudizio {
@@ -78,11 +79,7 @@ class KeyDecoder {
   // The key strokes decoded so far, oldest first; the decoder forgets them.
   std::vector<KeyStroke> TakeKeys();
 
- // A key of the PC keyboard with its modifier bits (modifier::kShift...).
-  struct Press {
-    PcKey key;
-    unsigned modifiers = modifier::kNone;
-  };
+  using Press = KeyPress;
 
  private:
   enum class Status { kDone, kIncomplete };
