@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/version.h"
+#include "batch/quoted.h"
 
 namespace giudizio {
 
@@ -113,8 +114,8 @@ std::string VersionText() { return std::string("giudizio ") + GIUDIZIO_VERSION +
 std::string ErrorText(const Options& options) {
   // Worded as the --print options' parser words it.
   const bool looks_like_option = options.wrong_argument.starts_with("-");
-  return std::string("giudizio: ") + (looks_like_option ? "opzione sconosciuta" : "argomento inatteso") + ": «" +
-         options.wrong_argument + "».\n" + "Per l'elenco delle opzioni: giudizio --help\n";
+  return std::string("giudizio: ") + (looks_like_option ? "opzione sconosciuta" : "argomento inatteso") + ": " +
+         Quoted(options.wrong_argument) + ".\n" + "Per l'elenco delle opzioni: giudizio --help\n";
 }
 
 namespace {

@@ -75,6 +75,8 @@ TEST(Options, Answers) {
       {{"--aiuto"}, 2, "",
        "giudizio: opzione sconosciuta: «--aiuto».\nPer l'elenco delle opzioni: giudizio --help\n"},
       {{"mario"}, 2, "", "giudizio: argomento inatteso: «mario».\nPer l'elenco delle opzioni: giudizio --help\n"},
+      {{"--\x1B]0;x\x07\x1B[2J"}, 2, "",
+       "giudizio: opzione sconosciuta: «--U+001B]0;xU+0007U+001B[2J».\nPer l'elenco delle opzioni: giudizio --help\n"},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;
