@@ -103,7 +103,7 @@ Layout ShapeLayout(RowShape shape, std::size_t cells) {
 class RosterReader {
  public:
   RosterReader(std::string_view name, const RosterNeeds& needs, std::string header_example)
-      : name_(name), needs_(needs), header_example_(std::move(header_example)) {}
+      : name_(Visible(name, std::string::npos)), needs_(needs), header_example_(std::move(header_example)) {}
 
   // One row, in order. False once the reading has stopped (a roster too long).
   bool Feed(RosterRow row) {
@@ -436,7 +436,7 @@ class RosterReader {
     std::string first, second;
   };
 
-  std::string_view name_;
+  std::string name_;  // shown visibly: the page hands the file's name as it is
   const RosterNeeds& needs_;
   std::string header_example_;
   Layout layout_;

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/quoted.h"
 #include "batch/roster.h"
 #include "batch/write_judgments.h"
 #include "batch/xlsx_output.h"
@@ -165,7 +166,7 @@ int RunPrintModeWithMemory(int argc, char** argv, std::ostream& out, std::ostrea
   }
   const PrintOptions& options = read.options;
   if (OutputIsTheRoster(options, environment.in ? environment.input_fd : STDIN_FILENO)) {
-    err << "giudizio: --output: " << *options.output
+    err << "giudizio: --output: " << Visible(*options.output, std::string::npos)
         << " è l'elenco della classe stesso: scegli un altro file per i giudizi.\n" << std::flush;
     return 2;
   }
