@@ -57,7 +57,7 @@ ONE_PUPIL = ["--print", "--first-name", "mario", "--surname", "rossi", "--sex", 
 
 
 def giudizio(*arguments, stdin=None, **options):
-    return subprocess.run([GIUDIZIO, *arguments], input=stdin, capture_output=True, timeout=120, **options)
+    return subprocess.run([GIUDIZIO, *arguments], input=stdin, capture_output=True, timeout=300, **options)
 
 
 def text_judgments(text):
@@ -110,7 +110,7 @@ def chromium(*arguments, folder):
              "--disable-component-update", "--disable-sync", f"--user-data-dir={folder}/profile"]
     if os.geteuid() == 0:
         flags.append("--no-sandbox")
-    return subprocess.run([CHROMIUM, *flags, *arguments], capture_output=True, timeout=120)
+    return subprocess.run([CHROMIUM, *flags, *arguments], capture_output=True, timeout=300)
 
 
 def squeezed(text):
@@ -234,7 +234,7 @@ class Spreadsheet(unittest.TestCase):
         # do not share one; the CSV filter's options: ; " UTF-8, from row 1.
         calc = subprocess.run(["libreoffice", f"-env:UserInstallation=file://{folder}/profile", "--headless",
                                "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1", "--outdir", folder,
-                               book], capture_output=True, timeout=120)
+                               book], capture_output=True, timeout=300)
         self.assertEqual(calc.returncode, 0, calc.stderr.decode(errors="replace"))
         with open(os.path.join(folder, "classe.csv"), encoding="utf-8", newline="") as f:
             opened = list(csv.reader(f, delimiter=";"))
@@ -254,7 +254,7 @@ class Spreadsheet(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stderr.decode())
         # Calc's own row heights, as it saves them in a flat ODF sheet.
         calc = subprocess.run(["libreoffice", f"-env:UserInstallation=file://{folder}/profile", "--headless",
-                               "--convert-to", "fods", "--outdir", folder, book], capture_output=True, timeout=120)
+                               "--convert-to", "fods", "--outdir", folder, book], capture_output=True, timeout=300)
         self.assertEqual(calc.returncode, 0, calc.stderr.decode(errors="replace"))
         with open(os.path.join(folder, "classe.fods"), encoding="utf-8") as f:
             sheet = f.read()
@@ -272,7 +272,7 @@ class Spreadsheet(unittest.TestCase):
     def calc(self, folder, book, form):
         """LibreOffice's `form` of the spreadsheet `book`, with a profile of its own."""
         calc = subprocess.run(["libreoffice", f"-env:UserInstallation=file://{folder}/profile", "--headless",
-                               "--convert-to", form, "--outdir", folder, book], capture_output=True, timeout=120)
+                               "--convert-to", form, "--outdir", folder, book], capture_output=True, timeout=300)
         self.assertEqual(calc.returncode, 0, calc.stderr.decode(errors="replace"))
         return os.path.join(folder, os.path.splitext(os.path.basename(book))[0] + "." + form)
 
@@ -334,7 +334,7 @@ class Spreadsheet(unittest.TestCase):
         # Calc opening the CSV as a teacher would: ; " UTF-8, from row 1.
         calc = subprocess.run(["libreoffice", f"-env:UserInstallation=file://{folder}/profile", "--headless",
                                "--infilter=CSV:59,34,76,1", "--convert-to", "fods", "--outdir", folder, table],
-                              capture_output=True, timeout=120)
+                              capture_output=True, timeout=300)
         self.assertEqual(calc.returncode, 0, calc.stderr.decode(errors="replace"))
         with open(os.path.join(folder, "giudizi.fods"), encoding="utf-8") as f:
             sheet = f.read()

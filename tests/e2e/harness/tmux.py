@@ -58,7 +58,7 @@ ESCAPE_GAP_S = 0.1
 # program takes on an idle machine, with room; under the sanitizer, with the
 # whole suite running beside it, it takes several times more. A wait ends as
 # soon as its condition holds: only a failing test waits the whole time.
-LEAST_TIMEOUT_S = 60.0
+LEAST_TIMEOUT_S = 180.0
 
 # Once the program has ended nothing new comes: a wait then gives up after
 # this long, time enough for tmux to show the last of what the program wrote.

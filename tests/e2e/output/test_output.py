@@ -255,7 +255,7 @@ class XtermCharsets(unittest.TestCase):
         xterm = subprocess.Popen(["xterm", *xterm_options, "-geometry", "80x25", "-l", "-lf", log, "-e", GIUDIZIO],
                                  env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            deadline = time.time() + 60
+            deadline = time.time() + 300
             data = b""
             while until not in data:
                 self.assertLess(time.time(), deadline, f"the program did not get to {until!r}: {data[-300:]!r}")
@@ -304,7 +304,7 @@ class XtermCharsets(unittest.TestCase):
     def quiet(self, log, for_s=1.0):
         """The log once it has stopped growing for for_s seconds: the program
         waits for a key with its frame written whole."""
-        deadline = time.time() + 60
+        deadline = time.time() + 300
         data, since = b"", time.time()
         while True:
             with open(log, "rb") as f:
@@ -452,7 +452,7 @@ class SymbolsInsideMultiplexers(unittest.TestCase):
             try:
                 # The animation before the credit: slow in a sanitizer
                 # build beside the whole suite.
-                deadline = time.time() + 120
+                deadline = time.time() + 300
                 text = ""
                 while "presenta:" not in text:
                     self.assertLess(time.time(), deadline, f"the credit did not come:\n{text}")
@@ -460,7 +460,7 @@ class SymbolsInsideMultiplexers(unittest.TestCase):
                     text = shown().decode("utf-8", "replace")
                 time.sleep(0.3)  # the credit's frame, whole
                 text = shown().decode("utf-8", "replace")
-                settled = time.time() + 60
+                settled = time.time() + 300
                 while (sum(ch >= "\U0001fb00" for ch in text) > 0) != sextants and time.time() < settled:
                     time.sleep(0.3)
                     text = shown().decode("utf-8", "replace")

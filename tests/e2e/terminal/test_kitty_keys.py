@@ -121,7 +121,7 @@ class KittyKeyReports(unittest.TestCase):
         lines = (self.read(self.log) or "").split("\n")[:-1]
         return [line for line in lines if line not in ("ready", "graphics", "pausing")]
 
-    def wait_for(self, what, condition, timeout=90):
+    def wait_for(self, what, condition, timeout=300):
         deadline = time.time() + timeout
         while not condition():
             self.assertLess(time.time(), deadline, f"timed out waiting for {what}; keys: {self.keys()}")

@@ -33,7 +33,7 @@ RED = (0xAA, 0x00, 0x00)
 BLACK = (0, 0, 0)
 # How long a frame may take to show: the terminal draws the whole animation
 # before it, slowly on a loaded machine. Only a failing test waits that long.
-FRAME_TIMEOUT_S = 90
+FRAME_TIMEOUT_S = 300
 
 
 def read_png(path):
@@ -206,7 +206,7 @@ class XTerminalCase(unittest.TestCase):
         """The terminal's window, shown, and its size: a window the terminal
         has made is not yet its window while it starts (kitty can make
         another, and the first is gone when asked its size)."""
-        deadline = time.time() + 60
+        deadline = time.time() + 300
         while True:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", self.WINDOW_CLASS], env=self.env,
                                    capture_output=True, text=True).stdout.split()

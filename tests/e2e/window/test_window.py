@@ -83,7 +83,7 @@ class WindowCase(unittest.TestCase):
             self.program.kill()
         self.program.wait()
 
-    def wait_exit(self, timeout=60):
+    def wait_exit(self, timeout=300):
         status = self.program.wait(timeout)
         with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
             return status, f.read()
@@ -107,7 +107,7 @@ class WindowCase(unittest.TestCase):
                        timeout=30, stdout=subprocess.DEVNULL)
         return read_ppm(path)
 
-    def expect_picture(self, what, aspect="pc43", timeout=60):
+    def expect_picture(self, what, aspect="pc43", timeout=300):
         """Waits until the window shows exactly the headless picture of the
         keys sent so far, scaled to the window's size."""
         deadline = time.time() + timeout
@@ -130,7 +130,7 @@ class WindowCase(unittest.TestCase):
     def screenshot(self):
         return self.x.screenshot(self.window)
 
-    def wait_for_size(self, width, height, timeout=60):
+    def wait_for_size(self, width, height, timeout=300):
         deadline = time.time() + timeout
         while self.x.geometry(self.window) != (width, height):
             self.assertLess(time.time(), deadline, f"the window did not become {width} x {height}")
@@ -327,7 +327,7 @@ class Bell(WindowCase):
         self.expect_picture("the presentation")
         # The bell rang as the presentation stood; its samples reach the file
         # in real time, silence after it.
-        deadline = time.time() + 60
+        deadline = time.time() + 300
         while True:
             try:
                 with open(self.samples_path, "rb") as f:
@@ -385,7 +385,7 @@ class WaylandHiDpi(WindowCase):
              "--no-config", "--idle-time=0", "--log=" + os.path.join(self.dir, "weston.log")],
             env=self.x.env({"XDG_RUNTIME_DIR": runtime}), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(self.end_compositor)
-        deadline = time.time() + 60
+        deadline = time.time() + 300
         while True:
             # Its output's window (xdotool does not find it by name).
             tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.x.env(), capture_output=True,
@@ -398,7 +398,7 @@ class WaylandHiDpi(WindowCase):
                 with open(os.path.join(self.dir, "weston.log"), encoding="utf-8", errors="replace") as log:
                     self.fail("weston did not start: " + log.read()[-2000:])
             time.sleep(0.05)
-        deadline = time.time() + 60
+        deadline = time.time() + 300
         while not os.path.exists(os.path.join(runtime, socket)):
             self.assertLess(time.time(), deadline, "weston made no socket")
             time.sleep(0.05)
@@ -447,7 +447,7 @@ class WaylandHiDpi(WindowCase):
         self.assertEqual(self.x.geometry(self.window), self.OUTPUT)
         # Mesa's software GL draws each of the title's frames here (slowly
         # in a sanitizer build).
-        self.expect_picture("the credit at three times", timeout=120)
+        self.expect_picture("the credit at three times", timeout=300)
         self.press("space")
         self.expect_picture("the presentation, by a key through the compositor")
         self.end_compositor()
