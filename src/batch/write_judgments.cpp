@@ -28,6 +28,7 @@ void ComposeJudgments(const BatchOutput& output, const std::vector<RosterPupil>&
   PupilJudgments judgments;
   for (const RosterPupil& pupil : pupils) {
     stand_ins.Clear();
+    stand_ins.Take(lists.stand_ins);
     const StudentRecord coded = ComposerRecord(pupil.student, stand_ins);
     composer.double_width = DoubleWidthCodes(stand_ins);
     for (std::uint64_t round = 0; round < output.count; ++round) {

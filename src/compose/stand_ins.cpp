@@ -1,6 +1,8 @@
 // The stand-ins of the characters the judgments' texts do not use.
 #include "compose/stand_ins.h"
 
+#include <stdexcept>
+
 #include "console/cp437.h"
 #include "console/utf8.h"
 
@@ -102,6 +104,23 @@ std::string StandIns::ToUtf8(std::string_view cp437) const {
 const StandIns& NoStandIns() {
   static const StandIns none;
   return none;
+}
+
+std::vector<std::pair<std::uint8_t, std::string>> StandIns::Taken() const {
+  std::vector<std::pair<std::uint8_t, std::string>> taken;
+  for (const std::uint8_t code : taken_) taken.emplace_back(code, meaning_[code]);
+  return taken;
+}
+
+void StandIns::Take(const std::vector<std::pair<std::uint8_t, std::string>>& taken) {
+  for (const auto& [code, meaning] : taken) {
+    // The codes are given out in one order: a list that is not that order's
+    // beginning would give one code twice.
+    if (taken_.size() == kCodes.size() || code != kCodes[taken_.size()])
+      throw std::logic_error("stand-ins taken out of their order");
+    taken_.push_back(code);
+    meaning_[code] = meaning;
+  }
 }
 
 void StandIns::Clear() {

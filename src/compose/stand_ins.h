@@ -9,10 +9,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace giudizio {
@@ -47,6 +49,14 @@ class StandIns {
 
   // Forgets every stand-in, for the next composition.
   void Clear();
+
+  // The codes taken so far, each with the UTF-8 it stands for, in the order
+  // they were taken; and, on a StandIns that has taken nothing, the same
+  // taken again, so that a teacher's words keep their codes for every pupil
+  // while the pupil's own characters take the codes after them.
+  std::vector<std::pair<std::uint8_t, std::string>> Taken() const;
+  void Take(const std::vector<std::pair<std::uint8_t, std::string>>& taken);
+  std::size_t TakenCount() const { return taken_.size(); }
 
  private:
   std::array<std::string, 256> meaning_;  // the UTF-8 each taken code stands for

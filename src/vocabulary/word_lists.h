@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "vocabulary/list_source.h"
 
@@ -20,13 +22,26 @@ inline constexpr std::int16_t kEpithets = 1, kBehaviours = 2, kConnectives = 3, 
                               kRhymesAni = 16, kRhymesIni = 17, kRhymesEtti = 18, kRhymesElli = 19, kSuffixes = 20,
                               kSchoolCircumstances = 21;
 inline constexpr int kLists = 21;
-inline constexpr int kMaxEntries = 45;
+inline constexpr int kMaxEntries = 45;  // the built-in text's limit
 }  // namespace word_list
 
 // WordLists and ListCount: entry i of list k is lists(k, i), 1 <= i <= count[k].
+// Every list has room for the built-in text's 45 entries, so that a slot past
+// a list's count reads as empty; a teacher's list may be longer.
 struct WordLists {
-  std::array<std::array<std::string, 46>, 22> entries;
+  std::array<std::vector<std::string>, 22> entries = EmptyLists();
   std::array<std::int16_t, 22> count{};
+  // The characters of a teacher's words that code page 437 lacks or that
+  // the judgments' own texts do not use, for the text written out (--print,
+  // the class): each entry's code and the UTF-8 it stands for, in the order
+  // StandIns gave them. Empty for the built-in lists and for the screen.
+  std::vector<std::pair<std::uint8_t, std::string>> stand_ins;
+
+  static std::array<std::vector<std::string>, 22> EmptyLists() {
+    std::array<std::vector<std::string>, 22> lists;
+    for (auto& list : lists) list.resize(word_list::kMaxEntries + 1);
+    return lists;
+  }
 
   const std::string& operator()(int k, int i) const { return entries[k][i]; }
   friend bool operator==(const WordLists&, const WordLists&) = default;
