@@ -99,11 +99,12 @@ void MainLoop(Console& console, ProgramState& state, IndexSource& random) {
   }
 }
 
-void RunProgram(Console& console, ProgramState& state, RandomState& random_state) {
+void RunProgram(Console& console, ProgramState& state, RandomState& random_state, const WordLists* words) {
   ClockRandom random(random_state, console);
   for (;;) {
     TitleSequence(console);
     IntroText(console, state.lists, state.read_position);
+    if (words != nullptr) state.lists = *words;
     SetUpMainScreen(console, state, random);
     MainLoop(console, state, random);
     // RICOMINCIO: no dialog or composition is running now.
@@ -111,9 +112,9 @@ void RunProgram(Console& console, ProgramState& state, RandomState& random_state
   }
 }
 
-int RunUntilEnd(Console& console, ProgramState& state, RandomState& random_state) {
+int RunUntilEnd(Console& console, ProgramState& state, RandomState& random_state, const WordLists* words) {
   try {
-    RunProgram(console, state, random_state);
+    RunProgram(console, state, random_state, words);
   } catch (const ProgramEnd& end) {
     return end.status;
   }

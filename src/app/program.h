@@ -11,7 +11,10 @@ namespace giudizio {
 // Runs the program from the title; starts again from the title after each
 // RICOMINCIO. It ends only through FINISCO, as Console::EndProgram's
 // ProgramEnd, or through a fatal error.
-[[noreturn]] void RunProgram(Console& console, ProgramState& state, RandomState& random_state);
+// `words`, when given, are the teacher's lists, which take the built-in ones'
+// place once these are loaded at each start.
+[[noreturn]] void RunProgram(Console& console, ProgramState& state, RandomState& random_state,
+                             const WordLists* words = nullptr);
 
 // After the presentation: the bell, a key, the text screen, the pupil and the
 // subject, the panels and the two first judgments.
@@ -23,6 +26,6 @@ void MainLoop(Console& console, ProgramState& state, IndexSource& random);
 
 // RunProgram until the program ends itself; returns the exit status it ends
 // with. Fatal errors, and whatever the front-end throws, go on up.
-int RunUntilEnd(Console& console, ProgramState& state, RandomState& random_state);
+int RunUntilEnd(Console& console, ProgramState& state, RandomState& random_state, const WordLists* words = nullptr);
 
 }  // namespace giudizio

@@ -39,15 +39,12 @@ std::string OpenProblem(int error) {
   }
 }
 
-}  // namespace
-
-RosterBytes LoadRosterBytes(const std::string& path, std::istream& in) {
+RosterBytes LoadBytes(const std::string& path, std::istream* in, std::size_t max_bytes, const std::string& name,
+                      const std::string& too_big) {
   RosterBytes result;
-  const std::string name = RosterName(path);
-  const std::string too_big = name + ": il file è più grande di 64 MiB: non è un elenco di classe.";
   std::ifstream file;
-  std::istream* source = &in;
-  if (path != "-") {
+  std::istream* source = in;
+  if (in == nullptr) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
       result.error = name + ": " + OpenProblem(errno);
@@ -57,7 +54,7 @@ RosterBytes LoadRosterBytes(const std::string& path, std::istream& in) {
       result.error = name + ": " + OpenProblem(EISDIR);
       return result;
     }
-    if (S_ISREG(status.st_mode) && static_cast<std::uintmax_t>(status.st_size) > kRosterMaxBytes) {
+    if (S_ISREG(status.st_mode) && static_cast<std::uintmax_t>(status.st_size) > max_bytes) {
       result.error = too_big;
       return result;
     }
@@ -68,7 +65,7 @@ RosterBytes LoadRosterBytes(const std::string& path, std::istream& in) {
     }
     source = &file;
     if (S_ISREG(status.st_mode)) result.bytes.reserve(static_cast<std::size_t>(status.st_size));
-  } else if (&in == &std::cin && ::fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF) {
+  } else if (in == &std::cin && ::fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF) {
     result.error = name + ": l'ingresso standard è chiuso: non c'è nessun elenco da leggere.";
     return result;
   }
@@ -79,7 +76,7 @@ RosterBytes LoadRosterBytes(const std::string& path, std::istream& in) {
     source->read(piece.data(), piece.size());
     const auto got = static_cast<std::size_t>(source->gcount());
     if (got == 0) break;
-    if (result.bytes.size() + got > kRosterMaxBytes) {
+    if (result.bytes.size() + got > max_bytes) {
       result.bytes.clear();
       result.error = too_big;
       return result;
@@ -88,6 +85,19 @@ RosterBytes LoadRosterBytes(const std::string& path, std::istream& in) {
   }
   if (source->bad()) result.error = name + ": " + OpenProblem(EIO);
   return result;
+}
+
+}  // namespace
+
+RosterBytes LoadRosterBytes(const std::string& path, std::istream& in) {
+  const std::string name = RosterName(path);
+  return LoadBytes(path, path == "-" ? &in : nullptr, kRosterMaxBytes, name,
+                   name + ": il file è più grande di 64 MiB: non è un elenco di classe.");
+}
+
+RosterBytes LoadFileBytes(const std::string& path, std::size_t max_bytes, const std::string& name,
+                          const std::string& too_big) {
+  return LoadBytes(path, nullptr, max_bytes, name, too_big);
 }
 
 }  // namespace giudizio

@@ -1,6 +1,7 @@
 // A roster's bytes as the file system holds them: a file, or standard input.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -17,5 +18,10 @@ struct RosterBytes {
   std::string error;
 };
 RosterBytes LoadRosterBytes(const std::string& path, std::istream& in);
+
+// The same for any file read whole: at most `max_bytes`, else `too_big`;
+// the other messages begin with `name`. "-" is a file's name like any other.
+RosterBytes LoadFileBytes(const std::string& path, std::size_t max_bytes, const std::string& name,
+                          const std::string& too_big);
 
 }  // namespace giudizio

@@ -13,6 +13,7 @@
 #include "frontends/window/run_with_window.h"
 #include "programs/command_line/options.h"
 #include "programs/command_line/print_mode.h"
+#include "programs/command_line/teacher_words.h"
 
 namespace {
 
@@ -21,13 +22,20 @@ int Run(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
   if (options.action == Options::Action::kPrint) return RunPrintMode(argc, argv, std::cout, std::cerr);
   if (options.action != Options::Action::kRun) return AnswerOptions(options, std::cout, std::cerr);
+  // The teacher's words are read and checked before anything starts.
+  const TeacherWords words = LoadTeacherWords(options.words, WordsUse::kScreen);
+  if (!words.error.empty()) {
+    std::cerr << words.error << std::flush;
+    return 2;
+  }
 
   // The random generator's state lives for the whole process: a restart from
   // the title clears the program's state, not this.
   RandomState random_state;
-  const auto program = [&random_state](Console& console) {
+  const WordLists* lists = words.lists ? &*words.lists : nullptr;
+  const auto program = [&random_state, lists](Console& console) {
     auto state = std::make_unique<ProgramState>();
-    return RunUntilEnd(console, *state, random_state);
+    return RunUntilEnd(console, *state, random_state, lists);
   };
   if (options.window ||
       WindowWanted(isatty(STDIN_FILENO) != 0, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {

@@ -6,6 +6,7 @@
 
 #include "app/version.h"
 #include "batch/quoted.h"
+#include "words/words_template.h"
 
 namespace giudizio {
 
@@ -15,7 +16,8 @@ Options ParseOptions(const std::vector<std::string_view>& arguments) {
     options.action = Options::Action::kPrint;
     return options;
   }
-  for (std::string_view argument : arguments) {
+  for (std::size_t k = 0; k < arguments.size(); ++k) {
+    const std::string_view argument = arguments[k];
     if (argument == "--help") {
       options.action = Options::Action::kHelp;
       return options;
@@ -37,6 +39,28 @@ Options ParseOptions(const std::vector<std::string_view>& arguments) {
       options.square_pixels = true;
       continue;
     }
+    if (argument == "--words-template") {
+      options.action = Options::Action::kWordsTemplate;
+      return options;
+    }
+    const std::string_view name = argument.substr(0, argument.find('='));
+    if (name == "--words" || name == "--parole") {
+      if (options.words) {
+        options.action = Options::Action::kError;
+        options.error = std::string(name) + ": l'opzione è data due volte.";
+        return options;
+      }
+      if (name.size() < argument.size()) {
+        options.words = std::string(argument.substr(name.size() + 1));
+      } else if (k + 1 < arguments.size() && !arguments[k + 1].starts_with("--")) {
+        options.words = std::string(arguments[++k]);
+      } else {
+        options.action = Options::Action::kError;
+        options.error = std::string(name) + ": manca il nome del file.";
+        return options;
+      }
+      continue;
+    }
     options.action = Options::Action::kError;
     options.wrong_argument = std::string(argument);
     return options;
@@ -51,8 +75,9 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 std::string HelpText() {
-  return "Uso: giudizio [--symbols] [--window [--square-pixels]]\n"
+  return "Uso: giudizio [--symbols] [--window [--square-pixels]] [--words FILE]\n"
          "     giudizio --print [OPZIONI...]\n"
+         "     giudizio --words-template\n"
          "Compone per caso giudizi scolastici umoristici su un alunno.\n"
          "\n"
          "Senza opzioni il programma si apre nel terminale (in una finestra se non\n"
@@ -81,6 +106,12 @@ std::string HelpText() {
          "               Ctrl+Pausa interrompe il programma\n"
          "  --square-pixels  nella finestra, pixel quadrati invece della forma\n"
          "               del monitor 4:3 del PC\n"
+         "  --words FILE prende le parole dei giudizi anche dal FILE (anche --parole):\n"
+         "               le liste che il FILE scrive prendono il posto di quelle\n"
+         "               originali o si aggiungono, le altre restano; --words ''\n"
+         "               usa solo le parole originali\n"
+         "  --words-template  scrive le liste originali nella forma di un file di\n"
+         "               parole, con una nota su ogni lista, e esce\n"
          "  --help       mostra questo aiuto ed esce\n"
          "  --version    mostra la versione ed esce\n"
          "\n"
@@ -96,23 +127,30 @@ std::string HelpText() {
          "al posto di GIUDIZIO_GRAPHICS, simboli, blocchi e sestanti al posto di\n"
          "symbols, blocks e sextants.\n"
          "\n"
+         "Senza --words vale il file della variabile GIUDIZIO_WORDS, e senza questa\n"
+         "il file $XDG_CONFIG_HOME/giudizio/parole.txt (di solito\n"
+         "~/.config/giudizio/parole.txt) se c'è: le parole di un insegnante valgono\n"
+         "così nel terminale, nella finestra e con --print. Un file con errori non\n"
+         "fa partire niente: ogni riga sbagliata ha il suo messaggio.\n"
+         "\n"
          "Il terminale deve avere almeno 80 colonne e 25 righe; in uno più grande\n"
          "lo schermo sta al centro. Se la localizzazione non è in UTF-8, il\n"
          "programma chiede al terminale se lo è; GIUDIZIO_CHARSET=utf-8 o\n"
          "GIUDIZIO_CHARSET=ascii lo decide senza chiedere.\n"
          "\n"
          "Stato di uscita: 0 quando il programma finisce con FINISCO o si chiude\n"
-         "la finestra, 1 dopo un errore, 2 se la riga di comando è sbagliata o il\n"
-         "terminale non è adatto (o la finestra non si apre), 70 dopo un errore\n"
-         "interno inatteso, 130 se il programma è interrotto con Ctrl+C o da\n"
-         "SIGINT (nella finestra con Ctrl+Pausa); dopo gli altri segnali che\n"
-         "terminano un processo, 128 più il numero del segnale.\n";
+         "la finestra, 1 dopo un errore, 2 se la riga di comando o il file di parole\n"
+         "è sbagliato o il terminale non è adatto (o la finestra non si apre), 70\n"
+         "dopo un errore interno inatteso, 130 se il programma è interrotto con\n"
+         "Ctrl+C o da SIGINT (nella finestra con Ctrl+Pausa); dopo gli altri\n"
+         "segnali che terminano un processo, 128 più il numero del segnale.\n";
 }
 
 std::string VersionText() { return std::string("giudizio ") + GIUDIZIO_VERSION + "\n"; }
 
 std::string ErrorText(const Options& options) {
   // Worded as the --print options' parser words it.
+  if (!options.error.empty()) return "giudizio: " + options.error + "\nPer l'elenco delle opzioni: giudizio --help\n";
   const bool looks_like_option = options.wrong_argument.starts_with("-");
   return std::string("giudizio: ") + (looks_like_option ? "opzione sconosciuta" : "argomento inatteso") + ": " +
          Quoted(options.wrong_argument) + ".\n" + "Per l'elenco delle opzioni: giudizio --help\n";
@@ -137,6 +175,8 @@ int AnswerOptions(const Options& options, std::ostream& out, std::ostream& err) 
       return WriteAnswer(HelpText(), out, err);
     case Options::Action::kVersion:
       return WriteAnswer(VersionText(), out, err);
+    case Options::Action::kWordsTemplate:
+      return WriteAnswer(WordsTemplate(), out, err);
     case Options::Action::kError:
       err << ErrorText(options);
       return 2;

@@ -3,6 +3,7 @@
 // output, which have their own options.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,13 +17,16 @@ struct Options {
     kPrint,    // --print: the judgments on standard output (RunPrintMode)
     kHelp,     // --help
     kVersion,  // --version
+    kWordsTemplate,  // --words-template: the built-in lists as a words file
     kError,    // an argument that is not an option of ours
   };
   Action action = Action::kRun;
   bool symbols = false;  // --symbols (or --simboli): the title's graphics as text symbols
   bool window = false;   // --window: the program in a desktop window
   bool square_pixels = false;  // --square-pixels: the window's picture with square pixels
+  std::optional<std::string> words;  // --words (or --parole): the teacher's words file; empty for none
   std::string wrong_argument;  // for kError
+  std::string error;           // for kError: what is wrong, when it is not an unknown argument
 };
 
 // Reads the arguments after the program's name. --print anywhere hands the
@@ -36,8 +40,8 @@ std::string VersionText();
 // "giudizio: opzione sconosciuta: «--x»." and the hint to --help.
 std::string ErrorText(const Options& options);
 
-// Answers --help, --version and the errors: writes the text and returns the
-// exit status (0, 0 and 2). Requires an action other than kRun and kPrint.
+// Answers --help, --version, --words-template and the errors: writes the
+// text and returns the exit status (0, 0, 0 and 2). Requires an action other than kRun and kPrint.
 int AnswerOptions(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace giudizio

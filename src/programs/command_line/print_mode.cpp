@@ -26,6 +26,7 @@
 #include "batch_native/roster_file.h"
 #include "batch_native/fast_deflater.h"
 #include "console/errors.h"
+#include "programs/command_line/teacher_words.h"
 
 namespace giudizio {
 
@@ -171,9 +172,18 @@ int RunPrintModeWithMemory(int argc, char** argv, std::ostream& out, std::ostrea
     return 2;
   }
   try {
+    TeacherWords words = LoadTeacherWords(options.words, WordsUse::kText);
+    if (!words.error.empty()) {
+      err << words.error << std::flush;
+      return 2;
+    }
     WordLists lists;
-    ReadPosition position;
-    LoadWordLists(lists, position);
+    if (words.lists) {
+      lists = std::move(*words.lists);
+    } else {
+      ReadPosition position;
+      LoadWordLists(lists, position);
+    }
     Roster roster;
     if (!Pupils(options, environment.in ? *environment.in : std::cin, err, roster)) return 2;
     const BatchOutput output = Output(options, roster);

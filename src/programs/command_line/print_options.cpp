@@ -19,11 +19,12 @@ namespace {
 constexpr std::string_view kHelp =
     "Uso: giudizio --print --first-name NOME --surname COGNOME --sex m|f\n"
     "                      --subject MATERIA [--narrative | --synthetic]\n"
-    "                      [--count N] [--seed N]\n"
+    "                      [--count N] [--seed N] [--words FILE]\n"
     "     giudizio --print --class ELENCO [--sheet FOGLIO] [--subject MATERIA]\n"
     "                      [--format testo|csv|json|html|xlsx] [--separator SEP]\n"
     "                      [--title TITOLO] [--output FILE] [--plain]\n"
     "                      [--narrative | --synthetic] [--count N] [--seed N]\n"
+    "                      [--words FILE]\n"
     "\n"
     "Scrive i giudizi senza le schermate del programma: il giudizio sapientoso\n"
     "come appare nel suo riquadro, giustificato, e il giudizio sintetico riga per\n"
@@ -61,6 +62,9 @@ constexpr std::string_view kHelp =
     "  --seed N            parte dal numero N (da 0 a 16.777.215): lo stesso N dà\n"
     "                      sempre gli stessi giudizi; senza --seed ogni volta\n"
     "                      giudizi nuovi\n"
+    "  --words FILE        prende le parole dei giudizi anche dal FILE (anche\n"
+    "                      --parole; il modello: giudizio --words-template);\n"
+    "                      --words '' usa solo le parole originali\n"
     "  --help              mostra questo aiuto\n"
     "\n"
     "Senza --narrative né --synthetic si ottengono tutti e due, il sapientoso\n"
@@ -140,6 +144,7 @@ enum class Field {
   kSeed,
   kTitle,
   kSheet,
+  kWords,
   kFields
 };
 
@@ -153,7 +158,8 @@ constexpr ValueOption kValueOptions[] = {
     {"--subject", Field::kSubject},      {"--count", Field::kCount},         {"--class", Field::kClass},
     {"--format", Field::kFormat},        {"--separator", Field::kSeparator}, {"--output", Field::kOutput},
     {"--seed", Field::kSeed},            {"--title", Field::kTitle},         {"--titolo", Field::kTitle},
-    {"--sheet", Field::kSheet},          {"--foglio", Field::kSheet},
+    {"--sheet", Field::kSheet},          {"--foglio", Field::kSheet},        {"--words", Field::kWords},
+    {"--parole", Field::kWords},
 };
 
 // The switches; --semplice is the Italian name of --plain.
@@ -250,6 +256,9 @@ bool Store(const ValueOption& option, std::string_view value, PrintOptions& opti
         return false;
       }
       options.sheet = std::string(value);
+      return true;
+    case Field::kWords:
+      options.words = std::string(value);
       return true;
     case Field::kOutput:
       if (value.empty()) {

@@ -28,6 +28,7 @@ struct PrintOptions {
   std::optional<std::string> title;    // --title, for --format html (UTF-8)
   std::optional<std::string> output;   // --output: the file written atomically
   std::optional<std::uint32_t> seed;   // --seed: the generator's start, for a run that can be repeated
+  std::optional<std::string> words;    // --words: the teacher's words file; empty for the built-in lists alone
 };
 
 // The options read from the arguments, or the Italian message (UTF-8) of the
