@@ -1,5 +1,5 @@
 # Bash completion for giudizio: its options, the values of --sex, --format
-# and --separator, and file names after --class and --output.
+# and --separator, and file names after --class, --output and --words.
 
 _giudizio() {
     local cur prev
@@ -18,7 +18,7 @@ _giudizio() {
             # ; is the default, and would need quoting on the command line.
             COMPREPLY=($(compgen -W "tab ," -- "$cur"))
             return ;;
-        --class|--output)
+        --class|--output|--words|--parole)
             # One name a line, so that names with blanks stay whole.
             compopt -o filenames 2>/dev/null
             local IFS=$'\n'
@@ -36,9 +36,9 @@ _giudizio() {
     if [ $print = yes ]; then
         COMPREPLY=($(compgen -W "--first-name --surname --sex --subject --narrative --synthetic --count
                                  --class --sheet --foglio --format --output --separator --seed --title --titolo
-                                 --plain --semplice --help" -- "$cur"))
+                                 --plain --semplice --words --parole --help" -- "$cur"))
     else
-        COMPREPLY=($(compgen -W "--print --window --square-pixels --symbols --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "--print --window --square-pixels --symbols --words --words-template --help --version" -- "$cur"))
     fi
 }
 complete -F _giudizio giudizio

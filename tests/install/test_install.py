@@ -212,7 +212,8 @@ class Installed(unittest.TestCase):
         # only beside its English name).
         with gzip.open(self.path("share/man/man6/giudizio.6.gz"), "rt", encoding="utf-8") as f:
             examples = "\n".join(re.findall(r"(?ms)^\.EX$(.*?)^\.EE$", f.read())).replace("\\-", "-")
-        self.assertEqual(in_manual - {"--simboli", "--semplice", "--titolo", "--foglio"} - options_in(examples), set(),
+        self.assertEqual(in_manual - {"--simboli", "--semplice", "--titolo", "--foglio", "--parole"}
+                         - options_in(examples), set(),
                          "options without an example")
         variable = re.compile(r"\bGIUDIZIO_[A-Z]+\b")
         self.assertEqual(set(variable.findall(main_help.stdout.decode() + print_help.stdout.decode())),
@@ -239,7 +240,8 @@ class Completion(unittest.TestCase):
 
     def test_options(self):
         self.assertEqual(self.complete(["giudizio", "--pr"]), ["--print"])
-        self.assertEqual(self.complete(["giudizio", "--w"]), ["--window"])
+        self.assertEqual(self.complete(["giudizio", "--wi"]), ["--window"])
+        self.assertEqual(self.complete(["giudizio", "--wo"]), ["--words", "--words-template"])
         self.assertEqual(self.complete(["giudizio", "--print", "--sy"]), ["--synthetic"])
         self.assertEqual(self.complete(["giudizio", "--print", "--first-name", "Mario", "--su"]),
                          ["--subject", "--surname"])
@@ -269,11 +271,11 @@ class Completion(unittest.TestCase):
         main_help = subprocess.run([binary, "--help"], capture_output=True, text=True).stdout
         print_help = subprocess.run([binary, "--print", "--help"], capture_output=True, text=True).stdout
         # The Italian spellings are accepted, but only the English ones are offered.
-        aliases = {"--simboli"}
-        print_options = options_in(print_help) - {"--print", "--help"}
+        aliases = {"--simboli", "--parole"}
+        print_options = options_in(print_help) - {"--print", "--help", "--words", "--words-template"}
         self.assertEqual(set(self.complete(["giudizio", "--"])), options_in(main_help) - aliases - print_options)
         self.assertEqual(set(self.complete(["giudizio", "--print", "--"])),
-                         options_in(print_help) - {"--print"})
+                         options_in(print_help) - {"--print", "--words-template"})
 
 
 if __name__ == "__main__":

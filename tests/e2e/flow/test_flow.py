@@ -11,8 +11,10 @@ Environment: GIUDIZIO (the binary), GOLDEN_DIR (tests/golden).
 """
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
@@ -166,6 +168,53 @@ class CommandLineTest(unittest.TestCase):
                 self.assertTrue(done.stderr.startswith(err), done.stderr)
                 if status == 2:
                     self.assertIn("giudizio --help", done.stderr)
+
+
+@unittest.skipUnless(os.path.exists(FAKETIME_LIB), "faketime is not installed")
+class WordsTest(unittest.TestCase):
+    """A teacher's words file given with --words: its words in the judgments,
+    also after the restart; a file with a fault starts nothing."""
+
+    wait_for_cell = FlowTest.wait_for_cell
+    cell = FlowTest.cell
+    title_then_presentation = FlowTest.title_then_presentation
+    enter_pupil = FlowTest.enter_pupil
+    enter_subject = FlowTest.enter_subject
+    open_exit_dialog = FlowTest.open_exit_dialog
+
+    def words_file(self, text):
+        folder = tempfile.mkdtemp(prefix="giudizio-words-")
+        self.addCleanup(shutil.rmtree, folder)
+        path = os.path.join(folder, "parole.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        return path
+
+    def test_the_teachers_words_appear_and_stay_after_the_restart(self):
+        path = self.words_file("[Epiteti]\nzuzzurellonissimo\n[Autorità]\nla nonna Pina\n")
+        self.t = TerminalSession([GIUDIZIO, "--words", path], env=FROZEN_CLOCK).start()
+        self.addCleanup(self.t.close)
+        self.title_then_presentation()
+        self.enter_pupil("mario", "rossi", "m")
+        self.enter_subject("storia")
+        self.t.wait_for_text("zuzzurellonissimo", timeout=10)
+        self.t.wait_for_text("la nonna Pina:", timeout=10)
+        self.open_exit_dialog()
+        self.t.send_keys("Down")
+        self.wait_for_cell(18, 55, "→")
+        self.t.send_keys("Enter")
+        self.title_then_presentation()
+        self.enter_pupil("luca", "verdi", "m")
+        self.enter_subject("arte")
+        self.t.wait_for_text("zuzzurellonissimo", timeout=10)
+
+    def test_a_file_with_a_fault_starts_nothing(self):
+        path = self.words_file("[Epiteti]\nżółw\n")
+        self.t = TerminalSession([GIUDIZIO, "--words", path]).start()
+        self.addCleanup(self.t.close)
+        result = self.t.wait_exit()
+        self.assertEqual(result.status, 2)
+        self.assertIn(path + ", riga 2: «ż» non è tra i caratteri dello schermo del PC", result.stderr)
 
 
 if __name__ == "__main__":

@@ -157,7 +157,8 @@ class TerminalSession:
         self._started = False
         self._result: Optional[ExitResult] = None
 
-        environment = {"LANG": lang}
+        # No teacher's words file unless a test gives one.
+        environment = {"LANG": lang, "GIUDIZIO_WORDS": ""}
         environment.update(env or {})
         self._command_env = environment
         command = []

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 namespace giudizio {
@@ -43,6 +44,33 @@ TEST(Options, ArgumentLists) {
     EXPECT_EQ(got.symbols, c.symbols) << line;
     EXPECT_EQ(got.wrong_argument, c.wrong) << line;
   }
+}
+
+TEST(Options, TheWordsFile) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    Action action;
+    std::optional<std::string> words;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--words", "mie.txt"}, Action::kRun, "mie.txt", ""},
+      {{"--window", "--parole=mie.txt"}, Action::kRun, "mie.txt", ""},
+      {{"--words", ""}, Action::kRun, "", ""},
+      {{"--words"}, Action::kError, std::nullopt, "--words: manca il nome del file."},
+      {{"--parole", "--window"}, Action::kError, std::nullopt, "--parole: manca il nome del file."},
+      {{"--words", "a", "--parole", "b"}, Action::kError, "a", "--parole: l'opzione è data due volte."},
+      {{"--words-template"}, Action::kWordsTemplate, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    const Options got = ParseOptions(c.arguments);
+    EXPECT_EQ(got.action, c.action) << c.arguments.size();
+    EXPECT_EQ(got.words, c.words) << c.arguments.size();
+    EXPECT_EQ(got.error, c.error);
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(AnswerOptions(ParseOptions(std::vector<std::string_view>{"--words"}), out, err), 2);
+  EXPECT_EQ(err.str(), "giudizio: --words: manca il nome del file.\nPer l'elenco delle opzioni: giudizio --help\n");
 }
 
 TEST(Options, ArgcArgvSkipsTheProgramName) {
