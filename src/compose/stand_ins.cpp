@@ -106,7 +106,7 @@ const StandIns& NoStandIns() {
   return none;
 }
 
-std::vector<std::pair<std::uint8_t, std::string>> StandIns::Taken() const {
+std::vector<std::pair<std::uint8_t, std::string>> StandIns::Meanings() const {
   std::vector<std::pair<std::uint8_t, std::string>> taken;
   for (const std::uint8_t code : taken_) taken.emplace_back(code, meaning_[code]);
   return taken;

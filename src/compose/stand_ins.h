@@ -54,9 +54,8 @@ class StandIns {
   // they were taken; and, on a StandIns that has taken nothing, the same
   // taken again, so that a teacher's words keep their codes for every pupil
   // while the pupil's own characters take the codes after them.
-  std::vector<std::pair<std::uint8_t, std::string>> Taken() const;
+  std::vector<std::pair<std::uint8_t, std::string>> Meanings() const;
   void Take(const std::vector<std::pair<std::uint8_t, std::string>>& taken);
-  std::size_t TakenCount() const { return taken_.size(); }
 
  private:
   std::array<std::string, 256> meaning_;  // the UTF-8 each taken code stands for

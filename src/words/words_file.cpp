@@ -89,7 +89,7 @@ class Reader {
       file.lists.count[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(count);
     }
     CheckRhymes(file.lists);
-    file.lists.stand_ins = stand_ins_.Taken();
+    file.lists.stand_ins = stand_ins_.Meanings();
     file.errors = std::move(errors_);
     file.more_errors = more_errors_;
     if (!file.errors.empty()) file.lists = WordLists{};
@@ -224,9 +224,9 @@ class Reader {
         coded += character[0];
         continue;
       }
-      const std::size_t taken = stand_ins_.TakenCount();
+      const std::size_t taken = stand_ins_.Taken().size();
       const std::optional<std::uint8_t> code = stand_ins_.CodeOf(character);
-      if (!code || stand_ins_.TakenCount() > static_cast<std::size_t>(kMaxWordsCharacters)) {
+      if (!code || stand_ins_.Taken().size() > static_cast<std::size_t>(kMaxWordsCharacters)) {
         if (code) Untake(taken);
         Error(number, Quoted(character) + " è il " + std::to_string(kMaxWordsCharacters + 1) +
                           "° carattere diverso oltre alle lettere accentate dei giudizi: il file ne può usare al "
@@ -240,7 +240,7 @@ class Reader {
 
   // Gives back the codes taken past the first `keep`.
   void Untake(std::size_t keep) {
-    auto taken = stand_ins_.Taken();
+    auto taken = stand_ins_.Meanings();
     taken.resize(keep);
     stand_ins_.Clear();
     stand_ins_.Take(taken);
