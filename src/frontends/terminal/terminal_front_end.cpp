@@ -34,6 +34,7 @@
 #include "frontends/terminal/terminal_query.h"
 #include "frontends/terminal/terminal_signals.h"
 #include "frontends/terminal/terminal_style.h"
+#include "frontends/terminal/terminal_symbols.h"
 #include "frontends/terminal/terminfo_strings.h"
 #include "frontends/terminal/whole_terminal.h"
 
@@ -122,7 +123,9 @@ struct TerminalFrontEnd::Impl {
   void DrawNotice();
   void Repaint();
   void HandleEvents();
-  std::unique_ptr<SymbolConverter> MakeConverter() const;
+  void TakeTerminal();
+  void SetUpOutput();
+  void SetUpKeys();
 };
 
 void TerminalFrontEnd::Impl::Open() {
@@ -130,9 +133,25 @@ void TerminalFrontEnd::Impl::Open() {
   if (features.switch_to_utf8_locale && !SwitchToUtf8CharacterType())
     throw TerminalUnusable("giudizio: non riesco a usare i caratteri UTF-8 del terminale.");
   encoder = GlyphEncoder(features.glyphs);
-  converter = MakeConverter();
+  converter = MakeSymbolConverter(features.glyphs, features.symbol_set);
   pixels.SetOutput(MakePixelOutput(features));
+  TakeTerminal();
+  SetUpOutput();
+  SetUpKeys();
 
+  // The whole terminal black, the screen blank until the first frame.
+  const CellStyle blank = colours.Style(colour::kLightGrey, colour::kBlack);
+  cchar_t background;
+  const wchar_t space[] = {L' ', L'\0'};
+  setcchar(&background, space, blank.bold ? A_BOLD : A_NORMAL, blank.pair, nullptr);
+  wbkgrndset(stdscr, &background);
+  Repaint();
+  // On the alternate screen, which keeps its own keyboard modes.
+  if (features.key_reports) Send(kKeyReportsOn);
+}
+
+// Curses takes the terminal in program mode, the signals guarded first.
+void TerminalFrontEnd::Impl::TakeTerminal() {
   if (tcgetattr(in_fd, &saved) != 0)
     throw TerminalUnusable("giudizio: non riesco a leggere le impostazioni del terminale.");
   have_saved = true;
@@ -169,7 +188,10 @@ void TerminalFrontEnd::Impl::Open() {
   scrollok(stdscr, FALSE);
   leaveok(stdscr, TRUE);
   curs_set(0);
+}
 
+// The colours curses found, the frames' controls, the line pieces.
+void TerminalFrontEnd::Impl::SetUpOutput() {
   if (has_colors() && start_color() == OK) {
     colours = ColourPlan(COLORS, COLOR_PAIRS);
     // Curses itself draws only the blank background (the frames write their
@@ -179,7 +201,6 @@ void TerminalFrontEnd::Impl::Open() {
       if (pair.number == blank_pair) init_pair(pair.number, pair.foreground, pair.background);
   }
   signals->SetRestoreBytes((features.key_reports ? std::string(kKeyReportsOff) : std::string()) + RestoreBytes());
-  input.Decoder().UseKeyReports(features.key_reports);
 
   // 24-bit colour where the features say so and curses gave the sixteen colours.
   true_colour = features.true_colour && colours.Colours() == 16;
@@ -192,37 +213,15 @@ void TerminalFrontEnd::Impl::Open() {
   encoder.UsePieces(features.unicode_pieces ? UnicodePieceCells() : PieceCellsFromAcsc(acsc));
   looks.emplace(colours, COLOR_PAIRS);
   cleared = looks->Cleared();
+}
 
+// The keys as the description and the features say they come.
+void TerminalFrontEnd::Impl::SetUpKeys() {
+  input.Decoder().UseKeyReports(features.key_reports);
   for (const auto& [bytes, key] : DescribedKeys()) input.Decoder().AddSequence(bytes, key);
   if (encoder.Set() == GlyphSet::kEightBit) input.Decoder().UseEightBitInput(EightBitInputTable());
   if (features.latin1_input) input.Decoder().UseEightBitInput(Latin1InputTable());
   input.SetWakeFd(signals->WakeFd(), [this] { HandleEvents(); });
-
-  // The whole terminal black, the screen blank until the first frame.
-  const CellStyle blank = colours.Style(colour::kLightGrey, colour::kBlack);
-  cchar_t background;
-  const wchar_t space[] = {L' ', L'\0'};
-  setcchar(&background, space, blank.bold ? A_BOLD : A_NORMAL, blank.pair, nullptr);
-  wbkgrndset(stdscr, &background);
-  Repaint();
-  // On the alternate screen, which keeps its own keyboard modes.
-  if (features.key_reports) Send(kKeyReportsOn);
-}
-
-std::unique_ptr<SymbolConverter> TerminalFrontEnd::Impl::MakeConverter() const {
-  if (features.glyphs == GlyphSet::kUnicode) return std::make_unique<SymbolConverter>(features.symbol_set);
-  // A letter the terminal cannot write shows as its ASCII look-alike (è as
-  // e); the font's other glyphs as themselves where it can write them, else
-  // as symbols.
-  const GlyphSet set = features.glyphs;
-  return std::make_unique<SymbolConverter>(features.symbol_set, [set](char32_t ch) -> std::optional<char32_t> {
-    if ((ch > 0x20 && ch < 0x7F) || (set != GlyphSet::kAscii && LocalePrintable(ch, set))) return ch;
-    const std::optional<std::uint8_t> code = UnicodeToCp437(ch);
-    if (!code) return std::nullopt;
-    const char look_alike = AsciiStandIn(*code);
-    if (std::isalnum(static_cast<unsigned char>(look_alike))) return static_cast<char32_t>(look_alike);
-    return std::nullopt;
-  });
 }
 
 void TerminalFrontEnd::Impl::ClearTerminal() {
