@@ -47,6 +47,8 @@ Runs the release build of giudizio as a user does, under a pseudo-terminal of
   resident memory;
 - the roster reader (bench/roster_bench.py): hostile rosters of 64 MiB
   refused, their time and peak memory, and an .xlsx of 1,000 pupils;
+- the teacher's words file (bench/words_file_bench.py): 21 lists at their
+  largest read, and a file of 64 MiB refused, its time and peak memory;
 - with --web, the browser page in headless Chromium (bench/web_bench.mjs):
   load to the first frame, key to canvas drawn, the renderer's CPU waiting
   at a key and in the exit dialog, the page's size.
@@ -71,6 +73,7 @@ import termios
 import time
 
 from roster_bench import measure_rosters, roster_rows
+from words_file_bench import measure_words, words_rows
 
 ROWS, COLUMNS = 25, 80
 ESC = b"\x1b"
@@ -647,7 +650,7 @@ def web_rows(row, web):
 
 
 def print_table(startup, real, frozen, flood, budgets, print_rate, class_figures, window, rounds, title_bytes, web=None,
-                rosters=None):
+                rosters=None, words=None):
     rows = []
 
     def row(what, figure, goal, ok):
@@ -717,6 +720,8 @@ def print_table(startup, real, frozen, flood, budgets, print_rate, class_figures
         row("class of %d, --format %s: peak memory" % (CLASS_PUPILS, form), "%.1f MiB" % rss, "< 64 MiB", rss < 64)
     if rosters:
         roster_rows(row, rosters)
+    if words:
+        words_rows(row, words)
     row("exit status after Esc Esc", "%d, %d, %d" % (real["status"], frozen["status"], flood["status"]), "0",
         real["status"] == 0 and frozen["status"] == 0 and flood["status"] == 0)
     if web:
@@ -775,17 +780,18 @@ def main():
     print_rate = measure_print(binary, args.print_count)
     class_figures = measure_class(binary)
     rosters = measure_rosters(binary)
+    words = measure_words(args.build)
     window = measure_window(args.build, args.rounds)
     web = measure_web(args.web) if args.web else None
     title_bytes = measure_all_title_bytes(binary)
     all_met = print_table(startup, real, frozen, flood, budgets, print_rate, class_figures, window, args.rounds, title_bytes,
-                          web, rosters)
+                          web, rosters, words)
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"startup": startup, "real": real, "frozen": frozen, "flood": flood, "budgets": budgets,
                        "print_rate": print_rate, "class": class_figures, "rosters": rosters, "window": window[0],
                        "title_bytes": title_bytes,
-                       "web": web}, f, indent=1)
+                       "words": words, "web": web}, f, indent=1)
     print("\nevery goal met" if all_met else "\nsome goals MISSED")
     return 0
 

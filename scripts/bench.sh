@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 build="${BENCH_BUILD:-build-bench}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGIUDIZIO_BENCH=ON -DGIUDIZIO_TESTS=OFF >/dev/null
 # The build's output goes to a log, shown only when the build fails.
-cmake --build "$build" -j "$(nproc)" --target giudizio giudizio_frames bench_window >"$build/build.log" 2>&1 ||
+cmake --build "$build" -j "$(nproc)" --target giudizio giudizio_frames bench_window words_bench >"$build/build.log" 2>&1 ||
   { cat "$build/build.log"; exit 1; }
 # The browser page, measured in Chromium.
 web_build="$build/web"

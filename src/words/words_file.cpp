@@ -72,7 +72,7 @@ class Reader {
     WordsFile file;
     file.lists = built_in_;
     for (int k = 1; k <= word_list::kLists; ++k) {
-      const std::optional<FileList>& read = lists_[static_cast<std::size_t>(k)];
+      std::optional<FileList>& read = lists_[static_cast<std::size_t>(k)];
       if (!read) continue;
       if (!read->addition && read->entries.empty() && !read->refused) {
         Error(read->heading_line, "la lista «" + std::string(ListInfo(k).heading) +
@@ -83,7 +83,8 @@ class Reader {
       std::vector<std::string>& entries = file.lists.entries[static_cast<std::size_t>(k)];
       std::size_t count = read->addition ? static_cast<std::size_t>(built_in_.count[static_cast<std::size_t>(k)]) : 0;
       entries.resize(count + 1);
-      entries.insert(entries.end(), read->entries.begin(), read->entries.end());
+      entries.insert(entries.end(), std::make_move_iterator(read->entries.begin()),
+                     std::make_move_iterator(read->entries.end()));
       count += read->entries.size();
       if (entries.size() < word_list::kMaxEntries + 1) entries.resize(word_list::kMaxEntries + 1);
       file.lists.count[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(count);
@@ -182,7 +183,7 @@ class Reader {
       read.refused = true;
       return;
     }
-    read.entries.push_back(*coded);
+    read.entries.push_back(std::move(*coded));
     read.lines.push_back(number);
   }
 
@@ -191,7 +192,21 @@ class Reader {
   // The entry in code page 437, or nullopt once its fault is told.
   std::optional<std::string> Coded(std::string_view utf8, int number) {
     std::string coded;
+    coded.reserve(utf8.size());
     for (std::string_view rest = utf8; !rest.empty();) {
+      // A run of printable ASCII is code page 437 as it stands, taken whole
+      // without the letter tables; its last character waits when a byte
+      // beyond ASCII (a combining mark, maybe) follows it.
+      std::size_t run = 0;
+      while (run < rest.size() && static_cast<unsigned char>(rest[run]) >= 0x20 &&
+             static_cast<unsigned char>(rest[run]) < 0x7F)
+        ++run;
+      if (run < rest.size() && static_cast<unsigned char>(rest[run]) >= 0x80 && run > 0) --run;
+      if (run > 0) {
+        coded.append(rest.data(), run);
+        rest.remove_prefix(run);
+        continue;
+      }
       const std::size_t length = CharacterLength(rest);
       const std::string_view character = rest.substr(0, length);
       rest.remove_prefix(length);
@@ -278,8 +293,11 @@ class Reader {
         }
       }
       if (!read) continue;
-      for (std::size_t e = 0; e < read->entries.size(); ++e)
-        if (const auto fault = RhymeFault(ending, read->entries[e], Shown())) Error(read->lines[e], *fault);
+      // The file's words, moved into `lists` after the built-in ones they follow.
+      const int base = read->addition ? built_in_.count[static_cast<std::size_t>(k)] : 0;
+      for (std::size_t e = 0; e < read->lines.size(); ++e)
+        if (const auto fault = RhymeFault(ending, lists(k, base + static_cast<int>(e) + 1), Shown()))
+          Error(read->lines[e], *fault);
     }
   }
 
