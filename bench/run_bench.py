@@ -414,6 +414,22 @@ def measure_startup(binary):
             "version_ms": statistics.median(versions), "silent_wait_ms": measure_silent_wait(binary)}
 
 
+def measure_first_frame_with_words(binary):
+    """The median of STARTS starts to the title's first frame with the
+    template, the built-in lists at their full size, as the words file."""
+    frames = []
+    with tempfile.TemporaryDirectory(prefix="giudizio-words-start-") as folder:
+        path = os.path.join(folder, "parole.txt")
+        with open(path, "wb") as f:
+            f.write(subprocess.run([binary, "--words-template"], capture_output=True, check=True).stdout)
+        for _ in range(STARTS):
+            program = PtyProgram([binary, "--words", path])
+            frames.append(first_frame(program)[1])
+            os.kill(program.pid, signal.SIGTERM)
+            program.wait()
+    return statistics.median(frames)
+
+
 def measure_session(binary, rounds, frozen_clock):
     """One session from start to FINISCO. Returns the figures it gives."""
     env = {}
@@ -667,6 +683,10 @@ def print_table(startup, real, frozen, flood, budgets, print_rate, class_figures
     row("start-up: exec to the title's first frame (median of %d)" % STARTS,
         beside_version(startup["first_frame_ms"]), "<= 1.5 x --version",
         startup["first_frame_ms"] <= 1.5 * version_ms)
+    if words and "first_frame_ms" in words:
+        row("start-up: exec to the title's first frame with a words file (median of %d)" % STARTS,
+            "%.1f ms" % words["first_frame_ms"], "within 1 ms of without",
+            words["first_frame_ms"] - startup["first_frame_ms"] <= 1)
     row("start-up: the start questions' wait, a terminal that answers nothing", "%.0f ms" % startup["silent_wait_ms"],
         "< 500 ms", startup["silent_wait_ms"] < 500)
     # The session with the real clock: the frozen one has libfaketime loaded too.
@@ -781,6 +801,7 @@ def main():
     class_figures = measure_class(binary)
     rosters = measure_rosters(binary)
     words = measure_words(args.build)
+    words["first_frame_ms"] = measure_first_frame_with_words(binary)
     window = measure_window(args.build, args.rounds)
     web = measure_web(args.web) if args.web else None
     title_bytes = measure_all_title_bytes(binary)
