@@ -122,17 +122,25 @@ var giudizioClass = (function () {
   const FIELD_WORDS = [
     [/con --subject\b/g, "nel campo «Materia per chi non ne ha una»"],
     [/di --subject\b/g, "del campo «Materia per chi non ne ha una»"],
+    [/solo il sintetico \(--synthetic\)/g, "«solo il sintetico»"],
   ];
   const inPageWords = (message) => FIELD_WORDS.reduce((text, [option, field]) => text.replace(option, field), message);
 
-  // The layer's messages ("NAME:LINE: text"), each beside the line it names;
-  // `warning`: the roster was read, and these are only worth a look.
-  function showMessages(messages, warning) {
+  // The headings of the messages: the roster's lines to mend, the lines only
+  // worth a look (the roster was read), a file that is no roster at all.
+  const HEADINGS = {
+    errors: "L'elenco ha degli errori: nessun giudizio è stato scritto. Correggi queste righe e riprova.",
+    warning: "Attenzione: i giudizi sono scritti, ma controlla queste righe.",
+    refused: "Questo file non è un elenco della classe che la pagina sappia leggere.",
+  };
+
+  // The layer's messages ("NAME:LINE: text"), each beside the line it names,
+  // under the heading of `kind` (a key of HEADINGS).
+  function showMessages(messages, kind) {
     errori.textContent = "";
-    errori.classList.toggle("cv-attenzione", !!warning);
+    errori.classList.toggle("cv-attenzione", kind === "warning");
     const heading = document.createElement("h3");
-    heading.textContent = warning ? "Attenzione: i giudizi sono scritti, ma controlla queste righe." :
-      "L'elenco ha degli errori: nessun giudizio è stato scritto. Correggi queste righe e riprova.";
+    heading.textContent = HEADINGS[kind];
     const list = document.createElement("ol");
     const prefix = source.name + ":";
     for (const message of messages) {
@@ -167,7 +175,7 @@ var giudizioClass = (function () {
   function refuse(name, message) {
     clearResult();
     source = { name, lineText: () => undefined };
-    showMessages([name + ": " + message]);
+    showMessages([name + ": " + message], "refused");
     source = null;
     say("");
     counters.reads++;
@@ -230,12 +238,12 @@ var giudizioClass = (function () {
     if (source.rows) source.lineText = decodedLines();
     counters.reads++;
     if (count < 0) {
-      showMessages(messages);
+      showMessages(messages, "errors");
       say("");
       counters.lastMs = performance.now() - start;
       return;
     }
-    if (messages.length > 0) showMessages(messages, true);
+    if (messages.length > 0) showMessages(messages, "warning");
     call("compose", [drawn.value]);
     pupils = count;
     showCards();
@@ -275,6 +283,15 @@ var giudizioClass = (function () {
 
   function withButtons(card, index) {
     card.dataset.alunno = String(index);
+    // How a name of three words in capitals was split, to check.
+    call("note", [index]);
+    const note = answer();
+    if (note) {
+      const said = document.createElement("p");
+      said.className = "cv-nota";
+      said.textContent = note;
+      card.querySelector("h2").after(said);
+    }
     const actions = document.createElement("div");
     actions.className = "cv-azioni";
     const name = card.querySelector("h2") ? card.querySelector("h2").firstChild.textContent.trim() : "";
@@ -295,7 +312,11 @@ var giudizioClass = (function () {
     call("redraw", [index]);
     const fresh = cards(index, index + 1)[0];
     const old = schede.querySelector(`article.card[data-alunno="${index}"]`);
-    if (fresh && old) old.replaceWith(withButtons(fresh, index));
+    if (fresh && old) {
+      old.replaceWith(withButtons(fresh, index));
+      // The focus stays where it was, on the new card's Nuovo.
+      fresh.querySelector('button[data-azione="nuovo"]').focus({ preventScroll: true });
+    }
     counters.redraws++;
     say("Nuovi giudizi per " + (fresh ? fresh.querySelector("h2").firstChild.textContent.trim() : "l'alunno") + ".");
   }
@@ -461,6 +482,23 @@ var giudizioClass = (function () {
     if (file) takeFile(file).finally(function () { event.target.value = ""; });
   });
   $("cv-usa").addEventListener("click", takePasted);
+
+  // A paste on the class view outside its fields (Ctrl+V on the drop zone or
+  // the page) is the roster: a file copied in the file manager, or the text
+  // of a sheet's or a register's rows, which goes into the paste box.
+  document.addEventListener("paste", function (event) {
+    if (view.hidden || !event.clipboardData) return;
+    const target = event.target;
+    if (target && target.closest && target.closest("input, textarea, [contenteditable]")) return;
+    const file = event.clipboardData.files && event.clipboardData.files[0];
+    const text = event.clipboardData.getData("text/plain");
+    if (!file && text.trim() === "") return;
+    event.preventDefault();
+    if (file) { takeFile(file); return; }
+    $("cv-incolla").value = text;
+    view.querySelector(".cv-incolla").open = true;
+    takePasted();
+  });
   $("cv-scrivi").addEventListener("click", function () {
     if (!source && $("cv-incolla").value.trim() !== "") takePasted();
     else write();

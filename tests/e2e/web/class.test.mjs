@@ -88,7 +88,8 @@ async function giveFile(page, file, { subject = "", which = "entrambi" } = {}) {
 // command line names its option.
 const inPageWords = (message) => message
   .replace(/con --subject\b/g, "nel campo «Materia per chi non ne ha una»")
-  .replace(/di --subject\b/g, "del campo «Materia per chi non ne ha una»");
+  .replace(/di --subject\b/g, "del campo «Materia per chi non ne ha una»")
+  .replace(/solo il sintetico \(--synthetic\)/g, "«solo il sintetico»");
 
 // The messages the page shows, in order, as the command line writes them.
 const shownMessages = (page) => page.$$eval("#cv-errori li", (items) => items.map((item) => ({
@@ -158,6 +159,8 @@ await withBrowser(async ({ opts, server, session }) => {
           const item = shown.find((m) => m.line === String(line));
           check(item && item.text.includes(text), `${what}: line ${line} is not shown beside its message: ${JSON.stringify(item)}`);
         }
+        const heading = await page.$eval("#cv-errori h3", (h) => h.textContent);
+        check(heading.includes("Correggi queste righe") === !fixture.refused, `${what}: the messages are headed «${heading}»`);
         check((await page.$$("#cv-schede article")).length === 0, `${what}: cards were written for a bad roster`);
         check(await page.$eval("#cv-comandi", (e) => e.hidden), `${what}: the downloads are offered for a bad roster`);
         continue;

@@ -18,7 +18,8 @@ function windows1252(text) {
 const utf16le = (text) => Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(text, "utf16le")]);
 const utf8bom = (text) => Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(text, "utf8")]);
 
-// { file, pupils, subject, which, bad: [[line, text shown]...] | undefined, sheet, main }
+// { file, pupils, subject, which, bad: [[line, text shown]...] | undefined, refused (no roster at
+// all), sheet, main }
 export function classFixtures(dir) {
   const written = (name, bytes) => {
     const file = path.join(dir, name);
@@ -53,11 +54,11 @@ export function classFixtures(dir) {
     { file: path.join(HERE, "fixtures/classe.xlsx"), pupils: 4, subject: "musica", sheet: true },
     { file: path.join(HERE, "fixtures/classe.ods"), pupils: 4, subject: "musica", sheet: true },
     { file: path.join(HERE, "fixtures/classe-errori.ods"), bad: [[2, "Rossi"], [3, "Bianchi"]], sheet: true },
-    // Files that are no roster: one message each.
-    { file: written("giudizi.pdf", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n"), bad: [] },
-    { file: written("foto.zip", storedZip("foto.txt", "non è un elenco")), bad: [] },
+    // Files that are no roster: one message each, not headed as a roster's errors.
+    { file: written("giudizi.pdf", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n"), bad: [], refused: true },
+    { file: written("foto.zip", storedZip("foto.txt", "non è un elenco")), bad: [], refused: true },
     // Larger than any roster: refused before it is read (a sparse file).
-    { file: sparse("enorme.csv", (64 << 20) + 1), bad: [] },
+    { file: sparse("enorme.csv", (64 << 20) + 1), bad: [], refused: true },
     { file: written("righe-sbagliate.csv",
       "Cognome;Nome;Sesso;Materia\nRossi;Mario;x;storia\nBianchi;;f;storia\nVerdi;Anna;f;storia\nNeri;Luca;m;\n"),
     bad: [[2, "Rossi"], [3, "Bianchi"], [5, "Neri"]] },
