@@ -199,9 +199,10 @@ void Compose(PageClass& state, std::size_t first, std::size_t last) {
 }
 
 std::string Writing(const PageClass& state, giudizio::BatchFormat format, std::size_t first, std::size_t last,
-                    bool whole) {
+                    bool whole, bool plain = false) {
   giudizio::BatchOutput output = state.output;
   output.format = format;
+  if (plain) output.plain = true;
   giudizio::ClassWriter writer(output, state.roster.columns, last - first);
   std::string out;
   if (whole) writer.Begin(out);
@@ -430,12 +431,13 @@ EMSCRIPTEN_KEEPALIVE int giudizio_class_xlsx_pack() {
 }
 
 // The cards of the HTML form of the pupils from `first` to `last` (not
-// included), the articles alone, as the answer.
-EMSCRIPTEN_KEEPALIVE void giudizio_class_cards(int first, int last) {
+// included), the articles alone, as the answer; with `plain`, the judgments
+// in the plain form, a paragraph each (the page's cards on a small screen).
+EMSCRIPTEN_KEEPALIVE void giudizio_class_cards(int first, int last, int plain) {
   const PageClass& state = Class();
   if (first < 0 || last < first || !Known(state, last - 1)) return;
   Answer(Writing(state, giudizio::BatchFormat::kHtml, static_cast<std::size_t>(first), static_cast<std::size_t>(last),
-                 false));
+                 false, plain != 0));
 }
 
 // How pupil `pupil`'s one register column was split, when that was a guess

@@ -265,18 +265,36 @@ var giudizioClass = (function () {
   }
 
   // The cards of the pupils from `first` to `last` (not included), as the
-  // layer writes them in its HTML form, each an <article class="card">.
-  function cards(first, last) {
-    call("cards", [first, last]);
+  // layer writes them in its HTML form, each an <article class="card">; with
+  // `plain`, the judgments in the plain form.
+  function cards(first, last, plain) {
+    call("cards", [first, last, plain ? 1 : 0]);
     const template = document.createElement("template");
     template.innerHTML = answer();
     return Array.from(template.content.querySelectorAll("article.card"));
   }
 
+  // The cards as the view shows them: each judgment's panel, and beside it
+  // its plain form, which the styles show instead where the panel's 46
+  // columns would be too small to read.
+  function shownCards(first, last) {
+    const plain = cards(first, last, true);
+    return cards(first, last, false).map(function (card, index) {
+      const paragraphs = plain[index].querySelectorAll(".judgments section");
+      card.querySelectorAll(".judgments section").forEach(function (section, which) {
+        const box = document.createElement("div");
+        box.className = "cv-piano";
+        box.append(...paragraphs[which].querySelectorAll("p"));
+        section.appendChild(box);
+      });
+      return card;
+    });
+  }
+
   // The cards of the class, each with its two buttons.
   function showCards() {
     const fragment = document.createDocumentFragment();
-    cards(0, pupils).forEach((card, index) => fragment.appendChild(withButtons(card, index)));
+    shownCards(0, pupils).forEach((card, index) => fragment.appendChild(withButtons(card, index)));
     schede.textContent = "";
     schede.appendChild(fragment);
   }
@@ -310,7 +328,7 @@ var giudizioClass = (function () {
 
   function redraw(index) {
     call("redraw", [index]);
-    const fresh = cards(index, index + 1)[0];
+    const fresh = shownCards(index, index + 1)[0];
     const old = schede.querySelector(`article.card[data-alunno="${index}"]`);
     if (fresh && old) {
       old.replaceWith(withButtons(fresh, index));

@@ -7,7 +7,10 @@
 // on the screen, and the menu's labels keep to one line. The picture is
 // drawn at whole multiples where a desktop shows it at twice its size or
 // more. Checked on the main screen with the name field open, and with the
-// judgments on the panels.
+// judgments on the panels. Then the class view's cards on each screen: the
+// judgments' text at 12 CSS px or more, wholly inside its card and the card
+// on the screen (the panels where their 46 columns fit at that size, the
+// plain form wrapped where they do not).
 import { check, openPage, sendKey, settled, withBrowser } from "./harness.mjs";
 
 const phone = (name, width, height, keyboards) => ({ name, width, height, touch: true, ratio: 3, keyboards });
@@ -119,6 +122,40 @@ await withBrowser(async ({ server, session }) => {
       }
       await opened.close();
     }
+    // The class view's cards.
+    const devices = DEVICES.filter((d) => d.touch === touch);
+    const viewport = (device) => ({ width: device.width, height: device.height, deviceScaleFactor: device.ratio,
+      isMobile: touch, hasTouch: touch });
+    const opened = await openPage(session, server.url, { device: { viewport: viewport(devices[0]),
+      userAgent: await session.browser.userAgent() } });
+    await opened.evaluate(() => giudizioPage.showView("classe"));
+    await opened.$eval("#cv-incolla", (area) => { area.value = "Mario;Rossi;m;storia\nAnna;Bianchi;f;arte"; });
+    await opened.evaluate(() => document.getElementById("cv-usa").click());
+    await opened.waitForFunction(() => giudizioClass.pupils === 2);
+    for (const device of devices) {
+      await opened.setViewport(viewport(device));
+      await laidOut(opened);
+      const what = `${device.name} ${device.width} x ${device.height}, the class's cards`;
+      const cards = await opened.evaluate(() => {
+        const W = innerWidth;
+        const card = document.querySelector("#cv-schede article.card");
+        const box = card.getBoundingClientRect();
+        const texts = [...card.querySelectorAll(".judgments pre, .judgments p")].filter((e) => e.getBoundingClientRect().width > 0);
+        return {
+          outside: box.left < -0.5 || box.right > W + 0.5,
+          sizes: texts.map((e) => parseFloat(getComputedStyle(e).fontSize)),
+          overflowing: texts.filter((e) => e.scrollWidth > e.clientWidth + 0.5 ||
+            e.getBoundingClientRect().right > box.right + 0.5).length,
+          form: texts.some((e) => e.tagName === "PRE") ? "panels" : "plain",
+        };
+      });
+      if (cards.sizes.length === 0) failures.push(`${what}: no judgment is shown`);
+      if (cards.outside) failures.push(`${what}: the card leaves the screen`);
+      if (cards.sizes.some((size) => size < 12)) failures.push(`${what}: the text is ${Math.min(...cards.sizes)} px`);
+      if (cards.overflowing > 0) failures.push(`${what}: ${cards.overflowing} judgments overrun the card`);
+      console.log(`${what}: ${cards.form} at ${Math.min(...cards.sizes)} px`);
+    }
+    await opened.close();
   }
   check(failures.length === 0, failures.join("\n"));
 });
