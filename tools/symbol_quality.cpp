@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/graphics_pixels.h"
+#include "frontends/terminal/pictures/graphics_pixels.h"
 #include "present/symbol_converter.h"
 #include "tools/png_writer.h"
 #include "tools/title_frames.h"

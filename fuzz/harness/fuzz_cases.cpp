@@ -13,7 +13,7 @@
 #include "console/cp437.h"
 #include "console/utf8.h"
 #include "fuzz/harness/checked_run.h"
-#include "frontends/terminal/key_decoder.h"
+#include "frontends/terminal/input/key_decoder.h"
 
 namespace giudizio::hardening {
 namespace {

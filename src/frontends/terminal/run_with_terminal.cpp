@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "frontends/terminal/terminal_encoding.h"
-#include "frontends/terminal/terminal_query.h"
+#include "frontends/terminal/output/terminal_encoding.h"
+#include "frontends/terminal/start/terminal_query.h"
 
 namespace giudizio {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "console/console.h"
 #include "console/run.h"
-#include "frontends/terminal/terminal_check.h"
-#include "frontends/terminal/terminal_features.h"
+#include "frontends/terminal/start/terminal_check.h"
+#include "frontends/terminal/start/terminal_features.h"
 #include "frontends/terminal/terminal_front_end.h"
 
 namespace giudizio {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "console/front_end.h"
-#include "frontends/terminal/terminal_features.h"
+#include "frontends/terminal/start/terminal_features.h"
 #include "frontends/terminal/terminal_interfaces.h"
 
 namespace giudizio {

@@ -8,7 +8,7 @@
 
 #include "console/graphics_screen.h"
 #include "console/run.h"
-#include "frontends/terminal/sixel_frames.h"
+#include "frontends/terminal/pictures/sixel_frames.h"
 
 namespace giudizio {
 

@@ -2,7 +2,7 @@
 #include "frontends/terminal/terminal_signals.h"
 
 #include "console/run.h"
-#include "frontends/terminal/terminal_query.h"
+#include "frontends/terminal/start/terminal_query.h"
 
 #include <fcntl.h>
 #include <unistd.h>

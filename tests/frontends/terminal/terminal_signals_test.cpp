@@ -18,7 +18,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "frontends/terminal/input_pump.h"
+#include "frontends/terminal/input/input_pump.h"
 
 namespace giudizio {
 namespace {
