@@ -410,6 +410,10 @@ var giudizioClass = (function () {
   function preparePrint() {
     if (pupils === 0 || view.offsetParent === null) return false;
     printArea.textContent = "";
+    const heading = document.createElement("h1");
+    heading.className = "cv-classe";
+    heading.textContent = source.title;
+    printArea.appendChild(heading);
     for (const card of cards(0, pupils)) printArea.appendChild(card);
     document.documentElement.classList.add("cv-stampa-classe");
     document.body.classList.add("cv-stampa-classe");
