@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libx11-dev libxdamage-dev libxtst-dev
   console-setup-linux
   libutf8proc-dev libisal-dev
-  libzip-dev libexpat1-dev
+  libzip-dev
   libclang-rt-14-dev
   tmux screen faketime valgrind python3
   xvfb xterm kitty xdotool x11-apps x11-utils x11-xkb-utils openbox weston

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/roster.h"
+#include "batch/sheet_reader.h"
 #include "batch_native/class_roster.h"
 #include "batch_native/spreadsheet_reader.h"
 #include "console/utf8.h"
@@ -118,6 +119,49 @@ std::string RowsFault(const SheetRows& sheet) {
   return "";
 }
 
+bool Number(std::string_view text, double& number) {
+  number = static_cast<double>(text.size());
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The parts read by the shared reader, each handed over in pieces of `piece` bytes.
+SheetRows ReadInPieces(SheetFormat format, const std::vector<Entry>& entries, std::string_view sheet,
+                       std::size_t piece) {
+  std::vector<std::string> names;
+  for (const Entry& e : entries) names.push_back(e.name);
+  SheetReader reader(format, names, sheet, Number);
+  for (std::string name; reader.NextPart(name);) {
+    std::string_view bytes;
+    for (const Entry& e : entries)
+      if (e.name == name) bytes = e.bytes;
+    for (std::size_t at = 0; at < bytes.size() && reader.Feed(bytes.substr(at, piece)); at += piece) {
+    }
+    reader.EndPart();
+  }
+  return reader.Take();
+}
+
+// How a part is cut into pieces changes nothing of what is read.
+std::string PiecesFault(std::uint8_t how, std::string_view text, std::string_view sheet) {
+  const std::vector<std::string> parts = Parts(text);
+  auto part = [&](std::size_t k) { return k < parts.size() ? parts[k] : std::string(); };
+  const std::vector<Entry> entries = {{"xl/workbook.xml", std::string(kWorkbook)},
+                                      {"xl/_rels/workbook.xml.rels", std::string(kRelations)},
+                                      {"xl/worksheets/sheet1.xml", part(0)},
+                                      {"xl/sharedStrings.xml", part(1)},
+                                      {"xl/styles.xml", part(2)}};
+  const std::size_t piece = static_cast<std::size_t>(how >> 5) + 1;
+  const SheetRows whole = ReadInPieces(SheetFormat::kXlsx, entries, sheet, std::size_t(1) << 30);
+  const SheetRows cut = ReadInPieces(SheetFormat::kXlsx, entries, sheet, piece);
+  if (whole.error != cut.error) return "the pieces changed the error: " + whole.error + " / " + cut.error;
+  if (whole.rows.size() != cut.rows.size() || whole.hidden_lines != cut.hidden_lines)
+    return "the pieces changed the rows";
+  for (std::size_t k = 0; k < whole.rows.size(); ++k)
+    if (whole.rows[k].line != cut.rows[k].line || whole.rows[k].cells != cut.rows[k].cells)
+      return "the pieces changed a row";
+  return "";
+}
+
 }  // namespace
 
 std::string FuzzSpreadsheetCase(const std::uint8_t* data, std::size_t size) {
@@ -127,6 +171,11 @@ std::string FuzzSpreadsheetCase(const std::uint8_t* data, std::size_t size) {
   const std::string_view sheet = (how & 4) ? "2" : (how & 8) ? "B" : "";
   if (const std::string fault = RowsFault(ReadSpreadsheet(file, FileKind::kZip, sheet)); !fault.empty())
     return fault;
+  if ((how & 3) == 1) {
+    const std::string fault =
+        PiecesFault(how, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), sheet);
+    if (!fault.empty()) return fault;
+  }
   RosterNeeds needs;
   needs.sex_and_subject = (how & 16) != 0;
   const Roster roster = ReadClassRoster(file, "f.xlsx", needs, sheet);

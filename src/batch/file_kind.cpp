@@ -76,8 +76,14 @@ FileKind DetectFileKind(std::string_view bytes) {
   std::string_view start = bytes.substr(0, 512);
   if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
   start.remove_prefix(std::min(start.size(), start.find_first_not_of(" \t\r\n")));
-  for (const std::string_view mark : {"<?xml"sv, "<!DOCTYPE"sv, "<!doctype"sv, "<html"sv, "<HTML"sv})
-    if (start.starts_with(mark)) return FileKind::kMarkup;
+  for (const std::string_view mark : {"<?xml"sv, "<!DOCTYPE"sv, "<!doctype"sv, "<html"sv, "<HTML"sv}) {
+    if (!start.starts_with(mark)) continue;
+    // A flat OpenDocument file names its kind in its root element, after
+    // the namespaces.
+    constexpr std::string_view kFlatSheet = "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\""sv;
+    if (bytes.substr(0, 16384).find(kFlatSheet) != std::string_view::npos) return FileKind::kFlatOds;
+    return FileKind::kMarkup;
+  }
   // Text never holds NUL; a binary file of another kind almost always does
   // within its first bytes.
   if (bytes.substr(0, 4096).find('\0') != std::string_view::npos) {

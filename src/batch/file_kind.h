@@ -32,6 +32,7 @@ enum class FileKind {
   kMarkup,       // XML or HTML text (a flat OpenDocument file, a web page)
   kBinary,       // none of the above, and holding NUL bytes: no text
   kUtf32,        // text in UTF-32, with or without its byte-order mark
+  kFlatOds,      // a flat OpenDocument spreadsheet (.fods): an .ods's content as one XML file
 };
 
 // The kind told by the bytes alone. A zip comes back as kZip, an Office
@@ -44,7 +45,7 @@ FileKind ZipKind(const std::vector<std::string>& entry_names, std::string_view m
 
 // The Italian message for a file that is no roster ("è un documento PDF, ...
 // salvalo come CSV o come .xlsx."), without the file's name; empty for the
-// kinds that are read (text, UTF-16, xlsx, ods).
+// kinds that are read (text, UTF-16, xlsx, ods, flat ods).
 std::string NotARosterMessage(FileKind kind);
 
 }  // namespace giudizio

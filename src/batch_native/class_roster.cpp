@@ -20,11 +20,8 @@ Roster ReadClassRoster(std::string_view bytes, std::string_view name, const Rost
   } else {
     error = NotARosterMessage(kind);
   }
-  if (kind == FileKind::kZip) {
-    SheetRows sheet_rows = ReadSpreadsheet(bytes, kind, sheet);
-    if (sheet_rows.error.empty()) return ReadRosterRows(std::move(sheet_rows.rows), name, needs);
-    error = std::move(sheet_rows.error);
-  }
+  if (kind == FileKind::kZip || kind == FileKind::kFlatOds)
+    return ReadSheetRoster(ReadSpreadsheet(bytes, kind, sheet), name, needs);
   Roster roster;
   roster.errors.push_back(std::string(name) + ": " + error);
   roster.bad_lines = 1;

@@ -3,7 +3,10 @@
 
 #include <array>
 #include <new>
+#include <string_view>
 
+#include "batch/quoted.h"
+#include "batch/sheet_reader.h"
 #include "batch_native/zip_library.h"
 
 namespace giudizio {
@@ -18,6 +21,28 @@ bool OutOfMemory(const ZipLibrary& zip, const zip_error_t* error) {
   if (error == nullptr) return false;
   const int code = zip.zip_error_code_zip(error);
   return code == ZIP_ER_MEMORY || (code == ZIP_ER_ZLIB && zip.zip_error_code_system(error) == kZlibOutOfMemory);
+}
+
+// libzip's error codes as the class layer names a zip's faults (its
+// messages are the teacher's, libzip's words never are).
+std::string_view Fault(int code) {
+  switch (code) {
+    case ZIP_ER_NOZIP:
+    case ZIP_ER_MULTIDISK:
+      return "zip";
+    case ZIP_ER_INCONS:
+      return "indice";
+    case ZIP_ER_CRC:
+      return "crc";
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+      return "password";
+    case ZIP_ER_COMPNOTSUPP:
+      return "compressione";
+    default:
+      return "";
+  }
 }
 
 // libzip's allocation failures are the program's: status 70, as every other
@@ -46,7 +71,7 @@ ZipArchive::ZipArchive(std::string_view bytes, std::string& error) : handle_(std
   }
   if (handle_->archive == nullptr) {
     const bool out_of_memory = OutOfMemory(zip, &zip_error);
-    if (!out_of_memory) error = std::string("l'archivio zip è rovinato (") + zip.zip_error_strerror(&zip_error) + ").";
+    if (!out_of_memory) error = ZipFaultMessage(Fault(zip.zip_error_code_zip(&zip_error)), "");
     zip.zip_error_fini(&zip_error);
     if (out_of_memory) throw std::bad_alloc();
     return;
@@ -80,7 +105,7 @@ std::string ZipArchive::Read(const std::string& name, std::size_t max_bytes,
   zip_file_t* file = zip.zip_fopen(handle_->archive, name.c_str(), ZIP_FL_ENC_RAW);
   if (file == nullptr) {
     ThrowIfOutOfMemory(zip, zip.zip_get_error(handle_->archive));
-    return "nel file manca la parte «" + name + "».";
+    return "nel file manca la parte " + Quoted(name) + ".";
   }
   std::array<char, 1 << 16> buffer{};
   std::size_t total = 0;
@@ -92,13 +117,13 @@ std::string ZipArchive::Read(const std::string& name, std::size_t max_bytes,
         zip.zip_fclose(file);
         throw std::bad_alloc();
       }
-      error = "la parte «" + name + "» è rovinata (" + zip.zip_file_strerror(file) + ").";
+      error = ZipFaultMessage(Fault(zip.zip_error_code_zip(zip.zip_file_get_error(file))), name);
       break;
     }
     if (got == 0) break;
     total += static_cast<std::size_t>(got);
     if (total > max_bytes) {
-      error = "la parte «" + name + "» è troppo grande per un elenco di classe.";
+      error = "la parte " + Quoted(name) + " è troppo grande per un elenco di classe.";
       break;
     }
     if (!piece(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) break;

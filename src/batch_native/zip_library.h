@@ -9,8 +9,8 @@
 namespace giudizio {
 
 #define GIUDIZIO_ZIP_FUNCTIONS(X)                                                                         \
-  X(zip_discard) X(zip_error_code_system) X(zip_error_code_zip) X(zip_error_fini) X(zip_error_init) X(zip_error_strerror) X(zip_fclose) \
-  X(zip_file_get_error) X(zip_file_strerror) X(zip_fopen) X(zip_fread) X(zip_get_error) X(zip_get_name)           \
+  X(zip_discard) X(zip_error_code_system) X(zip_error_code_zip) X(zip_error_fini) X(zip_error_init) X(zip_fclose) \
+  X(zip_file_get_error) X(zip_fopen) X(zip_fread) X(zip_get_error) X(zip_get_name)           \
   X(zip_get_num_entries) X(zip_name_locate) X(zip_open_from_source) X(zip_source_buffer_create) X(zip_source_free)
 
 // The functions the spreadsheet reader calls, each named as in libzip.

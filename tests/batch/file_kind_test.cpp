@@ -53,6 +53,10 @@ TEST(FileKind, FirstBytes) {
       {"\0\0\xFE\xFF\0\0\0n"s, FileKind::kUtf32},
       {"n\0\0\0o\0\0\0m\0\0\0"s, FileKind::kUtf32},
       {"<?xml version=\"1.0\"?><office:document", FileKind::kMarkup},
+      {"<?xml version=\"1.0\"?><office:document office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">",
+       FileKind::kFlatOds},
+      {"<?xml version=\"1.0\"?><office:document office:mimetype=\"application/vnd.oasis.opendocument.text\">",
+       FileKind::kMarkup},
       {"\xEF\xBB\xBF\n  <!DOCTYPE html><html>", FileKind::kMarkup},
       {"nome;<b>\n", FileKind::kText},
   };

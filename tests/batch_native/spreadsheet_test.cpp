@@ -50,12 +50,13 @@ TEST(Spreadsheet, TheSheetAsCalcShowsIt) {
       "8: 3|Bianchi|Anna|F||matematica",
   };
   const std::vector<std::string> second = {"1: Alunno|Sesso", "2: DE LUCA ANNA MARIA|f"};
-  for (const std::string name : {"classe.xlsx", "classe.ods"}) {
+  for (const std::string name : {"classe.xlsx", "classe.ods", "classe.fods"}) {
     const std::string bytes = Fixture(name);
-    EXPECT_THAT(Rows(ReadSpreadsheet(bytes, FileKind::kZip, "")), ElementsAreArray(first)) << name;
+    const FileKind kind = name.ends_with(".fods") ? FileKind::kFlatOds : FileKind::kZip;
+    EXPECT_THAT(Rows(ReadSpreadsheet(bytes, kind, "")), ElementsAreArray(first)) << name;
     for (const std::string sheet : {"2", "Altro", "altro"})
-      EXPECT_THAT(Rows(ReadSpreadsheet(bytes, FileKind::kZip, sheet)), ElementsAreArray(second)) << name << sheet;
-    EXPECT_THAT(Rows(ReadSpreadsheet(bytes, FileKind::kZip, "3B")),
+      EXPECT_THAT(Rows(ReadSpreadsheet(bytes, kind, sheet)), ElementsAreArray(second)) << name << sheet;
+    EXPECT_THAT(Rows(ReadSpreadsheet(bytes, kind, "3B")),
                 ElementsAre("il foglio «3B» non c'è; i fogli del file sono: 1 «Classe 3A», 2 «Altro»."))
         << name;
   }
@@ -64,7 +65,7 @@ TEST(Spreadsheet, TheSheetAsCalcShowsIt) {
 TEST(Spreadsheet, EveryFormOfTheClassGivesTheSamePupils) {
   const std::vector<std::string> pupils = {"Mario|Rossi|m|storia@3", "Zoë|Dell'Acqua|f|italiano@4",
                                            "Anna|Bianchi|f|matematica@8"};
-  for (const std::string name : {"classe.xlsx", "classe.ods", "classe-unicode.txt"})
+  for (const std::string name : {"classe.xlsx", "classe.ods", "classe.fods", "classe-unicode.txt"})
     EXPECT_THAT(ShownPupils(ReadClassRoster(Fixture(name), name, {true, "italiano"}, "")), ElementsAreArray(pupils))
         << name;
   EXPECT_THAT(ShownPupils(ReadClassRoster(Fixture("classe.ods"), "classe.ods", {true, "storia"}, "Altro")),
@@ -87,7 +88,7 @@ TEST(Spreadsheet, FilesThatAreNoRosterSayWhatTheyAre) {
       {"classe.xls", Fixture("classe.xls"), "è un foglio di Excel 97-2003 (.xls), un formato che non leggo"},
       {"lettera.docx", Fixture("lettera.docx"), "è un documento di Word (.docx), non un foglio di calcolo"},
       {"foto.zip", Fixture("foto.zip"), "è un archivio zip, non un foglio di calcolo"},
-      {"classe.fods", Fixture("classe.fods"),
+      {"pagina.html", "<!DOCTYPE html><html><body>Rossi</body></html>",
        "è un file XML o una pagina web, non un elenco CSV né un foglio di calcolo"},
       {"classe.pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n", "è un documento PDF, non un foglio di calcolo"},
       {"foto.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "è un'immagine, non un foglio di calcolo"},
@@ -101,15 +102,17 @@ TEST(Spreadsheet, FilesThatAreNoRosterSayWhatTheyAre) {
 TEST(Spreadsheet, ADamagedSpreadsheetIsAMessage) {
   const std::string whole = Fixture("classe.xlsx");
   const Roster cut = ReadClassRoster(whole.substr(0, whole.size() / 2), "classe.xlsx", {}, "");
-  EXPECT_THAT(cut.errors, ElementsAre(StartsWith("classe.xlsx: l'archivio zip è rovinato (")));
+  EXPECT_THAT(cut.errors, ElementsAre("classe.xlsx: il file non è un archivio zip completo: forse è stato copiato o "
+                                      "scaricato a metà; copialo di nuovo; se è l'elenco della classe, aprilo nel "
+                                      "programma del foglio di calcolo e salvalo di nuovo."));
   // A byte changed inside a compressed part.
   std::string changed = whole;
   const std::size_t sheet = changed.find("xl/worksheets/sheet1.xml");
   ASSERT_NE(sheet, std::string::npos);
   changed[sheet + 60] = static_cast<char>(changed[sheet + 60] ^ 0x55);
   const Roster damaged = ReadClassRoster(changed, "classe.xlsx", {}, "");
-  ASSERT_EQ(damaged.errors.size(), 1u);
-  EXPECT_THAT(damaged.errors[0], StartsWith("classe.xlsx: "));
+  EXPECT_THAT(damaged.errors, ElementsAre(StartsWith("classe.xlsx: la parte «xl/worksheets/sheet1.xml» del file è "
+                                                     "rovinata")));
 }
 
 }  // namespace

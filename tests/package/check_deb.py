@@ -73,11 +73,11 @@ def check_metadata(deb, version, arch):
     check(re.fullmatch(r".+ <[^@\s]+@[^@\s]+>", fields.get("Maintainer", "")) is not None,
           f"Maintainer: {fields.get('Maintainer')}")
     # Each with a version: from the binary by dpkg-shlibdeps, the C library,
-    # the terminal's and expat; named by the package, those the program loads
+    # the terminal's; named by the package, those the program loads
     # when it needs them: SDL2 for the window, libzip and ISA-L for
     # spreadsheets.
     depends = fields.get("Depends", "")
-    for library in ["libc6", "libstdc++6", "libncursesw6", "libexpat1", "libsdl2-2.0-0", "libzip4",
+    for library in ["libc6", "libstdc++6", "libncursesw6", "libsdl2-2.0-0", "libzip4",
                     "libisal2"]:
         check(re.search(rf"\b{re.escape(library)} \(>= [^)]+\)", depends), f"Depends lacks {library}: {depends}")
     # Every dependency is a package this machine has, as a real install needs.

@@ -18,6 +18,13 @@ class SheetBuilder {
   // limit is passed (then error() says which).
   bool Cell(std::size_t line, std::size_t column, std::string text);
 
+  // The row at `line` is hidden in the sheet: noted when it holds anything.
+  void Hidden(std::size_t line) {
+    if (!rows_.empty() && rows_.back().line == line && (hidden_.empty() || hidden_.back() != line))
+      hidden_.push_back(line);
+  }
+
+  std::vector<std::size_t> TakeHidden() { return std::move(hidden_); }
   std::vector<RosterRow> TakeRows() {
     if (!rows_.empty()) rows_.back().cells.shrink_to_fit();
     return std::move(rows_);
@@ -26,6 +33,7 @@ class SheetBuilder {
 
  private:
   std::vector<RosterRow> rows_;
+  std::vector<std::size_t> hidden_;
   std::size_t cells_ = 0;
   std::size_t text_bytes_ = 0;
   std::string error_;

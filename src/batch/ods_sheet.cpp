@@ -1,21 +1,19 @@
 // OpenDocument spreadsheets: content.xml holds every sheet, with repeated
 // rows and cells written once and a count.
-#include <charconv>
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "batch/cell_text.h"
-#include "batch_native/sheet_builder.h"
-#include "batch_native/spreadsheet_parts.h"
-#include "batch_native/xml_stream.h"
+#include "batch/sheet_builder.h"
+#include "batch/sheet_parts.h"
 
 namespace giudizio {
 
 namespace {
-
-constexpr const char* kContent = "content.xml";
 
 std::size_t Count(const XmlAttributes& attributes, std::string_view name) {
   const char* value = attributes.Get(name);
@@ -39,7 +37,7 @@ class SheetNamesHandler : public XmlHandler {
 
 class SheetHandler : public XmlHandler {
  public:
-  explicit SheetHandler(std::size_t chosen) : chosen_(chosen) {}
+  SheetHandler(std::size_t chosen, NumberReader number) : chosen_(chosen), number_(number) {}
 
   SheetBuilder builder;
 
@@ -52,6 +50,9 @@ class SheetHandler : public XmlHandler {
     if (!active_ || depth_ != 1) return;
     if (name == "table-row") {
       row_repeat_ = Count(attributes, "number-rows-repeated");
+      // A row hidden by hand ("collapse") or by a filter.
+      const char* visibility = attributes.Get("visibility");
+      row_hidden_ = visibility != nullptr && std::string_view(visibility) != "visible";
       row_.clear();
       column_ = 0;
     } else if (name == "table-cell" || name == "covered-table-cell") {
@@ -110,9 +111,11 @@ class SheetHandler : public XmlHandler {
       }
       column_ += cell_repeat_;
     } else if (name == "table-row") {
-      for (std::size_t r = 0; r < row_repeat_ && !row_.empty() && !done_; ++r)
+      for (std::size_t r = 0; r < row_repeat_ && !row_.empty() && !done_; ++r) {
         for (const auto& [column, text] : row_)
           if (!builder.Cell(line_ + r, column, text)) Stop();
+        if (row_hidden_) builder.Hidden(line_ + r);
+      }
       line_ += row_repeat_;
     }
   }
@@ -137,13 +140,13 @@ class SheetHandler : public XmlHandler {
     if (type_ == "boolean") return value_ == "true" ? "VERO" : "FALSO";
     if (type_ == "float") {
       double number = 0;
-      const auto [end, problem] = std::from_chars(value_.data(), value_.data() + value_.size(), number);
-      if (problem == std::errc() && end == value_.data() + value_.size()) return NumberText(number);
+      if (number_(value_, number)) return NumberText(number);
     }
     return text_;  // text, and the shown form of percentages, currencies and times
   }
 
   std::size_t chosen_;
+  NumberReader number_;
   std::size_t tables_ = 0;
   int depth_ = 0;
   bool active_ = false, done_ = false;
@@ -152,26 +155,58 @@ class SheetHandler : public XmlHandler {
   std::vector<std::pair<std::size_t, std::string>> row_;
   std::string type_, value_, text_;
   int paragraphs_ = 0, in_annotation_ = 0;
-  bool in_cell_ = false, in_paragraph_ = false;
+  bool in_cell_ = false, in_paragraph_ = false, row_hidden_ = false;
+};
+
+class Ods : public SheetParts {
+ public:
+  Ods(std::string content_part, std::string_view sheet, NumberReader number)
+      : content_(std::move(content_part)), sheet_(sheet), number_(number) {}
+
+  bool Next(std::string& name, XmlHandler*& handler, std::string& error) override {
+    name = content_;
+    if (step_ == 0 && !sheet_.empty()) {
+      // A sheet asked for by name: the names first, in a pass of their own.
+      step_ = 1;
+      handler = &names_;
+      return true;
+    }
+    if (step_ > 1) return false;
+    std::size_t chosen = 0;
+    if (step_ == 1) {
+      const int index = ChooseSheet(names_.names, sheet_, error);
+      if (index < 0) return false;
+      chosen = static_cast<std::size_t>(index);
+    }
+    step_ = 2;
+    sheet_handler_ = std::make_unique<SheetHandler>(chosen, number_);
+    handler = sheet_handler_.get();
+    return true;
+  }
+
+  SheetRows Result() override {
+    SheetRows result;
+    if (!sheet_handler_) return result;
+    result.error = sheet_handler_->builder.error();
+    if (result.error.empty()) {
+      result.rows = sheet_handler_->builder.TakeRows();
+      result.hidden_lines = sheet_handler_->builder.TakeHidden();
+    }
+    return result;
+  }
+
+ private:
+  std::string content_, sheet_;
+  NumberReader number_;
+  int step_ = 0;
+  SheetNamesHandler names_;
+  std::unique_ptr<SheetHandler> sheet_handler_;
 };
 
 }  // namespace
 
-SheetRows ReadOdsSheet(const ZipArchive& archive, std::string_view sheet) {
-  SheetRows result;
-  std::size_t chosen = 0;
-  if (!sheet.empty()) {
-    SheetNamesHandler names;
-    if (result.error = ParseXmlEntry(archive, kContent, names); !result.error.empty()) return result;
-    const int index = ChooseSheet(names.names, sheet, result.error);
-    if (index < 0) return result;
-    chosen = static_cast<std::size_t>(index);
-  }
-  SheetHandler handler(chosen);
-  result.error = ParseXmlEntry(archive, kContent, handler);
-  if (result.error.empty()) result.error = handler.builder.error();
-  if (result.error.empty()) result.rows = handler.builder.TakeRows();
-  return result;
+std::unique_ptr<SheetParts> OdsParts(std::string content_part, std::string_view sheet, NumberReader number) {
+  return std::make_unique<Ods>(std::move(content_part), sheet, number);
 }
 
 }  // namespace giudizio

@@ -1,5 +1,5 @@
 // Cells into rows, within bounds.
-#include "batch_native/sheet_builder.h"
+#include "batch/sheet_builder.h"
 
 #include "batch/quoted.h"
 #include "batch/roster.h"
