@@ -140,7 +140,7 @@ class SheetHandler : public XmlHandler {
     if (type_ == "boolean") return value_ == "true" ? "VERO" : "FALSO";
     if (type_ == "float") {
       double number = 0;
-      if (number_(value_, number)) return NumberText(number);
+      if (ReadSheetNumber(value_, number_, number)) return NumberText(number);
     }
     return text_;  // text, and the shown form of percentages, currencies and times
   }

@@ -96,6 +96,52 @@ SheetRows SheetReader::Take() {
   return result;
 }
 
+bool ReadSheetNumber(std::string_view text, NumberReader convert, double& number) {
+  std::size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+  text.remove_prefix(at);
+  const auto digits = [&](std::size_t& k) {
+    const std::size_t from = k;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    return k > from;
+  };
+  std::size_t k = 0;
+  if (k < text.size() && (text[k] == '-' || text[k] == '+')) ++k;
+  bool whole = digits(k);
+  if (k < text.size() && text[k] == '.') {
+    ++k;
+    whole = digits(k) || whole;
+  }
+  if (!whole) return false;
+  if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
+    ++k;
+    if (k < text.size() && (text[k] == '-' || text[k] == '+')) ++k;
+    if (!digits(k)) return false;
+  }
+  if (k != text.size()) return false;
+  return convert(text.starts_with('+') ? text.substr(1) : text, number);
+}
+
+std::string ZipFaultMessage(std::string_view fault, std::string_view part) {
+  struct Fault {
+    std::string_view name, what;
+  };
+  static constexpr Fault kFaults[] = {
+      {"zip", "il file non è un archivio zip completo: forse è stato copiato o scaricato a metà; copialo di nuovo"},
+      {"indice", "l'indice del file zip non corrisponde al suo contenuto: il file è rovinato"},
+      {"crc", "è rovinata: i suoi dati non corrispondono al controllo del file zip"},
+      {"password", "è protetta da una password"},
+      {"compressione", "è compressa in un modo che non conosco"},
+      {"memoria", "non entra nella memoria"},
+  };
+  std::string_view what = part.empty() ? "il file zip è rovinato" : "è rovinata: non si lascia decomprimere";
+  for (const Fault& known : kFaults)
+    if (known.name == fault) what = known.what;
+  const std::string advice = "; se è l'elenco della classe, " + std::string(kResaveAdvice);
+  if (fault == "zip" || fault == "indice" || part.empty()) return std::string(what) + advice;
+  return "la parte " + Quoted(part) + " del file " + std::string(what) + advice;
+}
+
 Roster ReadSheetRoster(SheetRows sheet, std::string_view name, const RosterNeeds& needs) {
   if (!sheet.error.empty()) {
     Roster roster;
@@ -112,10 +158,12 @@ Roster ReadSheetRoster(SheetRows sheet, std::string_view name, const RosterNeeds
     for (std::size_t k = 0; k < hidden.size() && k < kListed; ++k)
       lines += (k == 0 ? "" : k + 1 == hidden.size() ? " e " : ", ") + std::to_string(hidden[k]);
     if (hidden.size() > kListed) lines += " e altre " + std::to_string(hidden.size() - kListed);
-    roster.warnings.push_back(std::string(name) + ": " + (hidden.size() == 1 ? "la riga " : "le righe ") + lines +
-                              (hidden.size() == 1 ? " è nascosta" : " sono nascoste") +
-                              " nel foglio, e le ho lette come le altre: se è un alunno che ha lasciato la classe, "
-                              "togli la riga dal foglio.");
+    const bool one = hidden.size() == 1;
+    roster.warnings.push_back(std::string(name) + ": " + (one ? "la riga " : "le righe ") + lines +
+                              (one ? " è nascosta nel foglio, e l'ho letta come le altre: se è un alunno che ha "
+                                     "lasciato la classe, togli la riga dal foglio."
+                                   : " sono nascoste nel foglio, e le ho lette come le altre: se sono alunni che "
+                                     "hanno lasciato la classe, togli quelle righe dal foglio."));
   }
   return roster;
 }

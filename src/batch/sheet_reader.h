@@ -40,6 +40,19 @@ inline constexpr std::size_t kSheetMaxPartBytes = 64u << 20;
 // the C++ library, the page with the browser's own parser.
 using NumberReader = bool (*)(std::string_view text, double& number);
 
+// A number cell's text read as a number: a decimal as a sheet stores one,
+// blanks before it allowed ("7.5", "-3", "1e-3", " 40975"), converted by
+// `convert`; false for any other text, on every platform alike.
+bool ReadSheetNumber(std::string_view text, NumberReader convert, double& number);
+
+// What can go wrong with a zip whoever opens it, by name (the page names
+// what its own zip reading met): "zip" not a whole zip, "indice" a
+// directory that does not match the file, "crc" a part whose check fails,
+// "password" a part behind one, "compressione" an unknown method, anything
+// else a part that does not inflate.
+// The Italian message for it (`part`: the part it met, empty for the file).
+std::string ZipFaultMessage(std::string_view fault, std::string_view part);
+
 class SheetParts;
 
 class SheetReader {

@@ -250,7 +250,7 @@ class SheetHandler : public XmlHandler {
     shown = value_;  // inline strings, formulas' strings, errors, numbers that are none
     if (type_ != "n" || value_.empty()) return true;
     double number = 0;
-    if (!number_(value_, number)) return true;
+    if (!ReadSheetNumber(value_, number_, number)) return true;
     const bool date = style_ >= 0 && static_cast<std::size_t>(style_) < date_styles_.size() &&
                       date_styles_[static_cast<std::size_t>(style_)];
     if (date) {

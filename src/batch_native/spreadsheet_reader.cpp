@@ -11,12 +11,6 @@ namespace giudizio {
 namespace {
 
 bool ReadNumber(std::string_view text, double& number) {
-  // strtod's reading of a whole text: blanks first, a sign, no "0x" here
-  // (no spreadsheet stores one).
-  while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r')))
-    text.remove_prefix(1);
-  if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty()) return false;
   const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), number);
   return problem == std::errc() && end == text.data() + text.size();
 }

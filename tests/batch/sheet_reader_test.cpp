@@ -119,8 +119,12 @@ TEST(SheetReader, HiddenRowsAreReadAndNoted) {
   rows.hidden_lines = {5};
   const Roster roster = ReadSheetRoster(rows, "3B.xlsx", {true, "storia"});
   EXPECT_THAT(ShownPupils(roster), ElementsAre("Mario|Rossi|m|storia@2", "Anna|Neri|f|storia@5"));
-  EXPECT_THAT(roster.warnings, ElementsAre("3B.xlsx: la riga 5 è nascosta nel foglio, e le ho lette come le altre: se "
+  EXPECT_THAT(roster.warnings, ElementsAre("3B.xlsx: la riga 5 è nascosta nel foglio, e l'ho letta come le altre: se "
                                            "è un alunno che ha lasciato la classe, togli la riga dal foglio."));
+  rows.hidden_lines = {2, 5};
+  EXPECT_THAT(ReadSheetRoster(rows, "3B.xlsx", {true, "storia"}).warnings,
+              ElementsAre("3B.xlsx: le righe 2 e 5 sono nascoste nel foglio, e le ho lette come le altre: se sono "
+                          "alunni che hanno lasciato la classe, togli quelle righe dal foglio."));
 }
 
 TEST(SheetReader, HostilePartsAreRefusedWithOneMessage) {

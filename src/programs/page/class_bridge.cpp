@@ -1,11 +1,12 @@
 // The class view's way into the class layer: the page's roster (a file's
-// bytes, or a spreadsheet's rows read in the page) becomes pupils and
-// messages exactly as for --print --class, and their judgments are drawn
-// and written in the command line's forms. Each call returns at once: none
+// bytes, a spreadsheet's parts as the page inflates them, or the rows of a
+// pasted list) becomes pupils and messages exactly as for --print --class,
+// and their judgments are drawn and written in the command line's forms. Each call returns at once: none
 // reaches a wait of the program, which may be suspended meanwhile.
 #include <emscripten.h>
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@
 #include "batch/pupil_values.h"
 #include "batch/json_text.h"
 #include "batch/roster.h"
+#include "batch/roster_text.h"
+#include "batch/sheet_reader.h"
 #include "batch/write_judgments.h"
 #include "batch/xlsx_output.h"
 #include "programs/page/browser_deflater.h"
@@ -39,7 +42,12 @@ EM_JS(void, ClassAnswer, (const char* utf8, std::size_t size), { giudizioClass.t
 // The page's inputs, sources and forms by number; the page learns them, and
 // the file kinds and limits it checks, from giudizio_class_numbers.
 enum Input { kName = 0, kData = 1, kSubject = 2, kTitle = 3 };
-enum Source { kText = 0, kRows = 1 };
+enum Source { kText = 0, kRows = 1, kSheet = 2 };
+// How the page reads a file (giudizio_class_kind): kTextRoster as CSV text
+// (its bytes handed to giudizio_class_read), kZipFile by the zip's entries
+// (giudizio_class_zip_kind), kFlatSheet as a spreadsheet that is its own one
+// part (format kFlatOds).
+enum FileWay { kTextRoster = 0, kZipFile = 1, kFlatSheet = 2 };
 enum Form { kHtml = 0, kCsv = 1 };
 
 struct PageNumber {
@@ -54,19 +62,18 @@ constexpr PageNumber kPageNumbers[] = {
     {"input", "title", kTitle},
     {"source", "text", kText},
     {"source", "rows", kRows},
+    {"source", "sheet", kSheet},
     {"form", "html", kHtml},
     {"form", "csv", kCsv},
-    // The kinds up to textLast are text (CSV, UTF-16).
-    {"kind", "textLast", static_cast<int>(giudizio::FileKind::kUtf16Be)},
-    {"kind", "zip", static_cast<int>(giudizio::FileKind::kZip)},
-    {"kind", "xlsx", static_cast<int>(giudizio::FileKind::kXlsx)},
-    {"kind", "ods", static_cast<int>(giudizio::FileKind::kOds)},
+    {"way", "text", kTextRoster},
+    {"way", "zip", kZipFile},
+    {"way", "flatSheet", kFlatSheet},
+    {"format", "flatOds", static_cast<int>(giudizio::SheetFormat::kFlatOds)},
     {"limit", "rosterBytes", static_cast<long long>(giudizio::kRosterMaxBytes)},
     {"limit", "seed", giudizio::kMaxSeed},
 };
 
-// The separators of the page's rows (class_view.js): cells, rows, and the
-// parts of a format in the date formats' list.
+// The separators of the page's rows (class_view.js): cells and rows.
 constexpr char kCellEnd = '\x1f', kRowEnd = '\x1e';
 
 std::string Input(int which) {
@@ -87,74 +94,27 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   return parts;
 }
 
-// The page's numbers are the sheet's own ("7.5", "40975", "1e-3"), read as
-// strtod reads a whole text in the C locale: blanks first, then a decimal,
-// "inf", "infinity", "nan" (with its parentheses) or a hexadecimal number,
-// in any case. The browser's own parser rounds decimals as strtod does, and
-// the program carries no number reader of its own.
-EM_JS(int, ReadNumber, (const char* text, std::size_t size, double* number), {
-  let t = String.fromCharCode.apply(null, HEAPU8.subarray(text, text + size));
-  let blanks = 0;
-  while (blanks < t.length && (t.charCodeAt(blanks) === 32 || (t.charCodeAt(blanks) >= 9 && t.charCodeAt(blanks) <= 13))) ++blanks;
-  t = t.slice(blanks);
-  const m = new RegExp("^([-+]?)(?:((?:[0-9]+[.]?[0-9]*|[.][0-9]+)(?:e[-+]?[0-9]+)?)|(inf(?:inity)?)|(nan(?:[(][0-9a-z_]*[)])?)|0x((?=[.]?[0-9a-f])[0-9a-f]*[.]?[0-9a-f]*)(?:p([-+]?[0-9]+))?)$", "i").exec(t);
-  if (!m) return 0;
-  let value;
-  if (m[2] !== undefined) value = Number(m[2]);
-  else if (m[3] !== undefined) value = Infinity;
-  else if (m[4] !== undefined) value = NaN;
-  else {
-    const [whole, fraction = ""] = m[5].split(".");
-    const scale = Number(m[6] || 0) - 4 * fraction.length, half = Math.trunc(scale / 2);
-    value = Number(BigInt("0x0" + whole + fraction));
-    if (value !== 0) value = value * 2 ** half * 2 ** (scale - half);
-  }
-  HEAPF64[number >> 3] = m[1] === "-" ? -value : value;
+// A sheet's number ("7.5", "40975", "1e-3", its form checked by the class
+// layer) read by the browser's own parser, which rounds as strtod does: the
+// program carries no number reader of its own.
+EM_JS(int, ConvertNumber, (const char* text, std::size_t size, double* number), {
+  HEAPF64[number >> 3] = Number(String.fromCharCode.apply(null, HEAPU8.subarray(text, text + size)));
   return 1;
 });
 // clang-format on
 
-double Number(std::string_view text, bool& ok) {
-  double number = 0;
-  ok = ReadNumber(text.data(), text.size(), &number) != 0;
-  return number;
-}
+bool ReadNumber(std::string_view text, double& number) { return ConvertNumber(text.data(), text.size(), &number) != 0; }
 
-// A tagged cell of the page's rows as the spreadsheet shows it: "t" text as
-// it is, "n" a number, "s" a date's serial day (a number when it is no date
-// a roster holds), "i" an ISO date; as the command line's reader shows them.
-std::string ShownCell(std::string_view cell, bool date1904) {
-  if (cell.empty()) return {};
-  const char tag = cell.front();
-  cell.remove_prefix(1);
-  bool ok = false;
-  switch (tag) {
-    case 'n': {
-      const double number = Number(cell, ok);
-      return ok ? giudizio::NumberText(number) : std::string(cell);
-    }
-    case 's': {
-      const double serial = Number(cell, ok);
-      if (!ok) return std::string(cell);
-      std::string date = giudizio::SerialDateText(serial, date1904);
-      return date.empty() ? giudizio::NumberText(serial) : date;
-    }
-    case 'i':
-      return giudizio::IsoDateText(cell);
-    default:
-      return std::string(cell);
-  }
-}
-
-std::vector<giudizio::RosterRow> Rows(std::string_view data, bool date1904) {
+// A pasted list's rows: each its line number and its cells of text.
+std::vector<giudizio::RosterRow> Rows(std::string_view data) {
   std::vector<giudizio::RosterRow> rows;
   for (std::string_view row : Split(data, kRowEnd)) {
     const std::vector<std::string_view> parts = Split(row, kCellEnd);
     if (parts.empty()) continue;
     giudizio::RosterRow& shown = rows.emplace_back();
-    bool ok = false;
-    shown.line = static_cast<std::size_t>(Number(parts.front(), ok));
-    for (std::size_t k = 1; k < parts.size(); ++k) shown.cells.push_back(ShownCell(parts[k], date1904));
+    for (const char digit : parts.front())
+      if (digit >= '0' && digit <= '9') shown.line = shown.line * 10 + static_cast<std::size_t>(digit - '0');
+    for (std::size_t k = 1; k < parts.size(); ++k) shown.cells.emplace_back(parts[k]);
   }
   return rows;
 }
@@ -166,7 +126,9 @@ struct PageClass {
   bool lists_loaded = false;
   giudizio::BatchOutput output;
   giudizio::Roster roster;
-  std::vector<giudizio::RosterRow> rows;  // the last spreadsheet's rows, as shown
+  std::unique_ptr<giudizio::SheetReader> reader;  // the spreadsheet being read
+  giudizio::SheetRows sheet;               // the last spreadsheet's rows, as shown
+  std::string text;                        // the last text roster, as its lines are shown
   std::vector<giudizio::PupilJudgments> judgments;
   giudizio::RunningRandom random{0};
   std::vector<std::string> xlsx_parts;  // the spreadsheet's, while the browser deflates them
@@ -284,52 +246,115 @@ EMSCRIPTEN_KEEPALIVE void giudizio_class_numbers() {
   Answer(json + "}}");
 }
 
-// What the file kData is (batch/file_kind.h's FileKind, as a number); for a
-// file that is no roster, its message as the answer.
+// How the page reads the file kData (FileWay); -1 for a file that is no
+// roster, with its message as the answer.
 EMSCRIPTEN_KEEPALIVE int giudizio_class_kind() {
-  const giudizio::FileKind kind = giudizio::DetectFileKind(Input(kData));
-  Answer(giudizio::NotARosterMessage(kind));
-  return static_cast<int>(kind);
+  switch (const giudizio::FileKind kind = giudizio::DetectFileKind(Input(kData))) {
+    case giudizio::FileKind::kText:
+    case giudizio::FileKind::kUtf16Le:
+    case giudizio::FileKind::kUtf16Be:
+      return kTextRoster;
+    case giudizio::FileKind::kZip:
+      return kZipFile;
+    case giudizio::FileKind::kFlatOds:
+      return kFlatSheet;
+    default:
+      Answer(giudizio::NotARosterMessage(kind));
+      return -1;
+  }
 }
 
-// What a zip is from its entries' names (kName, one a line) and its
-// mimetype entry (kSubject); for a zip that is no spreadsheet, its message
-// as the answer.
+// The spreadsheet format (batch/sheet_reader.h's SheetFormat, as a number)
+// of a zip whose entries are kName (one a line) and whose mimetype entry
+// begins kSubject; -1 for a zip that is no spreadsheet, with its message as
+// the answer.
 EMSCRIPTEN_KEEPALIVE int giudizio_class_zip_kind() {
   // The parts are views of the input, which lives as long as they do.
   const std::string listed = Input(kName);
   std::vector<std::string> names;
   for (std::string_view name : Split(listed, '\n')) names.emplace_back(name);
   const giudizio::FileKind kind = giudizio::ZipKind(names, Input(kSubject));
+  if (kind == giudizio::FileKind::kXlsx) return static_cast<int>(giudizio::SheetFormat::kXlsx);
+  if (kind == giudizio::FileKind::kOds) return static_cast<int>(giudizio::SheetFormat::kOds);
   Answer(giudizio::NotARosterMessage(kind));
-  return static_cast<int>(kind);
+  return -1;
 }
 
-// For each "numFmtId\x1fformatCode" of kData (split by \x1e), "1" when the
-// format shows a date, else "0", as the answer.
-EMSCRIPTEN_KEEPALIVE void giudizio_class_date_formats() {
-  std::string flags;
-  const std::string formats = Input(kData);
-  for (std::string_view format : Split(formats, kRowEnd)) {
-    const std::size_t split = format.find(kCellEnd);
-    bool ok = false;
-    const int id = static_cast<int>(Number(format.substr(0, split), ok));
-    const std::string_view code = split == std::string_view::npos ? std::string_view() : format.substr(split + 1);
-    flags += giudizio::IsDateFormat(id, code) ? '1' : '0';
+// Begins reading a spreadsheet in `format` (batch/sheet_reader.h's
+// SheetFormat, as a number) whose parts are kName (one a line); its first
+// sheet, as the page offers no other.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_sheet_begin(int format) {
+  PageClass& state = Class();
+  std::vector<std::string> names;
+  const std::string listed = Input(kName);
+  for (std::string_view name : Split(listed, '\n')) names.emplace_back(name);
+  state.sheet = giudizio::SheetRows{};
+  state.reader = std::make_unique<giudizio::SheetReader>(static_cast<giudizio::SheetFormat>(format), std::move(names),
+                                                         "", ReadNumber);
+}
+
+// The part the reader wants next as the answer, and 1; 0 when it has read
+// all it needs (its rows are then the class's sheet).
+EMSCRIPTEN_KEEPALIVE int giudizio_class_sheet_part() {
+  PageClass& state = Class();
+  if (!state.reader) return 0;
+  std::string part;
+  if (state.reader->NextPart(part)) {
+    Answer(part);
+    return 1;
   }
-  Answer(flags);
+  state.sheet = state.reader->Take();
+  state.reader.reset();
+  return 0;
 }
 
-// Reads the roster kData: CSV text, or a spreadsheet's tagged rows (with
-// `date1904`, its dates count from 1904), named kName in the messages;
+// The next piece kData of that part; 0 when no more of it is wanted.
+EMSCRIPTEN_KEEPALIVE int giudizio_class_sheet_feed() {
+  PageClass& state = Class();
+  try {
+    return state.reader && state.reader->Feed(Input(kData)) ? 1 : 0;
+  } catch (const std::bad_alloc&) {
+    state.reader.reset();
+    state.sheet = giudizio::SheetRows{};
+    state.sheet.error = "la memoria del browser non basta per questo elenco.";
+    return 0;
+  }
+}
+
+// The part has ended; kData names what the page's zip reading met, if it
+// could not inflate it whole (batch/sheet_reader.h's ZipFaultMessage).
+EMSCRIPTEN_KEEPALIVE void giudizio_class_sheet_end() {
+  PageClass& state = Class();
+  if (!state.reader) return;
+  const std::string fault = Input(kData);
+  if (fault.empty()) {
+    state.reader->EndPart();
+    return;
+  }
+  state.reader->EndPart(giudizio::ZipFaultMessage(fault, Input(kName)));
+}
+
+// The message for a zip the page cannot open at all (kData names the fault,
+// as for giudizio_class_sheet_end), as the answer.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_zip_fault() { Answer(giudizio::ZipFaultMessage(Input(kData), "")); }
+
+// The last text roster as the class layer decoded it (UTF-8), as the answer,
+// so that the page shows a message's line as the layer read it.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_text() {
+  const giudizio::RosterText text(Class().text);
+  Answer(giudizio::FieldText(text.text(), text.encoding()));
+}
+
+// Reads the roster: kData as CSV text, or a pasted list's rows, or the
+// spreadsheet last read (giudizio_class_sheet_begin), named kName in the messages;
 // kSubject for pupils without a subject, kTitle the HTML page's title.
 // Returns the number of pupils with the warnings, one a line, as the answer;
 // or -1 with the messages.
-EMSCRIPTEN_KEEPALIVE int giudizio_class_read(int source, int narrative, int synthetic, int date1904) {
+EMSCRIPTEN_KEEPALIVE int giudizio_class_read(int source, int narrative, int synthetic) {
   PageClass& state = Class();
   try {
     state.judgments.clear();
-    state.rows.clear();
+    state.text.clear();
     state.output = giudizio::BatchOutput{};
     state.output.narrative = narrative != 0;
     state.output.synthetic = synthetic != 0;
@@ -345,11 +370,16 @@ EMSCRIPTEN_KEEPALIVE int giudizio_class_read(int source, int narrative, int synt
         return -1;
       }
     }
-    if (source == kRows) {
-      state.rows = Rows(Input(kData), date1904 != 0);
-      state.roster = giudizio::ReadRosterRows(state.rows, Input(kName), needs);
+    if (source == kSheet) {
+      state.roster = giudizio::ReadSheetRoster(state.sheet, Input(kName), needs);
+    } else if (source == kRows) {
+      state.sheet = giudizio::SheetRows{};
+      state.sheet.rows = Rows(Input(kData));
+      state.roster = giudizio::ReadRosterRows(state.sheet.rows, Input(kName), needs);
     } else {
-      state.roster = giudizio::ReadRoster(Input(kData), Input(kName), needs);
+      state.sheet = giudizio::SheetRows{};
+      state.text = Input(kData);
+      state.roster = giudizio::ReadRoster(state.text, Input(kName), needs);
     }
     std::string text;
     for (const std::string& line : state.roster.errors.empty() ? state.roster.warnings : state.roster.errors)
@@ -363,7 +393,7 @@ EMSCRIPTEN_KEEPALIVE int giudizio_class_read(int source, int narrative, int synt
     return static_cast<int>(state.roster.pupils.size());
   } catch (const std::bad_alloc&) {
     state.roster = giudizio::Roster{};
-    state.rows.clear();
+    state.sheet = giudizio::SheetRows{};
     Answer("La memoria del browser non basta per questo elenco.\n");
     return -1;
   }
@@ -372,7 +402,7 @@ EMSCRIPTEN_KEEPALIVE int giudizio_class_read(int source, int narrative, int synt
 // The last spreadsheet's rows as the class layer read them, as the answer:
 // JSON, a list of [line, cell, cell...].
 EMSCRIPTEN_KEEPALIVE void giudizio_class_rows() {
-  Answer(giudizio::RowsJson(Class().rows));
+  Answer(giudizio::RowsJson(Class().sheet.rows));
 }
 
 // Draws every pupil's judgments, the generator started from `seed`, in the

@@ -38,9 +38,9 @@ var giudizioClass = (function () {
     return layerNumbers;
   }
 
-  // A sheet's rows for the layer: each row its line number and its tagged
-  // cells (sheet_rows.js), split by the unit separator and ended by the
-  // record separator, which no spreadsheet's text holds.
+  // A pasted list's rows for the layer: each row its line number and its
+  // cells, split by the unit separator and ended by the record separator,
+  // which no pasted text holds.
   function encodeRows(rows) {
     let text = "";
     for (const row of rows) text += row.line + "\x1f" + row.cells.map((c) => c.replace(/[\x1e\x1f]/g, " ")).join("\x1f") + "\x1e";
@@ -91,7 +91,7 @@ var giudizioClass = (function () {
   document.body.appendChild(printArea);
 
   // What the teacher last gave: the roster and how to show its lines.
-  // { name, title, rows (a sheet's rows, not CSV text), data, date1904, lineText(line) }
+  // { name, title, source ("text", "rows" or "sheet", numbers().source), data, lineText(line) }
   let source = null;
   let pupils = 0;
   const counters = { reads: 0, writes: 0, redraws: 0, copies: 0, downloads: 0, lastMs: null };
@@ -103,19 +103,11 @@ var giudizioClass = (function () {
     return dot > 0 ? fileName.slice(0, dot) : fileName;
   }
 
-  // The text of a CSV's physical lines, for the messages that name them.
-  function textLines(bytes) {
-    let text;
-    if (bytes[0] === 0xff && bytes[1] === 0xfe) text = new TextDecoder("utf-16le").decode(bytes);
-    else if (bytes[0] === 0xfe && bytes[1] === 0xff) text = new TextDecoder("utf-16be").decode(bytes);
-    else {
-      try { text = new TextDecoder("utf-8", { fatal: true }).decode(bytes); } catch (e) { text = new TextDecoder("windows-1252").decode(bytes); }
-    }
+  // The lines of a text, for the messages that name them.
+  function linesOf(text) {
     const lines = text.replace(/^\ufeff/, "").split(/\r\n|\n|\r/);
     return (line) => lines[line - 1];
   }
-
-
 
   // The layer's messages name the command line's option where the page has
   // its own field: the page names the field.
@@ -229,13 +221,13 @@ var giudizioClass = (function () {
     }
     clearResult();
     const subject = encoder.encode($("cv-materia").value);
-    const count = call("read",
-      [source.rows ? numbers().source.rows : numbers().source.text, chosen.narrative ? 1 : 0, chosen.synthetic ? 1 : 0,
-        source.date1904 ? 1 : 0],
+    const count = call("read", [numbers().source[source.source], chosen.narrative ? 1 : 0, chosen.synthetic ? 1 : 0],
       { name: encoder.encode(source.name), data: source.data, subject, title: encoder.encode(source.title) });
     const messages = answer().split("\n").filter((line) => line !== "");
-    // A spreadsheet's lines beside the messages as the class layer shows its cells.
-    if (source.rows) source.lineText = decodedLines();
+    // The lines beside the messages as the class layer read them: a text in
+    // the encoding it found, a sheet's rows as it shows their cells.
+    if (source.source === "text") { call("text"); source.lineText = linesOf(answer()); }
+    else if (source.source === "sheet") source.lineText = decodedLines();
     counters.reads++;
     if (count < 0) {
       showMessages(messages, "errors");
@@ -401,9 +393,9 @@ var giudizioClass = (function () {
     if (!bytes) { say(answer()); return; }
     download(bytes, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "xlsx");
   });
-  // The spreadsheets' readers arrive just after the page (see page_shell.js);
-  // a browser without DecompressionStream has none of them.
-  const haveSheets = () => typeof giudizioSheets === "object";
+  // The spreadsheets' zip reader arrives just after the page (see
+  // page_shell.js); a browser without DecompressionStream has none.
+  const haveSheets = () => typeof giudizioZip === "object";
 
   // Printing while the cards are shown prints them alone: a copy of them in
   // a part of the page that only the print shows.
@@ -427,11 +419,24 @@ var giudizioClass = (function () {
   $("cv-stampa-bottone").addEventListener("click", function () { if (preparePrint()) window.print(); });
 
   // ---- the roster's ways in ---------------------------------------------------
-
-  // For each [numFmtId, formatCode] of an .xlsx, whether it shows a date.
-  function dateFormats(formats) {
-    call("date_formats", [], { data: encoder.encode(formats.map(([id, code]) => id + "\x1f" + code).join("\x1e")) });
-    return [...answer()].map((flag) => flag === "1");
+  // Reads a spreadsheet into the class layer: it asks for each part it
+  // needs by name, and is handed the part in pieces as it inflates (a flat
+  // file is its own one part). A fault of the zip is the layer's message.
+  async function readSheet(bytes, list, format) {
+    const take = (piece) => call("sheet_feed", [], { data: piece }) === 1;
+    call("sheet_begin", [format], { name: encoder.encode(list ? [...list.keys()].join("\n") : "") });
+    while (call("sheet_part") === 1) {
+      const part = answer();
+      let fault = "";
+      try {
+        if (list) await giudizioZip.stream(bytes, list.get(part), take);
+        else for (let at = 0; at < bytes.length && take(bytes.subarray(at, at + (1 << 16))); at += 1 << 16);
+      } catch (error) {
+        if (!(error instanceof giudizioZip.ZipError)) throw error;
+        fault = error.fault || "rovinata";
+      }
+      call("sheet_end", [], { name: encoder.encode(part), data: encoder.encode(fault) });
+    }
   }
 
   // The rows of the last spreadsheet read, as the class layer shows them.
@@ -444,31 +449,38 @@ var giudizioClass = (function () {
   async function readFile(file) {
     const name = file.name, title = titleOf(file.name);
     if (!ready()) { say("Il programma si sta ancora caricando: riprova tra un attimo."); return; }
-    const { kind: kinds, limit } = numbers();
+    const { way, format, limit } = numbers();
     if (file.size > limit.rosterBytes) {
       refuse(name, "il file è più grande di " + limit.rosterBytes / (1 << 20) + " MiB: non è un elenco di classe.");
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
-    const kind = call("kind", [], { name: encoder.encode(name), data: bytes });
-    if (kind <= kinds.textLast) {
-      source = { name, title, rows: false, data: bytes, lineText: textLines(bytes) };
+    const how = call("kind", [], { name: encoder.encode(name), data: bytes });
+    if (how === way.text) {
+      source = { name, title, source: "text", data: bytes, lineText: () => undefined };
       write();
       return;
     }
-    if (kind !== kinds.zip) { refuse(name, answer()); return; }
+    if (how < 0) { refuse(name, answer()); return; }
     if (!haveSheets()) { refuse(name, "questo browser non sa aprire i fogli di calcolo: salva l'elenco come CSV e riprova."); return; }
-    try {
-      const contents = await giudizioSheets.zipContents(bytes);
-      const sheetKind = call("zip_kind", [], { name: encoder.encode(contents.names.join("\n")), subject: encoder.encode(contents.mimetype) });
-      if (sheetKind !== kinds.xlsx && sheetKind !== kinds.ods) { refuse(name, answer()); return; }
-      const sheet = await giudizioSheets.read(bytes, contents, sheetKind === kinds.xlsx ? "xlsx" : "ods", dateFormats);
-      source = { name, title, rows: true, data: encodeRows(sheet.rows), date1904: sheet.date1904, lineText: () => undefined };
-    } catch (error) {
-      if (!(error instanceof giudizioSheets.SheetError)) throw error;
-      refuse(name, error.message);
-      return;
+    if (how === way.flatSheet) {
+      await readSheet(bytes, null, format.flatOds);
+    } else {
+      let list, mimetype = "";
+      try {
+        list = giudizioZip.entries(bytes);
+        if (list.has("mimetype")) mimetype = await giudizioZip.head(bytes, list.get("mimetype"), 256);
+      } catch (error) {
+        if (!(error instanceof giudizioZip.ZipError)) throw error;
+        call("zip_fault", [], { data: encoder.encode(error.fault) });
+        refuse(name, answer());
+        return;
+      }
+      const sheetFormat = call("zip_kind", [], { name: encoder.encode([...list.keys()].join("\n")), subject: encoder.encode(mimetype) });
+      if (sheetFormat < 0) { refuse(name, answer()); return; }
+      await readSheet(bytes, list, sheetFormat);
     }
+    source = { name, title, source: "sheet", data: new Uint8Array(0), lineText: () => undefined };
     write();
   }
 
@@ -487,13 +499,13 @@ var giudizioClass = (function () {
     if (text.trim() === "") { say("Incolla prima i nomi, un alunno per riga."); return; }
     const bytes = encoder.encode(text);
     const lines = text.split(/\r\n|\n|\r/);
-    source = { name: "elenco", title: "Giudizi della classe", rows: false, data: bytes, lineText: (line) => lines[line - 1] };
+    source = { name: "elenco", title: "Giudizi della classe", source: "text", data: bytes, lineText: (line) => lines[line - 1] };
     // One name a line without a separator is the register's "COGNOME NOME":
     // the rows under that column's header.
     if (!/[;,\t]/.test(text)) {
-      const rows = [{ line: 0, cells: ["tCognome e nome"] }];
-      lines.forEach((line, index) => { if (line.trim() !== "") rows.push({ line: index + 1, cells: ["t" + line] }); });
-      source.rows = true;
+      const rows = [{ line: 0, cells: ["Cognome e nome"] }];
+      lines.forEach((line, index) => { if (line.trim() !== "") rows.push({ line: index + 1, cells: [line] }); });
+      source.source = "rows";
       source.data = encodeRows(rows);
     }
     write();

@@ -13,8 +13,8 @@ const path = require("path");
 const zlib = require("zlib");
 const acorn = require("acorn");
 
-// The spreadsheets' readers travel deflated (PACKED), the view as it is.
-const PACKED = ["zip_reader.js", "sheet_rows.js"];
+// The spreadsheets' zip reader travels deflated (PACKED), the view as it is.
+const PACKED = ["zip_reader.js"];
 const SCRIPTS = ["class_view.js"];
 const STYLE = "class_view.css";
 

@@ -166,6 +166,12 @@ await withBrowser(async ({ opts, server, session }) => {
         continue;
       }
       check(cli.status === 0, `${what}: the command line ended with ${cli.status}: ${cli.err}`);
+      // The command line's warnings (a hidden row, a name split in doubt) are the page's.
+      const warned = cli.err.trimEnd().split("\n").filter((line) => line !== "").map(inPageWords);
+      const shownWarnings = (await shownMessages(page)).map((m) => (m.line ? `${what}:${m.line}: ` : `${what}: `) + m.message);
+      const pageWarned = (await page.$eval("#cv-errori", (e) => e.hidden)) ? [] : shownWarnings;
+      check(JSON.stringify(pageWarned) === JSON.stringify(warned),
+        `${what}: the page warns\n${pageWarned.join("\n")}\ninstead of the command line's\n${warned.join("\n")}`);
       if (fixture.sheet) {
         // The rows the page read are the rows the command line reads.
         const native = JSON.parse(execFileSync(sheetRows, [fixture.file], { encoding: "utf8" }));

@@ -6,6 +6,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import zlib from "node:zlib";
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const TESTS = path.resolve(HERE, "../..");
@@ -16,6 +17,7 @@ function windows1252(text) {
   return Buffer.from([...text].map((c) => table[c] ?? c.charCodeAt(0)));
 }
 const utf16le = (text) => Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(text, "utf16le")]);
+const utf16be = (text) => Buffer.from(utf16le(text).swap16());
 const utf8bom = (text) => Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(text, "utf8")]);
 
 // { file, pupils, subject, which, bad: [[line, text shown]...] | undefined, refused (no roster at
@@ -54,6 +56,26 @@ export function classFixtures(dir) {
     { file: path.join(HERE, "fixtures/classe.xlsx"), pupils: 4, subject: "musica", sheet: true },
     { file: path.join(HERE, "fixtures/classe.ods"), pupils: 4, subject: "musica", sheet: true },
     { file: path.join(HERE, "fixtures/classe-errori.ods"), bad: [[2, "Rossi"], [3, "Bianchi"]], sheet: true },
+    // The same class saved by LibreOffice as a flat file.
+    { file: path.join(HERE, "fixtures/classe.fods"), pupils: 4, subject: "musica", sheet: true },
+    { file: written("unicode-be.txt", utf16be("Cognome\tNome\tSesso\tMateria\r\nGallo\tEdoardo\tm\tfisica\r\n")),
+      pupils: 1 },
+    // UTF-8 with one stray byte: that line is the error, the others read as written.
+    { file: written("byte-sbagliato.csv", Buffer.concat([Buffer.from("Cognome;Nome;Sesso;Materia\nRossi;Mario;m;storia\nBianchi;Anna;f;stori"),
+      Buffer.from([0xe8]), Buffer.from("\nVerdi;Nicolò;x;storia\n")])), bad: [[3, "Bianchi;Anna;f;stori"], [4, "Verdi;Nicolò;x;storia"]] },
+    // A pupil who left, hidden in the sheet: read, and said.
+    { file: written("nascosto.xlsx", xlsx(row(1, ["Cognome", "Nome", "Sesso"]) + row(2, ["Rossi", "Mario", "m"]) +
+      row(3, ["Bianchi", "Anna", "f"], ' hidden="1"'))), pupils: 2, subject: "storia", sheet: true },
+    // Damaged cells (a shared string the file lacks, a formula saved without
+    // its value) and hostile parts: the file refused, with one message.
+    { file: written("testo-mancante.xlsx", xlsx(row(1, ["Cognome", "Nome", "Sesso"]) +
+      '<row r="2"><c r="A2" t="s"><v>7</v></c></row>')), bad: [], refused: true },
+    { file: written("formula.xlsx", xlsx(row(1, ["Cognome", "Nome", "Sesso"]) +
+      '<row r="2"><c r="A2"><f>B1&amp;C1</f></c></row>')), bad: [], refused: true },
+    // A comment past any real sheet's token, and a sheet of 80 MiB of
+    // blanks that its zip says is 4,000 bytes.
+    { file: written("commento.xlsx", xlsx("<!--" + " ".repeat(2 << 20) + "-->")), bad: [], refused: true },
+    { file: written("bugiardo.xlsx", xlsx(Buffer.alloc(80 << 20, 0x20), 4000)), bad: [], refused: true },
     // Files that are no roster: one message each, not headed as a roster's errors.
     { file: written("giudizi.pdf", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n"), bad: [], refused: true },
     { file: written("foto.zip", storedZip("foto.txt", "non è un elenco")), bad: [], refused: true },
@@ -65,6 +87,56 @@ export function classFixtures(dir) {
     // Both judgments and no subject anywhere: the header's message.
     { file: written("senza-materia.csv", "Cognome;Nome;Sesso\nRossi;Mario;m\n"), bad: [] },
   ];
+}
+
+// A shared-strings row of cells.
+const row = (line, cells, attributes = "") => `<row r="${line}"${attributes}>` +
+  cells.map((cell) => `<c t="inlineStr"><is><t>${cell}</t></is></c>`).join("") + "</row>";
+
+// An .xlsx of one sheet whose sheetData holds `rows`, its parts deflated;
+// `declared`: the sheet's size as its zip tells it, true or not.
+function xlsx(rows, declared) {
+  const sheet = Buffer.concat([Buffer.from("<worksheet><sheetData>"), Buffer.from(rows), Buffer.from("</sheetData></worksheet>")]);
+  return zipOf([
+    ["xl/workbook.xml", '<workbook xmlns:r="r"><sheets><sheet name="3B" sheetId="1" r:id="rId1"/></sheets></workbook>'],
+    ["xl/_rels/workbook.xml.rels",
+      '<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="worksheets/sheet1.xml"/></Relationships>'],
+    ["xl/worksheets/sheet1.xml", sheet, declared],
+  ]);
+}
+
+function crc32(data) {
+  let crc = 0xffffffff;
+  for (const byte of data) {
+    crc ^= byte;
+    for (let k = 0; k < 8; ++k) crc = crc & 1 ? 0xedb88320 ^ (crc >>> 1) : crc >>> 1;
+  }
+  return (crc ^ 0xffffffff) >>> 0;
+}
+
+// A zip of deflated entries [name, data, declared size].
+function zipOf(entries) {
+  const locals = [], centrals = [];
+  let offset = 0;
+  for (const [name, text, declared] of entries) {
+    const data = Buffer.from(text), nameBytes = Buffer.from(name, "utf8");
+    const body = zlib.deflateRawSync(data, { level: 1 });
+    // A large part's check is left out: the size is the lie it tells.
+    const crc = data.length > 1 << 20 ? 0 : crc32(data);
+    const local = Buffer.alloc(30), central = Buffer.alloc(46);
+    local.writeUInt32LE(0x04034b50, 0); local.writeUInt16LE(20, 4); local.writeUInt16LE(8, 8); local.writeUInt32LE(crc, 14);
+    local.writeUInt32LE(body.length, 18); local.writeUInt32LE(declared ?? data.length, 22); local.writeUInt16LE(nameBytes.length, 26);
+    central.writeUInt32LE(0x02014b50, 0); central.writeUInt16LE(20, 4); central.writeUInt16LE(20, 6); central.writeUInt16LE(8, 10);
+    central.writeUInt32LE(crc, 16); central.writeUInt32LE(body.length, 20); central.writeUInt32LE(declared ?? data.length, 24);
+    central.writeUInt16LE(nameBytes.length, 28); central.writeUInt32LE(offset, 42);
+    locals.push(local, nameBytes, body);
+    centrals.push(central, nameBytes);
+    offset += 30 + nameBytes.length + body.length;
+  }
+  const directory = Buffer.concat(centrals), end = Buffer.alloc(22);
+  end.writeUInt32LE(0x06054b50, 0); end.writeUInt16LE(entries.length, 8); end.writeUInt16LE(entries.length, 10);
+  end.writeUInt32LE(directory.length, 12); end.writeUInt32LE(offset, 16);
+  return Buffer.concat([...locals, directory, end]);
 }
 
 // A zip of one stored file.
