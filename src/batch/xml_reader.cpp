@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace giudizio {
 
@@ -73,6 +74,36 @@ bool AppendReference(std::string_view name, std::string& out) {
   return true;
 }
 
+// The line feeds in `text` (memchr runs through a long text far faster than
+// a loop over its bytes).
+std::size_t LineFeeds(std::string_view text) {
+  std::size_t count = 0;
+  for (const char* at = text.data(), *end = at + text.size();
+       (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr; ++at)
+    ++count;
+  return count;
+}
+
+// Where the text from `from` ends: at its next '<' or '&', or the piece's end (npos).
+std::size_t TextEnd(std::string_view piece, std::size_t from) {
+  const char* start = piece.data() + from;
+  const std::size_t left = piece.size() - from;
+  const void* tag = std::memchr(start, '<', left);
+  const std::size_t before = tag ? static_cast<std::size_t>(static_cast<const char*>(tag) - start) : left;
+  const void* reference = std::memchr(start, '&', before);
+  if (reference) return from + static_cast<std::size_t>(static_cast<const char*>(reference) - start);
+  return tag ? from + before : std::string_view::npos;
+}
+
+// Whether the 8 bytes are ASCII and none a control character, as most of a
+// spreadsheet's XML is: the UTF-8 check passes over them at once.
+bool PlainWord(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  constexpr std::uint64_t kHigh = 0x8080808080808080u, kControl = 0x2020202020202020u;
+  return ((word | ((word - kControl) & ~word)) & kHigh) == 0;
+}
+
 }  // namespace
 
 std::string_view LocalName(std::string_view name) {
@@ -106,7 +137,7 @@ void XmlReader::EmitText(std::string_view text) {
 
 bool XmlReader::TextRun(std::string_view text) {
   if (text.empty()) return true;
-  line_ += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  line_ += LineFeeds(text);
   // Line ends are one line feed, as XML reads them.
   if (cr_ && text.front() == '\n') text.remove_prefix(1);
   cr_ = false;
@@ -139,7 +170,7 @@ bool XmlReader::Entity() {
 }
 
 bool XmlReader::Markup() {
-  line_ += static_cast<std::size_t>(std::count(token_.begin(), token_.end(), '\n'));
+  line_ += LineFeeds(token_);
   const State kind = state_;
   state_ = State::kText;
   switch (kind) {
@@ -249,37 +280,51 @@ bool XmlReader::Feed(std::string_view piece) {
   }
   if (mark_ > 0 && mark_ < kMark.size() && !piece.empty()) return Fail("la parte non è testo UTF-8.");
   offset_ += piece.size();
-  {
-    // Every byte is UTF-8 text: no broken sequence, no control character.
-    for (std::size_t k = 0; k < piece.size(); ++k) {
-      const auto b = static_cast<unsigned char>(piece[k]);
-      if (utf8_left_ > 0) {
-        if (b < utf8_low_ || b > utf8_high_) return Fail("la parte non è testo UTF-8.", false, utf8_line_);
-        utf8_low_ = 0x80, utf8_high_ = 0xBF;
-        --utf8_left_;
-      } else if (b < 0x80) {
-        if (b == '\n') ++utf8_line_;
-        else if (b < 0x20 && b != '\t' && b != '\r')
-          return Fail("la parte contiene un carattere di controllo, che XML non ammette.", false, utf8_line_);
-      } else if (b >= 0xC2 && b <= 0xDF) {
-        utf8_left_ = 1;
-      } else if (b == 0xE0) {
-        utf8_left_ = 2, utf8_low_ = 0xA0;
-      } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
-        utf8_left_ = 2;
-      } else if (b == 0xED) {
-        utf8_left_ = 2, utf8_high_ = 0x9F;
-      } else if (b == 0xF0) {
-        utf8_left_ = 3, utf8_low_ = 0x90;
-      } else if (b >= 0xF1 && b <= 0xF3) {
-        utf8_left_ = 3;
-      } else if (b == 0xF4) {
-        utf8_left_ = 3, utf8_high_ = 0x8F;
-      } else {
-        return Fail("la parte non è testo UTF-8.", false, utf8_line_);
-      }
+  // Every byte is UTF-8 text: no broken sequence, no control character.
+  // The bytes before a bad one are read first, so that the part is refused
+  // for its first fault however it was cut into pieces.
+  const char* bad = nullptr;
+  std::size_t bad_at = piece.size(), bad_line = 0;
+  for (std::size_t k = 0; k < piece.size() && bad == nullptr; ++k) {
+    if (utf8_left_ == 0) {
+      while (k + 8 <= piece.size() && PlainWord(piece.data() + k)) k += 8;
+      if (k == piece.size()) break;
     }
+    const auto b = static_cast<unsigned char>(piece[k]);
+    const char* fault = nullptr;
+    if (utf8_left_ > 0) {
+      if (b < utf8_low_ || b > utf8_high_) fault = "la parte non è testo UTF-8.";
+      utf8_low_ = 0x80, utf8_high_ = 0xBF;
+      --utf8_left_;
+    } else if (b < 0x80) {
+      if (b == '\n') ++utf8_line_;
+      else if (b < 0x20 && b != '\t' && b != '\r')
+        fault = "la parte contiene un carattere di controllo, che XML non ammette.";
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      utf8_left_ = 1;
+    } else if (b == 0xE0) {
+      utf8_left_ = 2, utf8_low_ = 0xA0;
+    } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
+      utf8_left_ = 2;
+    } else if (b == 0xED) {
+      utf8_left_ = 2, utf8_high_ = 0x9F;
+    } else if (b == 0xF0) {
+      utf8_left_ = 3, utf8_low_ = 0x90;
+    } else if (b >= 0xF1 && b <= 0xF3) {
+      utf8_left_ = 3;
+    } else if (b == 0xF4) {
+      utf8_left_ = 3, utf8_high_ = 0x8F;
+    } else {
+      fault = "la parte non è testo UTF-8.";
+    }
+    if (fault != nullptr) bad = fault, bad_at = k, bad_line = utf8_line_;
   }
+  if (!Tokens(piece.substr(0, bad_at))) return false;
+  if (bad != nullptr) return Fail(bad, false, bad_line);
+  return true;
+}
+
+bool XmlReader::Tokens(std::string_view piece) {
   std::size_t at = 0;
   // Appends piece[from, to) to the token, within its limit.
   auto gather = [&](std::size_t from, std::size_t to) {
@@ -293,7 +338,7 @@ bool XmlReader::Feed(std::string_view piece) {
   while (at < piece.size()) {
     switch (state_) {
       case State::kText: {
-        const std::size_t next = piece.find_first_of("<&", at);
+        const std::size_t next = TextEnd(piece, at);
         if (!TextRun(piece.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at)))
           return false;
         if (Stopped()) return false;

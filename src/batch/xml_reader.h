@@ -68,6 +68,8 @@ class XmlReader {
 
   // Refuses the part at `line` (0: where the token being read began).
   bool Fail(std::string reason, bool too_large = false, std::size_t line = 0);
+  // Reads the bytes of a piece that passed the UTF-8 check.
+  bool Tokens(std::string_view piece);
   void EmitText(std::string_view text);
   bool TextRun(std::string_view text);
   bool Entity();
