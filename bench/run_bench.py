@@ -647,14 +647,18 @@ def web_rows(row, web):
     if "class_30_drop_ms" in web:
         row("page: class of 30 from a dropped .xlsx to the cards", "%.0f ms" % web["class_30_drop_ms"], "< 300 ms",
             web["class_30_drop_ms"] < 300)
-        row("page: class of 1,000 from a dropped .xlsx to the cards", "%.0f ms" % web["class_1000_drop_ms"], "< 2 s",
-            web["class_1000_drop_ms"] < 2000)
+        row("page: class of 1,000 from a dropped .xlsx to the cards", "%.0f ms" % web["class_1000_drop_ms"], "< 1 s",
+            web["class_1000_drop_ms"] < 1000)
         mb = web["class_1000_renderer_private_bytes"] / 2**20
         row("page: renderer's own memory with 1,000 cards (script %.0f MB, program %.0f MB)" %
             (web["class_1000_js_heap_bytes"] / 2**20, web["class_1000_wasm_bytes"] / 2**20), "%.0f MB" % mb, "< 100 MB",
             mb < 100)
+    for what, hostile in web.get("hostile_sheets", {}).items():
+        grew = hostile["grew_bytes"] / 2**20
+        row("page: hostile .xlsx refused (%s)" % what, "%.0f ms" % hostile["ms"], "< 1 s", hostile["ms"] < 1000)
+        row("page: renderer's memory growth refusing it", "%.0f MiB" % grew, "< 96 MiB", grew < 96)
     kb, gz = web["page_bytes"] / 1000, web["page_gzip_bytes"] / 1000
-    row("page: size of giudizio.html", "%.0f KB" % kb, "< 350 KB", kb < 350)
+    row("page: size of giudizio.html", "%.0f KB" % kb, "< 250 KB", kb < 250)
     row("page: size gzipped", "%.0f KB" % gz, "< 120 KB", gz < 120)
     row("page: the program (WebAssembly deflated in base64, emscripten's script)",
         "%.0f KB, %.0f KB gzipped" % (web["program_bytes"] / 1000, web["program_gzip_bytes"] / 1000), "", True)

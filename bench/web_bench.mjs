@@ -175,7 +175,7 @@ function sizeSplit(html) {
   if (fs.existsSync(symbols) && fs.existsSync(library)) {
     // The map names the functions demangled, with some characters as \\xx.
     const defined = new Set(execFileSync("emnm", ["--defined-only", "--demangle", "--format=just-symbols", library],
-      { encoding: "utf8" })
+      { encoding: "utf8", maxBuffer: 64 << 20 })
       .split("\n").map((line) => line.trim()).filter(Boolean));
     const sizes = functionSizes(wasm);
     let classBytes = 0;
@@ -232,7 +232,8 @@ try {
   await settled(page);
   figures.exit_dialog_cpu_ms_per_s = await idleCpu(browserPid);
 
-  Object.assign(figures, await measureClass(page, () => pageRenderer(browserPid)));
+  Object.assign(figures, await measureClass(page, () => pageRenderer(browserPid),
+    () => openPage(session, server.url, { clock: null })));
 } finally {
   await session.close();
   await server.close();
