@@ -137,6 +137,15 @@ void XmlReader::EmitText(std::string_view text) {
 
 bool XmlReader::TextRun(std::string_view text) {
   if (text.empty()) return true;
+  if (open_.empty()) {
+    // Outside the root only blanks, refused at the line of the first other.
+    const auto other = std::find_if_not(text.begin(), text.end(), Blank);
+    if (other != text.end())
+      return Fail("c'è del testo fuori dall'elemento principale.", false,
+                  line_ + LineFeeds(text.substr(0, static_cast<std::size_t>(other - text.begin()))));
+    line_ += LineFeeds(text);
+    return true;
+  }
   line_ += LineFeeds(text);
   // Line ends are one line feed, as XML reads them.
   if (cr_ && text.front() == '\n') text.remove_prefix(1);
