@@ -65,7 +65,7 @@ var giudizioClass = (function () {
       <div class="cv-trascina" id="cv-trascina">
         <span>Trascina qui l'elenco della classe (CSV, .xlsx, .ods)</span>
         <label class="cv-file">oppure scegli il file…<input type="file" id="cv-file"
-          accept=".csv,.tsv,.txt,.xlsx,.ods,text/csv,text/plain,application/vnd.openxmlformats-officedocument.spreadsheetml.sheet,application/vnd.oasis.opendocument.spreadsheet"></label>
+          accept=".csv,.tsv,.txt,.xlsx,.ods,.fods,text/csv,text/plain,application/vnd.openxmlformats-officedocument.spreadsheetml.sheet,application/vnd.oasis.opendocument.spreadsheet,application/vnd.oasis.opendocument.spreadsheet-flat-xml"></label>
       </div>
       <details class="cv-incolla"><summary>Oppure incolla i nomi</summary>
         <label>Un alunno per riga: nome;cognome;sesso;materia, oppure COGNOME NOME;sesso;materia, o le righe copiate dal registro.
