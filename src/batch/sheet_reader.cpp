@@ -132,7 +132,6 @@ std::string ZipFaultMessage(std::string_view fault, std::string_view part) {
       {"crc", "è rovinata: i suoi dati non corrispondono al controllo del file zip"},
       {"password", "è protetta da una password"},
       {"compressione", "è compressa in un modo che non conosco"},
-      {"memoria", "non entra nella memoria"},
   };
   std::string_view what = part.empty() ? "il file zip è rovinato" : "è rovinata: non si lascia decomprimere";
   for (const Fault& known : kFaults)

@@ -86,7 +86,7 @@ std::vector<std::string> Messages() {
   for (const std::string& roster : rosters)
     messages.push_back(RunPrint({"--print", "--class", "-", "--subject", "storia"}, roster).err);
   // A zip's faults, as libzip's codes and the page's own reading name them.
-  for (const char* fault : {"zip", "indice", "crc", "password", "compressione", "memoria", ""})
+  for (const char* fault : {"zip", "indice", "crc", "password", "compressione", ""})
     for (const char* part : {"", "xl/worksheets/sheet1.xml"}) messages.push_back(ZipFaultMessage(fault, part));
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("giudizio-italiano-" + std::to_string(::getpid()));
