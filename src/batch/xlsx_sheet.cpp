@@ -275,9 +275,9 @@ class SheetHandler : public XmlHandler {
   bool has_value_ = false, has_formula_ = false, row_hidden_ = false;
 };
 
-const std::string kWorkbookPart = "xl/workbook.xml";
-const std::string kRelationsPart = "xl/_rels/workbook.xml.rels";
-const std::string kStylesPart = "xl/styles.xml";
+constexpr std::string_view kWorkbookPart = "xl/workbook.xml";
+constexpr std::string_view kRelationsPart = "xl/_rels/workbook.xml.rels";
+constexpr std::string_view kStylesPart = "xl/styles.xml";
 
 class Xlsx : public SheetParts {
  public:
@@ -336,8 +336,8 @@ class Xlsx : public SheetParts {
   }
 
  private:
-  bool Has(const std::string& part) const { return std::find(names_.begin(), names_.end(), part) != names_.end(); }
-  bool Want(const std::string& part, XmlHandler* part_handler, std::string& name, XmlHandler*& handler,
+  bool Has(std::string_view part) const { return std::find(names_.begin(), names_.end(), part) != names_.end(); }
+  bool Want(std::string_view part, XmlHandler* part_handler, std::string& name, XmlHandler*& handler,
             std::string& error) {
     if (!Has(part)) {
       error = "nel file manca la parte " + Quoted(part) + ": il file è rovinato o non è un foglio di calcolo.";

@@ -6,9 +6,9 @@ allocation made to fail at a time (failing_malloc.so), at points spread over
 the whole run.
 
 libzip reads a damaged central directory and a failed allocation in it
-alike ("Not a zip archive"), so a spreadsheet may also be refused as a damaged
-zip (status 2); never with a library's English words for memory, never an
-abort.
+alike (ZIP_ER_NOZIP, or no error code at all), so a spreadsheet may also be
+refused as a damaged zip (status 2); never with a library's English words
+for memory, never an abort.
 
     allocation_failure_test.py GIUDIZIO FAILING_MALLOC ROSTERS_DIR
 """
@@ -60,9 +60,8 @@ for name, arguments, zip_reader in CASES:
             continue
         if result.returncode == 70 and said in OUT_OF_MEMORY:
             continue
-        if zip_reader and result.returncode == 2 and "l'archivio zip è rovinato (Not a zip archive)" in said:
-            continue
-        if zip_reader and result.returncode == 2 and "l'archivio zip è rovinato (No error)" in said:
+        if zip_reader and result.returncode == 2 and ("il file non è un archivio zip completo" in said or
+                                                       "il file zip è rovinato" in said):
             continue
         faults.append(f"{name}, allocation {n} failed: status {result.returncode}: {said[:300]}")
 
