@@ -294,18 +294,22 @@ EMSCRIPTEN_KEEPALIVE void giudizio_class_sheet_begin(int format) {
 }
 
 // The part the reader wants next as the answer, and 1; 0 when it has read
-// all it needs (its rows are then the class's sheet).
+// all it needs (its rows are then the class's sheet); -1 when the file
+// cannot be read as a sheet, with the message as the answer.
 EMSCRIPTEN_KEEPALIVE int giudizio_class_sheet_part() {
   PageClass& state = Class();
-  if (!state.reader) return 0;
-  std::string part;
-  if (state.reader->NextPart(part)) {
-    Answer(part);
-    return 1;
+  if (state.reader) {
+    std::string part;
+    if (state.reader->NextPart(part)) {
+      Answer(part);
+      return 1;
+    }
+    state.sheet = state.reader->Take();
+    state.reader.reset();
   }
-  state.sheet = state.reader->Take();
-  state.reader.reset();
-  return 0;
+  if (state.sheet.error.empty()) return 0;
+  Answer(state.sheet.error);
+  return -1;
 }
 
 // The next piece kData of that part; 0 when no more of it is wanted.

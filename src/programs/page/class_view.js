@@ -422,10 +422,13 @@ var giudizioClass = (function () {
   // Reads a spreadsheet into the class layer: it asks for each part it
   // needs by name, and is handed the part in pieces as it inflates (a flat
   // file is its own one part). A fault of the zip is the layer's message.
+  // Resolves false when the file cannot be read as a sheet (damaged, or no
+  // spreadsheet at all), with the layer's message as the answer.
   async function readSheet(bytes, list, format) {
     const take = (piece) => call("sheet_feed", [], { data: piece }) === 1;
     call("sheet_begin", [format], { name: encoder.encode(list ? [...list.keys()].join("\n") : "") });
-    while (call("sheet_part") === 1) {
+    let next;
+    while ((next = call("sheet_part")) === 1) {
       const part = answer();
       let fault = "";
       try {
@@ -437,6 +440,7 @@ var giudizioClass = (function () {
       }
       call("sheet_end", [], { name: encoder.encode(part), data: encoder.encode(fault) });
     }
+    return next === 0;
   }
 
   // The rows of the last spreadsheet read, as the class layer shows them.
@@ -464,7 +468,7 @@ var giudizioClass = (function () {
     if (how < 0) { refuse(name, answer()); return; }
     if (!haveSheets()) { refuse(name, "questo browser non sa aprire i fogli di calcolo: salva l'elenco come CSV e riprova."); return; }
     if (how === way.flatSheet) {
-      await readSheet(bytes, null, format.flatOds);
+      if (!(await readSheet(bytes, null, format.flatOds))) { refuse(name, answer()); return; }
     } else {
       let list, mimetype = "";
       try {
@@ -478,7 +482,7 @@ var giudizioClass = (function () {
       }
       const sheetFormat = call("zip_kind", [], { name: encoder.encode([...list.keys()].join("\n")), subject: encoder.encode(mimetype) });
       if (sheetFormat < 0) { refuse(name, answer()); return; }
-      await readSheet(bytes, list, sheetFormat);
+      if (!(await readSheet(bytes, list, sheetFormat))) { refuse(name, answer()); return; }
     }
     source = { name, title, source: "sheet", data: new Uint8Array(0), lineText: () => undefined };
     write();
