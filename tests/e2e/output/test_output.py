@@ -406,6 +406,12 @@ class SymbolsInsideMultiplexers(unittest.TestCase):
              "initial_window_height=25c")
     XTERM = ("xterm", "-geometry", "80x25")
     CLAIMS = ("KITTY_WINDOW_ID", "KITTY_PID", "TERM_PROGRAM", "VTE_VERSION", "WT_SESSION", "TMUX", "STY")
+    # Asks the terminal its device attributes, reads the answer up to its
+    # final c, then runs the command.
+    ONCE_THE_TERMINAL_ANSWERS = (
+        "stty -icanon -echo min 1 time 0; printf '\\033[c'; "
+        "while c=$(dd bs=1 count=1 2>/dev/null) && [ \"$c\" != c ]; do :; done; "
+        'stty icanon echo; exec "$@"')
 
     def tmux(self, directory, passthrough):
         """The command that runs the program in tmux, and what the pane shows."""
@@ -444,6 +450,11 @@ class SymbolsInsideMultiplexers(unittest.TestCase):
         self.addCleanup(shutil.rmtree, directory, True)
         run, shown = getattr(self, multiplexer)(directory, passthrough)
         command = ["env", *[f"-u{name}" for name in self.CLAIMS], *[f"{k}={v}" for k, v in (env or {}).items()], *run]
+        # The terminal is asked once and its answer awaited before the
+        # multiplexer starts: a terminal still starting (kitty drawing in
+        # software on a busy machine) may answer after the program has
+        # stopped waiting, and the program would rightly go on without it.
+        command = ["sh", "-c", self.ONCE_THE_TERMINAL_ANSWERS, "sh", *command]
         with XServer(env={"LIBGL_ALWAYS_SOFTWARE": "1"}) as x:
             x.env.pop("GIUDIZIO_GRAPHICS", None)
             x.env["LANG"] = "C.UTF-8"
