@@ -5,7 +5,7 @@
 // bench counts each key's changes from.
 //
 //   giudizio_frames [--clock HH:MM:SS.hh] [--rgba DIR] [--text FILE] [--screens]
-//                   [--picture WIDTHxHEIGHT pc43|square FILE] [--script] [KEY...]
+//                   [--picture WIDTHxHEIGHT pc43|square FILE] [--script] [--words FILE] [KEY...]
 //
 // Each KEY is what arrives at one wait, named as the browser page gets it:
 // the key value (one character such as "a" or "è", or a name: Enter, Escape,
@@ -21,7 +21,8 @@
 // rows of foreground colours (hex digits), or "graphics". --picture: the last
 // screen shown, scaled into that size as the window scales it, as a binary
 // PPM. The last line of standard output says how the run stopped: "ended
-// STATUS" or "waiting".
+// STATUS" or "waiting". --words: a teacher's words file in place of the
+// built-in lists, as the program's --words gives it.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -35,6 +36,7 @@
 #include "frontends/web/web_keys.h"
 #include "present/picture.h"
 #include "programs/headless/headless_program.h"
+#include "words/words_file.h"
 
 namespace giudizio {
 namespace {
@@ -150,6 +152,7 @@ int Main(std::vector<std::string> args) {
   std::string rgba_dir, text_file;
   bool screens = false, script = false;
   std::optional<PictureRequest> picture;
+  std::optional<WordLists> words;
   std::vector<KeyStroke> keys;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -166,6 +169,12 @@ int Main(std::vector<std::string> args) {
       screens = true;
     } else if (arg == "--script") {
       script = true;
+    } else if (arg == "--words" && has_value) {
+      std::ifstream file(args[++i], std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      WordsFile read = ReadWordsFile(bytes, args[i], WordsUse::kScreen);
+      if (!file || !read.errors.empty()) return Fail("the words file cannot be used: " + WordsErrorReport(read));
+      words = std::move(read.lists);
     } else if (arg == "--picture" && i + 3 < args.size()) {
       PictureRequest request;
       char x = 0;
@@ -196,7 +205,7 @@ int Main(std::vector<std::string> args) {
   RandomState random_state;
   std::string outcome;
   try {
-    const int status = RunHeadlessProgram(front_end, random_state);
+    const int status = RunHeadlessProgram(front_end, random_state, words ? &*words : nullptr);
     front_end.WriteFrame();
     outcome = "ended " + std::to_string(status);
   } catch (const ScriptExhausted&) {

@@ -4,6 +4,7 @@
 
 #include "frontends/headless/headless_front_end.h"
 #include "vocabulary/random.h"
+#include "vocabulary/word_lists.h"
 
 namespace giudizio {
 
@@ -11,6 +12,7 @@ namespace giudizio {
 // status. When the program waits for a key and the script has none left,
 // ScriptExhausted comes out of here (front_end.last_shown() holds the screen
 // it waited on); a fatal error comes out as FatalError.
-int RunHeadlessProgram(HeadlessFrontEnd& front_end, RandomState& random_state);
+// `words`, when given, are a teacher's lists in place of the built-in ones.
+int RunHeadlessProgram(HeadlessFrontEnd& front_end, RandomState& random_state, const WordLists* words = nullptr);
 
 }  // namespace giudizio

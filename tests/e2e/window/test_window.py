@@ -49,6 +49,7 @@ class WindowCase(unittest.TestCase):
     SCREEN = (1280, 800)
     WINDOW_MANAGER = False
     ARGS = ("--window",)
+    FRAMES_ARGS = ()  # what giudizio_frames is given besides the keys
     ENV = {}
 
     def setUp(self):
@@ -69,7 +70,9 @@ class WindowCase(unittest.TestCase):
         self.stderr_path = os.path.join(self.dir, "stderr")
         self.stderr = open(self.stderr_path, "wb")
         self.addCleanup(self.stderr.close)
-        env = self.x.env({**FROZEN_CLOCK, **NO_LEAK_CHECK, "SDL_AUDIODRIVER": "dummy", **self.ENV})
+        # No teacher's words file of the machine: only one a test gives.
+        env = self.x.env({**FROZEN_CLOCK, **NO_LEAK_CHECK, "SDL_AUDIODRIVER": "dummy", "GIUDIZIO_WORDS": "",
+                          **self.ENV})
         self.program = subprocess.Popen(
             [GIUDIZIO, *self.ARGS], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=self.stderr
         )
@@ -103,8 +106,8 @@ class WindowCase(unittest.TestCase):
 
     def expected(self, width, height, aspect="pc43"):
         path = os.path.join(self.dir, f"expected-{len(self.keys)}-{width}x{height}.ppm")
-        subprocess.run([GIUDIZIO_FRAMES, "--picture", f"{width}x{height}", aspect, path, *self.keys], check=True,
-                       timeout=30, stdout=subprocess.DEVNULL)
+        subprocess.run([GIUDIZIO_FRAMES, *self.FRAMES_ARGS, "--picture", f"{width}x{height}", aspect, path,
+                        *self.keys], check=True, timeout=30, stdout=subprocess.DEVNULL)
         return read_ppm(path)
 
     def expect_picture(self, what, aspect="pc43", timeout=300):
@@ -204,6 +207,48 @@ class NewUserRun(WindowCase):
         status, stderr = self.wait_exit()
         self.assertEqual(status, 0, stderr)
         self.assertEqual(stderr, "")
+
+
+class TeachersWords(WindowCase):
+    """A teacher's words file given with --words: the judgments in the window
+    are drawn from it, pixel for pixel as the headless program draws them
+    with the same file."""
+
+    @classmethod
+    def setUpClass(cls):
+        folder = tempfile.mkdtemp(prefix="giudizio-window-words-")
+        cls.addClassCleanup(shutil.rmtree, folder, True)
+        cls.words = os.path.join(folder, "parole.txt")
+        with open(cls.words, "w", encoding="utf-8") as f:
+            f.write("[Epiteti]\nzuzzurellonissimo\n[Autorità]\nla nonna Pina\n")
+        cls.ARGS = ("--window", "--words", cls.words)
+        cls.FRAMES_ARGS = ("--words", cls.words)
+
+    def test_both_judgments_from_the_teachers_words(self):
+        self.expect_picture("the credit")
+        self.press("space")
+        self.expect_picture("the presentation")
+        self.type_text("q")
+        self.expect_picture("the first name's field")
+        self.type_text("mario")
+        self.press("Return")
+        self.expect_picture("the surname's field")
+        self.type_text("rossi")
+        self.press("Return")
+        self.expect_picture("the sex box")
+        self.type_text("m")
+        self.expect_picture("the subject's field")
+        self.type_text("storia")
+        self.press("Return")
+        self.expect_picture("both judgments")
+        # The same screen as text holds the teacher's words.
+        text_path = os.path.join(self.dir, "screen.txt")
+        subprocess.run([GIUDIZIO_FRAMES, *self.FRAMES_ARGS, "--text", text_path, *self.keys], check=True, timeout=30,
+                       stdout=subprocess.DEVNULL)
+        with open(text_path, encoding="utf-8") as f:
+            screen = f.read()
+        self.assertIn("zuzzurellonissimo", screen)
+        self.assertIn("la nonna Pina:", screen)
 
 
 class DeadKeys(WindowCase):
