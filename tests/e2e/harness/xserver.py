@@ -23,9 +23,26 @@ import shutil
 import struct
 import subprocess
 import time
-from typing import Dict, Optional, Tuple
+from typing import Dict, List, Optional, Tuple
 
 TOOLS = ("Xvfb", "xdotool", "xwd", "xwininfo", "xprop", "setxkbmap")
+
+
+# Asks the terminal its device attributes, reads the answer up to its final
+# c, then runs the command.
+_ONCE_THE_TERMINAL_ANSWERS = (
+    "stty -icanon -echo min 1 time 0; printf '\\033[c'; "
+    "while c=$(dd bs=1 count=1 2>/dev/null) && [ \"$c\" != c ]; do :; done; "
+    'stty icanon echo; exec "$@"')
+
+
+def once_the_terminal_answers(command: List[str]) -> List[str]:
+    """The command, to be run in a terminal once the terminal has answered a
+    question. The program asks its terminal at start and waits a little
+    while only: a terminal still starting (kitty drawing in software on a
+    busy machine) may answer after that, and the program would rightly go on
+    without the answer."""
+    return ["sh", "-c", _ONCE_THE_TERMINAL_ANSWERS, "sh", *command]
 
 
 def tools_missing() -> Optional[str]:

@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 
 from harness import FAKETIME_LIB, FROZEN_CLOCK, TerminalSession  # noqa: E402
 from harness.x11 import XServer  # noqa: E402
+from harness.xserver import once_the_terminal_answers  # noqa: E402
 from harness.program import reach_first_judgment, read_golden, screen_differences  # noqa: E402
 
 HERE = os.path.dirname(__file__)
@@ -406,12 +407,6 @@ class SymbolsInsideMultiplexers(unittest.TestCase):
              "initial_window_height=25c")
     XTERM = ("xterm", "-geometry", "80x25")
     CLAIMS = ("KITTY_WINDOW_ID", "KITTY_PID", "TERM_PROGRAM", "VTE_VERSION", "WT_SESSION", "TMUX", "STY")
-    # Asks the terminal its device attributes, reads the answer up to its
-    # final c, then runs the command.
-    ONCE_THE_TERMINAL_ANSWERS = (
-        "stty -icanon -echo min 1 time 0; printf '\\033[c'; "
-        "while c=$(dd bs=1 count=1 2>/dev/null) && [ \"$c\" != c ]; do :; done; "
-        'stty icanon echo; exec "$@"')
 
     def tmux(self, directory, passthrough):
         """The command that runs the program in tmux, and what the pane shows."""
@@ -450,11 +445,7 @@ class SymbolsInsideMultiplexers(unittest.TestCase):
         self.addCleanup(shutil.rmtree, directory, True)
         run, shown = getattr(self, multiplexer)(directory, passthrough)
         command = ["env", *[f"-u{name}" for name in self.CLAIMS], *[f"{k}={v}" for k, v in (env or {}).items()], *run]
-        # The terminal is asked once and its answer awaited before the
-        # multiplexer starts: a terminal still starting (kitty drawing in
-        # software on a busy machine) may answer after the program has
-        # stopped waiting, and the program would rightly go on without it.
-        command = ["sh", "-c", self.ONCE_THE_TERMINAL_ANSWERS, "sh", *command]
+        command = once_the_terminal_answers(command)
         with XServer(env={"LIBGL_ALWAYS_SOFTWARE": "1"}) as x:
             x.env.pop("GIUDIZIO_GRAPHICS", None)
             x.env["LANG"] = "C.UTF-8"

@@ -22,7 +22,7 @@ import unittest
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from harness.xserver import XServer  # noqa: E402
+from harness.xserver import XServer, once_the_terminal_answers  # noqa: E402
 
 HERE = os.path.dirname(__file__)
 GIUDIZIO = os.environ.get("GIUDIZIO", os.path.join(HERE, "../../../build/giudizio"))
@@ -119,7 +119,7 @@ class XTerminalCase(unittest.TestCase):
         # program writes the PC's exact green, but not with a description of
         # eight colours.
         self.terminal = subprocess.Popen(
-            [*self.TERMINAL, "-e", "env", "-u", "COLORTERM", "TERM=xterm", GIUDIZIO],
+            [*self.TERMINAL, "-e", *once_the_terminal_answers(["env", "-u", "COLORTERM", "TERM=xterm", GIUDIZIO])],
             env=self.env,
             stdout=self.terminal_log,
             stderr=subprocess.STDOUT,
