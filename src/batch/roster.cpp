@@ -31,6 +31,16 @@ std::size_t FilledCells(const RosterRow& row) {
   }));
 }
 
+// The one filled cell of the last title row that has one, trimmed.
+std::string NearestTitle(const std::vector<RosterRow>& titles) {
+  for (auto row = titles.rbegin(); row != titles.rend(); ++row)
+    for (const std::string& cell : row->cells) {
+      const std::size_t first = cell.find_first_not_of(" \t\r\n");
+      if (first != std::string::npos) return cell.substr(first, cell.find_last_not_of(" \t\r\n") - first + 1);
+    }
+  return {};
+}
+
 bool IsHeader(const RosterRow& row) {
   return std::any_of(row.cells.begin(), row.cells.end(),
                      [](const std::string& cell) { return HeaderColumn(cell).has_value(); });
@@ -110,8 +120,10 @@ class RosterReader {
     if (stopped_) return false;
     if (!decided_) {
       if (IsHeader(row) && row.problem.empty()) {
-        // The rows above a header, each a single cell, are titles.
+        // The rows above a header, each a single cell, are titles; the one
+        // nearest the header names the class.
         decided_ = true;
+        roster_.title = NearestTitle(pending_);
         pending_.clear();
         ReadHeader(row);
         return !stopped_;

@@ -54,6 +54,9 @@ struct Roster {
   std::size_t bad_lines = 0;          // all of them, listed or not
   std::size_t problems = 0;           // the messages of all of them
   std::vector<std::string> warnings;  // "NAME:LINE: attenzione: ...", for standard error; the run goes on
+  // The class's name: the title row nearest above the header ("Classe 3ª B"),
+  // its one cell trimmed (UTF-8); empty where there is no header or no title.
+  std::string title;
 };
 
 // The pupils of the roster text `bytes` (CSV, in any of its encodings),

@@ -34,6 +34,19 @@ std::string Utf16(std::u16string_view text, bool big_endian = false, bool mark =
   return bytes;
 }
 
+TEST(RosterForms, TheTitleRowNearestTheHeaderNamesTheClass) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"  Classe 3\u00aa B ;;;\nnome;cognome;sesso;materia\nMario;Rossi;m;storia\n", "Classe 3\u00aa B"},
+      {"Istituto Comprensivo\n;Classe 3B - a.s. 2025/26;\n\nN.;COGNOME;NOME;SESSO\n1;ROSSI;MARIO;M\n",
+       "Classe 3B - a.s. 2025/26"},
+      {"nome;cognome;sesso;materia\nMario;Rossi;m;storia\n", ""},
+      // Without a header a lone first cell is a pupil's row, not a title.
+      {"ROSSI MARIO\nBIANCHI ANNA\n", ""},
+  };
+  for (const auto& [bytes, title] : cases)
+    EXPECT_EQ(ReadRoster(bytes, "classe.csv", {false, std::nullopt}).title, title) << bytes;
+}
+
 TEST(RosterForms, TheFilesTeachersKeep) {
   struct Case {
     std::string what;

@@ -393,6 +393,8 @@ EMSCRIPTEN_KEEPALIVE int giudizio_class_read(int source, int narrative, int synt
       state.roster = giudizio::Roster{};
       return -1;
     }
+    // The class's name from the sheet's title row, where it has one.
+    if (!state.roster.title.empty()) state.output.title = state.roster.title;
     state.judgments.resize(state.roster.pupils.size());
     return static_cast<int>(state.roster.pupils.size());
   } catch (const std::bad_alloc&) {
@@ -402,6 +404,10 @@ EMSCRIPTEN_KEEPALIVE int giudizio_class_read(int source, int narrative, int synt
     return -1;
   }
 }
+
+// The class's name as the HTML page and the print give it, as the answer:
+// the roster's title row, else what the page gave as kTitle.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_title() { Answer(Class().output.title); }
 
 // The last spreadsheet's rows as the class layer read them, as the answer:
 // JSON, a list of [line, cell, cell...].

@@ -236,6 +236,8 @@ var giudizioClass = (function () {
       return;
     }
     if (messages.length > 0) showMessages(messages, "warning");
+    call("title");
+    source.className = answer();
     call("compose", [drawn.value]);
     pupils = count;
     showCards();
@@ -404,7 +406,7 @@ var giudizioClass = (function () {
     printArea.textContent = "";
     const heading = document.createElement("h1");
     heading.className = "cv-classe";
-    heading.textContent = source.title;
+    heading.textContent = source.className;
     printArea.appendChild(heading);
     for (const card of cards(0, pupils)) printArea.appendChild(card);
     document.documentElement.classList.add("cv-stampa-classe");

@@ -2,7 +2,8 @@
 // text of a register's rows, or a file copied in the file manager) reads
 // the roster, and a name in capitals of three words has the note of how it
 // was split beside its card, and only that card. The print of a class of 28
-// packs its cards four to a page or so, none split, under the class's name.
+// packs its cards four to a page or so, none split, under the class's name
+// (the sheet's title row).
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -60,9 +61,9 @@ await withBrowser(async ({ server, session }) => {
   check(notes[0] === "" && /«Russo»/.test(notes[1]) && /«Ventura Giovanni»/.test(notes[1]),
     `the notes beside the cards are ${JSON.stringify(notes)}`);
 
-  // The print of 28 pupils from a file named for the class.
+  // The print of 28 pupils, their class's name in a title row.
   const letters = (n) => String.fromCharCode(97 + (n % 26)) + String.fromCharCode(97 + Math.floor(n / 26));
-  const roster = "Nome;Cognome;Sesso\n" + Array.from({ length: 28 }, (_, i) => `Ada${letters(i)};Neri${letters(i)};${"mf"[i % 2]}`).join("\n");
+  const roster = "Classe 3ª B;;\nNome;Cognome;Sesso\n" + Array.from({ length: 28 }, (_, i) => `Ada${letters(i)};Neri${letters(i)};${"mf"[i % 2]}`).join("\n");
   await page.$eval("#cv-seme", (input) => { input.value = "4242"; });
   await pasteOn(page, "body", { file: ["Classe 3B.csv", roster] });
   check(await page.evaluate(() => giudizioClass.pupils) === 28, "the class of 28 was not read");
@@ -74,7 +75,7 @@ await withBrowser(async ({ server, session }) => {
     await page.pdf({ path: pdfFile, format: "A4", preferCSSPageSize: true, printBackground: true });
     const pages = execFileSync("pdftotext", ["-layout", pdfFile, "-"], { encoding: "utf8" }).split("\f").filter((p) => p.trim() !== "");
     check(pages.length <= 8, `28 cards take ${pages.length} A4 pages`);
-    check(pages[0].trimStart().startsWith("Classe 3B"), `the print does not begin with the class's name: ${pages[0].slice(0, 80)}`);
+    check(pages[0].trimStart().startsWith("Classe 3ª B"), `the print does not begin with the class's name: ${pages[0].slice(0, 80)}`);
     for (let i = 0; i < 28; i++) {
       const holding = pages.filter((p) => p.includes(`Ada${letters(i)} Neri${letters(i)}`)).length;
       check(holding === 1, `Ada${letters(i)}'s card is on ${holding} pages`);
