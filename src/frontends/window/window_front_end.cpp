@@ -35,6 +35,19 @@ namespace {
 constexpr const char* kTitle = "Giudizio Sapientoso";
 constexpr char kLostDisplay[] = "giudizio: il collegamento con lo schermo grafico si è interrotto.";
 
+// SDL's reason is its own English; the teacher gets the display the window
+// was asked of and what to check.
+std::string CannotOpenWindow(const char* what) {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x = std::getenv("DISPLAY");
+  std::string display;
+  if (x != nullptr && x[0] != '\0') display = std::string(" sullo schermo grafico «") + x + "»";
+  else if (wayland != nullptr && wayland[0] != '\0') display = std::string(" sullo schermo grafico «") + wayland + "»";
+  return std::string("giudizio: non riesco ") + what + display +
+         ": controlla che DISPLAY o WAYLAND_DISPLAY nomini uno schermo acceso che ti lascia aprire finestre, "
+         "oppure avvia giudizio in un terminale.";
+}
+
 // Xlib calls this when the connection to the display breaks, and ends the
 // process if it returns; the window calls it when it finds its Wayland
 // display gone. The run ends here as after a lost terminal, with nothing to
@@ -177,7 +190,7 @@ void WindowFrontEnd::Impl::Open() {
   if (const char* display = std::getenv("DISPLAY"); display != nullptr && display[0] != '\0')
     PassOverEventsToClosedWindows();
   if (sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw WindowUnusable(std::string("giudizio: non riesco ad aprire la finestra (") + sdl->SDL_GetError() + ").");
+    throw WindowUnusable(CannotOpenWindow("ad aprire la finestra"));
   video = true;
 
   SDL_Rect usable{0, 0, 0, 0};
@@ -186,7 +199,7 @@ void WindowFrontEnd::Impl::Open() {
   window = sdl->SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window == nullptr)
-    throw WindowUnusable(std::string("giudizio: non riesco ad aprire la finestra (") + sdl->SDL_GetError() + ").");
+    throw WindowUnusable(CannotOpenWindow("ad aprire la finestra"));
   const WindowSize least = MinimumWindowSize(options.aspect);
   sdl->SDL_SetWindowMinimumSize(window, least.width, least.height);
   SetIcon();
@@ -206,7 +219,7 @@ void WindowFrontEnd::Impl::Open() {
   renderer = sdl->SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) renderer = sdl->SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr)
-    throw WindowUnusable(std::string("giudizio: non riesco a disegnare nella finestra (") + sdl->SDL_GetError() + ").");
+    throw WindowUnusable(CannotOpenWindow("a disegnare nella finestra"));
   // Shown once the renderer is there: an OpenGL renderer (when asked for)
   // makes SDL create the window anew, which should not flash by. Black until
   // the first frame.

@@ -516,7 +516,8 @@ class NoWindowToOpen(unittest.TestCase):
     def test_refusals(self):
         cases = [
             ("--window without a display", ["--window"], None, "giudizio: non c'è uno schermo grafico"),
-            ("no terminal, a display that does not answer", [], ":9999", "giudizio: non riesco ad aprire la finestra"),
+            ("no terminal, a display that does not answer", [], ":9999",
+             "giudizio: non riesco ad aprire la finestra sullo schermo grafico «:9999»: controlla"),
         ]
         for name, args, display, message in cases:
             with self.subTest(name):
