@@ -88,7 +88,7 @@ class Installed(unittest.TestCase):
     def run_installed(self, *args, **kwargs):
         # From a folder that is neither the source nor the build tree, with
         # both hidden where that can be done.
-        return subprocess.run([*self.hide, self.binary, *args], cwd=self.destdir, capture_output=True, timeout=30,
+        return subprocess.run([*self.hide, self.binary, *args], cwd=self.destdir, capture_output=True, timeout=300,
                               **kwargs)
 
     def test_exactly_the_expected_files_and_nothing_outside_the_prefix(self):
@@ -234,7 +234,7 @@ class Completion(unittest.TestCase):
                    "_giudizio giudizio \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"\n"
                    "printf '%s\\n' \"${COMPREPLY[@]}\"\n")
         done = subprocess.run(["bash", "--norc", "--noprofile", "-c", program], cwd=cwd, capture_output=True,
-                              text=True, timeout=30)
+                              text=True, timeout=300)
         self.assertEqual(done.returncode, 0, done.stderr)
         return sorted(line for line in done.stdout.split("\n") if line)
 

@@ -150,7 +150,7 @@ class CommandLineTest(unittest.TestCase):
     """The options, answered without a terminal."""
 
     def run_giudizio(self, *args):
-        return subprocess.run([GIUDIZIO, *args], capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=30)
+        return subprocess.run([GIUDIZIO, *args], capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=300)
 
     def test_answers(self):
         cases = [

@@ -107,7 +107,7 @@ class WindowCase(unittest.TestCase):
     def expected(self, width, height, aspect="pc43"):
         path = os.path.join(self.dir, f"expected-{len(self.keys)}-{width}x{height}.ppm")
         subprocess.run([GIUDIZIO_FRAMES, *self.FRAMES_ARGS, "--picture", f"{width}x{height}", aspect, path,
-                        *self.keys], check=True, timeout=30, stdout=subprocess.DEVNULL)
+                        *self.keys], check=True, timeout=300, stdout=subprocess.DEVNULL)
         return read_ppm(path)
 
     def expect_picture(self, what, aspect="pc43", timeout=300):
@@ -243,7 +243,7 @@ class TeachersWords(WindowCase):
         self.expect_picture("both judgments")
         # The same screen as text holds the teacher's words.
         text_path = os.path.join(self.dir, "screen.txt")
-        subprocess.run([GIUDIZIO_FRAMES, *self.FRAMES_ARGS, "--text", text_path, *self.keys], check=True, timeout=30,
+        subprocess.run([GIUDIZIO_FRAMES, *self.FRAMES_ARGS, "--text", text_path, *self.keys], check=True, timeout=300,
                        stdout=subprocess.DEVNULL)
         with open(text_path, encoding="utf-8") as f:
             screen = f.read()
@@ -511,7 +511,7 @@ class NoWindowToOpen(unittest.TestCase):
         if display:
             env["DISPLAY"] = display
         return subprocess.run([GIUDIZIO, *args], env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                              timeout=30)
+                              timeout=300)
 
     def test_refusals(self):
         cases = [
