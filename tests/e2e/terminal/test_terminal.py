@@ -365,10 +365,15 @@ class Endings(unittest.TestCase):
         # ignores it by default: what the end leaves there stays. It must be
         # blanks in the terminal's own colours, not the program's black.
         directory = tempfile.mkdtemp(prefix="giudizio-screen-")
+        self.addCleanup(shutil.rmtree, directory, True)
         rc = os.path.join(directory, "screenrc")
         with open(rc, "w") as f:
             f.write("startup_message off\n")
-        in_screen = ["screen", "-c", rc, "sh", "-c", '"$@"; exec sleep 100000', "sh"]
+        # screen stays, detached, when the tmux around it ends: its session
+        # is named to be ended.
+        session = f"giudizio-screen-{os.getpid()}"
+        self.addCleanup(subprocess.run, ["screen", "-S", session, "-X", "quit"], capture_output=True)
+        in_screen = ["screen", "-c", rc, "-S", session, "sh", "-c", '"$@"; exec sleep 100000', "sh"]
         cases = [
             ("TERM=linux, the end key", "linux", None, "key"),
             ("TERM=linux, SIGTERM", "linux", None, "signal"),
