@@ -152,7 +152,31 @@ class RosterReader {
                                ItalianNumber(roster_.bad_lines - kRosterListedBadLines) + " righe con errori.");
     if (roster_.errors.empty() && roster_.pupils.empty())
       roster_.errors.push_back(std::string(name_) + ": l'elenco non ha nessun alunno.");
+    WriteGivenSubject();
     return std::move(roster_);
+  }
+
+  // The subject given for the pupils without one (--subject, the page's
+  // Materia) goes into the written table too, so that what is written back
+  // says what the judgments are about: into the roster's materia cells, or
+  // a materia column of its own where the roster has none.
+  void WriteGivenSubject() {
+    if (given_subject_.empty()) return;
+    std::size_t place = roster_.columns.size();
+    if (!header_) {
+      place = 3;  // nome, cognome, sesso, materia
+    } else if (Has(Column::kSubject)) {
+      const auto index = static_cast<std::size_t>(layout_.index[static_cast<std::size_t>(Column::kSubject)]);
+      place = static_cast<std::size_t>(std::count(judgment_column_.begin(), judgment_column_.begin() +
+                                                      static_cast<std::ptrdiff_t>(index), false));
+    } else {
+      roster_.columns.push_back("materia");
+      for (RosterPupil& pupil : roster_.pupils) pupil.cells.resize(roster_.columns.size());
+    }
+    for (const std::size_t k : given_subject_) {
+      RosterPupil& pupil = roster_.pupils[k];
+      if (place < pupil.cells.size()) pupil.cells[place] = pupil.student.subject;
+    }
   }
 
   // Ends the reading with this one message alone.
@@ -258,6 +282,7 @@ class RosterReader {
   // The messages of what is wrong with `row` as a pupil; none when `pupil` is good.
   std::vector<std::string> ReadPupil(const RosterRow& row, RosterPupil& pupil) {
     std::vector<std::string> problems;
+    took_given_subject_ = false;
     if (!row.problem.empty()) return {row.problem};
     // Cells past the last column are allowed when empty (a spreadsheet's stray blanks).
     std::size_t cells = row.cells.size();
@@ -316,6 +341,8 @@ class RosterReader {
     } else if (needs_.default_subject && needs_.sex_and_subject) {
       if (std::string problem = DefaultSubject(pupil.student.subject); !problem.empty())
         problems.push_back(std::move(problem));
+      else
+        took_given_subject_ = true;
     } else if (needs_.sex_and_subject) {
       problems.push_back("manca la materia, che serve per il giudizio sapientoso (oppure dalla con --subject).");
     }
@@ -391,6 +418,7 @@ class RosterReader {
                        std::string(subject.value_or(""))};
       }
       pupil.cells.resize(roster_.columns.size());
+      if (took_given_subject_) given_subject_.push_back(roster_.pupils.size());
       roster_.pupils.push_back(std::move(pupil));
       return;
     }
@@ -463,6 +491,8 @@ class RosterReader {
   bool refused_value_ = false;  // the row has a value the rules refuse (a header's word, say)  // the row has no problem of its own but a bad --subject
   std::size_t pupil_rows_ = 0;
   std::size_t last_bad_line_ = 0;
+  bool took_given_subject_ = false;         // the row being read takes the given subject
+  std::vector<std::size_t> given_subject_;  // the pupils that took it
   Roster roster_;
 };
 

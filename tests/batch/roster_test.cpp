@@ -106,7 +106,42 @@ TEST(Roster, EveryPupilKeepsTheRosterCellsAsTheyAre) {
   EXPECT_THAT(with_header.pupils[1].cells, ElementsAreArray({"2", "Bianchi", "Anna", "f", "latino", ""}));
   const Roster without = ReadRoster("Mario;Rossi;m\n", "classe.csv", {true, "storia"});
   EXPECT_THAT(without.columns, ElementsAreArray({"nome", "cognome", "sesso", "materia"}));
-  EXPECT_THAT(without.pupils.at(0).cells, ElementsAreArray({"Mario", "Rossi", "m", ""}));
+  EXPECT_THAT(without.pupils.at(0).cells, ElementsAreArray({"Mario", "Rossi", "m", "storia"}));
+}
+
+// What is written back says what the judgments are about: the subject given
+// for the pupils without one fills their materia cells, or a column of its own.
+TEST(Roster, TheGivenSubjectIsWrittenWhereThePupilTookIt) {
+  const RosterNeeds needs{true, "Storia"};
+  struct Case {
+    const char* what;
+    const char* bytes;
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> cells;
+  };
+  const Case cases[] = {
+      {"a header without materia", "nome;cognome;sesso\nMario;Rossi;m\nAnna;Bianchi;f\n",
+       {"nome", "cognome", "sesso", "materia"},
+       {{"Mario", "Rossi", "m", "storia"}, {"Anna", "Bianchi", "f", "storia"}}},
+      {"an empty materia cell, an earlier run's column before it",
+       "nome;cognome;sapientoso;sesso;materia\nMario;Rossi;vecchio;m;\nAnna;Bianchi;;f;latino\n",
+       {"nome", "cognome", "sesso", "materia"},
+       {{"Mario", "Rossi", "m", "storia"}, {"Anna", "Bianchi", "f", "latino"}}},
+      {"no header", "Mario;Rossi;m\nAnna;Bianchi;f;latino\n",
+       {"nome", "cognome", "sesso", "materia"},
+       {{"Mario", "Rossi", "m", "storia"}, {"Anna", "Bianchi", "f", "latino"}}},
+  };
+  for (const Case& c : cases) {
+    const Roster roster = ReadRoster(c.bytes, "classe.csv", needs);
+    ASSERT_TRUE(roster.errors.empty()) << c.what << ": " << roster.errors.at(0);
+    EXPECT_THAT(roster.columns, ElementsAreArray(c.columns)) << c.what;
+    ASSERT_EQ(roster.pupils.size(), c.cells.size()) << c.what;
+    for (std::size_t k = 0; k < c.cells.size(); ++k)
+      EXPECT_THAT(roster.pupils[k].cells, ElementsAreArray(c.cells[k])) << c.what;
+  }
+  // The synthetic alone takes no subject, and writes none.
+  const Roster synthetic = ReadRoster("nome;cognome\nMario;Rossi\n", "classe.csv", {false, "storia"});
+  EXPECT_THAT(synthetic.columns, ElementsAreArray({"nome", "cognome"}));
 }
 
 }  // namespace

@@ -91,9 +91,10 @@ TEST(ClassOutput, TheCsvKeepsTheRosterAsItIsAndAddsBothFormsOfEachJudgment) {
   ASSERT_EQ(csv.status, 0) << csv.err;
   ASSERT_THAT(csv.out, ::testing::StartsWith("\xEF\xBB\xBF" "cognome;nome;sesso;materia;classe;sapientoso;"
                                              "sapientoso semplice;sintetico;sintetico semplice\r\n"));
-  // The roster's cells as it holds them, capitals and empty cells too, so the file merges back.
+  // The roster's cells as it holds them, capitals too, so the file merges
+  // back; an empty materia holds the subject the judgments took (--subject).
   EXPECT_THAT(csv.out, HasSubstr("\r\nROSSI;mario;M;lingua e letteratura italiana;3B;\"      Ah, Rossi, Rossi!\n"));
-  EXPECT_THAT(csv.out, HasSubstr("\r\nDell'Acqua;Luca;maschio;;3B;\""));
+  EXPECT_THAT(csv.out, HasSubstr("\r\nDell'Acqua;Luca;maschio;latino;3B;\""));
   const std::vector<CsvRecord> records = ReadCsv(std::string_view(csv.out).substr(3), ';');
   ASSERT_EQ(records.size(), 4u);
   const auto judgments = TextJudgments(text.out);
@@ -162,7 +163,7 @@ TEST(ClassOutput, TheJsonReadsBackAsThePupilsAndTheirLines) {
   // The roster's own cells as it holds them, in its order.
   EXPECT_EQ(nlohmann::ordered_json::parse(json.out)[1]["elenco"].dump(),
             R"({"cognome":"ROSSI","nome":"mario","sesso":"M","materia":"lingua e letteratura italiana","classe":"3B"})");
-  EXPECT_EQ(pupils[2]["elenco"]["materia"], "");
+  EXPECT_EQ(pupils[2]["elenco"]["materia"], "latino");
   // --plain leaves the JSON as it is: both forms, always.
   EXPECT_EQ(PrintClass({"--format", "json", "--plain"}).out, json.out);
   // The synthetic alone needs no sex.

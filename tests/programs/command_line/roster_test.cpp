@@ -124,10 +124,13 @@ TEST(Roster, ABadSubjectIsTheOptionsErrorNotALines) {
     ASSERT_EQ(csv.status, 0) << csv.err;
     const std::vector<CsvRecord> records = ReadCsv(std::string_view(csv.file).substr(3), ',');
     ASSERT_EQ(records.size(), 2u) << subject;
-    ASSERT_EQ(records[0].fields.size(), 7u) << subject;
-    ASSERT_EQ(records[1].fields.size(), 7u) << subject;
-    EXPECT_EQ(records[0].fields[4], "sapientoso semplice");
-    EXPECT_THAT(records[1].fields[4], HasSubstr(small)) << subject;
+    // The roster had no materia: the given subject comes as a column of its own.
+    ASSERT_EQ(records[0].fields.size(), 8u) << subject;
+    ASSERT_EQ(records[1].fields.size(), 8u) << subject;
+    EXPECT_EQ(records[0].fields[3], "materia");
+    EXPECT_EQ(records[1].fields[3], small) << subject;
+    EXPECT_EQ(records[0].fields[5], "sapientoso semplice");
+    EXPECT_THAT(records[1].fields[5], HasSubstr(small)) << subject;
     const ClassRun json = RunClass("nome;cognome;sesso\nMario;Rossi;m\n", {"--subject", subject, "--format", "json"});
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_THAT(json.file, HasSubstr("\"materia\": \"" + small + "\"")) << subject;
