@@ -63,7 +63,7 @@ var giudizioClass = (function () {
         <label><input type="radio" name="cv-quali" value="sintetico">solo il sintetico</label>
       </fieldset>
       <div class="cv-trascina" id="cv-trascina">
-        <span>Trascina qui l'elenco della classe (CSV, .xlsx, .ods)</span>
+        <span>Trascina qui l'elenco della classe (CSV, .xlsx, .ods, .fods)</span>
         <label class="cv-file">oppure scegli il file…<input type="file" id="cv-file"
           accept=".csv,.tsv,.txt,.xlsx,.ods,.fods,text/csv,text/plain,application/vnd.openxmlformats-officedocument.spreadsheetml.sheet,application/vnd.oasis.opendocument.spreadsheet,application/vnd.oasis.opendocument.spreadsheet-flat-xml"></label>
       </div>
