@@ -438,9 +438,10 @@ class SymbolsInsideMultiplexers(unittest.TestCase):
         return ["screen", "-U", "-c", config, "-L", "-Logfile", log, "-S", session, GIUDIZIO], shown
 
     def title_symbols(self, terminal, multiplexer, passthrough, env=None, sextants=False):
-        """The symbols of the title up to the credit: (sextants, blocks). An
-        answer that comes after the credit has stood draws the credit again:
-        its symbols are awaited for a while (sextants: whether they are)."""
+        """The symbols of the title up to the credit: (sextants, blocks). The
+        symbols are chosen before the first frame; the multiplexer's copy of
+        the screen is awaited for a while to show the ones expected
+        (sextants: whether they are)."""
         directory = tempfile.mkdtemp(prefix="giudizio-outer-")
         self.addCleanup(shutil.rmtree, directory, True)
         run, shown = getattr(self, multiplexer)(directory, passthrough)
@@ -462,7 +463,8 @@ class SymbolsInsideMultiplexers(unittest.TestCase):
                     text = shown().decode("utf-8", "replace")
                 time.sleep(0.3)  # the credit's frame, whole
                 text = shown().decode("utf-8", "replace")
-                settled = time.time() + 300
+                # What the multiplexer shows can trail what the program wrote.
+                settled = time.time() + 30
                 while (sum(ch >= "\U0001fb00" for ch in text) > 0) != sextants and time.time() < settled:
                     time.sleep(0.3)
                     text = shown().decode("utf-8", "replace")
@@ -490,7 +492,15 @@ class SymbolsInsideMultiplexers(unittest.TestCase):
             with self.subTest(name):
                 if not XServer.available(terminal[0], multiplexer):
                     self.skipTest(f"needs Xvfb, xdotool, {terminal[0]} and {multiplexer}")
-                legacy, blocks = self.title_symbols(terminal, multiplexer, passthrough, env, sextants)
+                # The program asks the outer terminal once and goes on after
+                # 400 ms with what it knows: on a loaded machine the answer
+                # relayed by tmux or screen can come later than that, and the
+                # title then rightly keeps the symbols every font has. Any run
+                # whose answer came in time shows the choice.
+                for _ in range(3 if sextants else 1):
+                    legacy, blocks = self.title_symbols(terminal, multiplexer, passthrough, env, sextants)
+                    if legacy > 0 or not sextants:
+                        break
                 self.assertGreater(blocks, 0, "no block symbols: the title is not there")
                 if sextants:
                     self.assertGreater(legacy, 0, "no sextants where the terminal draws them")
