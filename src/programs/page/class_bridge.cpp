@@ -26,6 +26,7 @@
 #include "batch/write_judgments.h"
 #include "batch/xlsx_output.h"
 #include "programs/page/browser_deflater.h"
+#include "programs/page/page_words.h"
 #include "vocabulary/random.h"
 #include "vocabulary/word_lists.h"
 
@@ -122,8 +123,6 @@ std::vector<giudizio::RosterRow> Rows(std::string_view data) {
 // The class the page holds: its roster, what to write, and each pupil's
 // current judgments, in both forms.
 struct PageClass {
-  giudizio::WordLists lists;
-  bool lists_loaded = false;
   giudizio::BatchOutput output;
   giudizio::Roster roster;
   std::unique_ptr<giudizio::SheetReader> reader;  // the spreadsheet being read
@@ -140,20 +139,16 @@ PageClass& Class() {
 }
 
 // Draws the judgments of the pupils from `first` to `last` (not included) as
-// the command line draws them, the generator running on.
+// the command line draws them, the generator running on, from the teacher's
+// words when the page has them in place.
 void Compose(PageClass& state, std::size_t first, std::size_t last) {
-  if (!state.lists_loaded) {
-    giudizio::ReadPosition position;
-    giudizio::LoadWordLists(state.lists, position);
-    state.lists_loaded = true;
-  }
   // Composed as for the CSV, which carries the panel and the plain forms.
   giudizio::BatchOutput output = state.output;
   output.format = giudizio::BatchFormat::kCsv;
   const std::vector<giudizio::RosterPupil> pupils(state.roster.pupils.begin() + static_cast<std::ptrdiff_t>(first),
                                                   state.roster.pupils.begin() + static_cast<std::ptrdiff_t>(last));
   std::size_t next = first;
-  giudizio::ComposeJudgments(output, pupils, state.lists, state.random,
+  giudizio::ComposeJudgments(output, pupils, giudizio::PageWordLists(giudizio::WordsUse::kText), state.random,
                              [&](const giudizio::RosterPupil&, std::size_t, const giudizio::PupilJudgments& judgments) {
                                state.judgments[next++] = judgments;
                                return true;

@@ -15,8 +15,8 @@ const acorn = require("acorn");
 
 // The spreadsheets' zip reader travels deflated (PACKED), the view as it is.
 const PACKED = ["zip_reader.js"];
-const SCRIPTS = ["class_view.js"];
-const STYLE = "class_view.css";
+const SCRIPTS = ["class_view.js", "words_view.js"];
+const STYLES = ["class_view.css", "words_view.css"];
 
 // Characters that would join two tokens into one when written side by side.
 const WORD = /[A-Za-z0-9_$\u0080-\uffff]/;
@@ -49,7 +49,8 @@ const [pageDir, output] = process.argv.slice(2);
 let page = fs.readFileSync(path.join(pageDir, "shell.html"), "utf8");
 page = page.replace(/<script>([\s\S]*?)<\/script>/g, (whole, code) => "<script>\n" + minifyScript(code) + "\n</script>");
 page = page.replace(/<style>([\s\S]*?)<\/style>/g, (whole, css) => "<style>" + minifyStyle(css) + "</style>");
-const style = "<style>" + minifyStyle(fs.readFileSync(path.join(pageDir, STYLE), "utf8")) + "</style>\n";
+const style = "<style>" + STYLES.map((name) => minifyStyle(fs.readFileSync(path.join(pageDir, name), "utf8"))).join(" ") +
+  "</style>\n";
 // The spreadsheets' scripts travel deflated, as base64, and the page inflates
 // them with its own DecompressionStream when it loads: half their size. They
 // are needed only once a teacher gives the class view a spreadsheet.

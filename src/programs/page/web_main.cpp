@@ -9,6 +9,7 @@
 #include "console/run.h"
 #include "frontends/web/web_front_end.h"
 #include "programs/page/page_judgments.h"
+#include "programs/page/page_words.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ namespace {
 // The judgments on the panels, for the page's text view, history and copy
 // buttons (PageJudgmentsJson).
 EM_JS(void, PageSetJudgments, (const char* json), { giudizioPage.setJudgments(JSON.parse(UTF8ToString(json))); });
+// The words the page keeps on the device (UTF-8, empty for none): their
+// size, and their bytes copied to `to`.
+EM_JS(int, PageStoredWordsSize, (), { return giudizioWords.stored().length; });
+EM_JS(void, PageStoredWordsCopy, (char* to), { HEAPU8.set(giudizioWords.stored(), to); });
 // How the run ended: its exit status and, after an error, the message.
 EM_JS(void, PageEnded, (int status, const char* utf8), { giudizioPage.ended(status, UTF8ToString(utf8)); });
 // clang-format on
@@ -39,8 +44,15 @@ int main() {
     }
   });
 
+  // The teacher's words kept on the device, in place before the title; the
+  // lists the page puts in place later are taken at each start again
+  // (RICOMINCIO), as the program takes a words file's after loading its own.
+  std::string stored(static_cast<std::size_t>(PageStoredWordsSize()), '\0');
+  if (!stored.empty()) PageStoredWordsCopy(stored.data());
+  SetPageWords(stored);
+  const WordLists* words = &PageWordLists(WordsUse::kScreen);
   const RunEnding ending = RunOnFrontEnd(
-      front_end, [&](Console& console) { return RunUntilEnd(console, *state, random_state); });
+      front_end, [&](Console& console) { return RunUntilEnd(console, *state, random_state, words); });
   PageEnded(ending.status, ending.message.c_str());
   return ending.status;
 }

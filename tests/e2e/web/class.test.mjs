@@ -17,8 +17,9 @@ import { classFixtures, parseCsv } from "./class_fixtures.mjs";
 const SEED = "4242";
 
 // The command line's run on a roster: status, standard output and error.
-function commandLine(giudizio, file, { subject = "", which = "entrambi", format = "csv", output = "" } = {}) {
-  const args = ["--print", "--class", path.basename(file), "--format", format, "--seed", SEED];
+function commandLine(giudizio, file, { subject = "", which = "entrambi", format = "csv", output = "", words = "" } = {}) {
+  // No teacher's words file of the machine: only the one given.
+  const args = ["--print", "--class", path.basename(file), "--format", format, "--seed", SEED, "--words", words];
   if (output) args.push("--output", output);
   if (subject) args.push("--subject", subject);
   if (which === "sapientoso") args.push("--narrative");
@@ -333,6 +334,31 @@ await withBrowser(async ({ opts, server, session }) => {
       }
     }
     await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
+
+    // ---- the teacher's words: the command line's judgments with --words ------
+    // A replacing list and an added one; a letter the PC's screen lacks,
+    // which the class's text takes.
+    const words = "[Epiteti]\nzuccōne\nbirbone\n[Comportamenti +]\nfischietta\n";
+    const wordsFile = path.join(work, "parole.txt");
+    fs.writeFileSync(wordsFile, words);
+    await page.evaluate(() => {
+      for (const button of document.querySelectorAll("#viste button")) if (button.dataset.vista === "parole") button.click();
+    });
+    const checks = await page.evaluate(() => giudizioWords.status.checks);
+    await page.$eval("#wv-testo", (editor, value) => {
+      editor.value = value;
+      editor.dispatchEvent(new Event("input", { bubbles: true }));
+    }, words);
+    await page.waitForFunction((n) => giudizioWords.status.checks > n, {}, checks);
+    check((await page.evaluate(() => giudizioWords.status.taken)) === 1, "the class view did not take the words");
+    await openClassView(page);
+    await giveFile(page, main.file, main);
+    const withWords = commandLine(giudizio, main.file, { ...main, words: wordsFile });
+    check(withWords.status === 0 && withWords.out.includes("zuccōne"),
+      `the command line's judgments with the words: ${withWords.status} ${withWords.err}`);
+    const wordsCsv = (await download(page, work, "#cv-csv", `giudizi ${base}.csv`)).toString("utf8");
+    check(wordsCsv === withWords.out, `with the words the page's CSV differs from the command line's:\n` +
+      `${wordsCsv.slice(0, 800)}\n---\n${withWords.out.slice(0, 800)}`);
 
     check(foreign.length === 0, `requests left the page: ${foreign.join(", ")}`);
   } finally {
