@@ -52,6 +52,7 @@ var giudizioClass = (function () {
   view.innerHTML = `
     <h2>Tutta la classe</h2>
     <p class="cv-privato">L'elenco e i giudizi restano su questo dispositivo: nulla viene inviato.</p>
+    <p><button type="button" class="apri-parole" id="cv-parole">Le tue parole</button></p>
     <div class="cv-campi">
       <div class="cv-riga">
         <label>Materia per chi non ne ha una:<input type="text" id="cv-materia" autocomplete="off"></label>

@@ -1,4 +1,4 @@
-// The page for everyone: axe-core finds nothing moderate or worse in either
+// The page for everyone: axe-core finds nothing moderate or worse in any
 // view, the page has one main landmark and one h1, Tab in the class view
 // never reaches the hidden key field, the focus stays on a card's Nuovo
 // after it draws the pupil again, the focus ring on the white cards stands
@@ -68,6 +68,16 @@ await withBrowser(async ({ server, session }) => {
   await page.waitForFunction(() => giudizioClass.pupils === 3, { timeout: WAIT_MS });
   const classFindings = await axeFindings(page);
   check(classFindings.length === 0, `axe in the class view: ${JSON.stringify(classFindings)}`);
+
+  // ---- the teacher's words, with a message shown -------------------------------
+  await page.evaluate(() => giudizioPage.showView("parole"));
+  await page.$eval("#wv-testo", (editor) => { editor.value = "[Epitetti]\nfoo\n"; });
+  await page.evaluate(() => giudizioWords.checkNow());
+  const wordsFindings = await axeFindings(page);
+  check(wordsFindings.length === 0 && (await page.$$("h1")).length === 1,
+    `axe in the words view: ${JSON.stringify(wordsFindings)}`);
+  await page.evaluate(() => document.getElementById("wv-originali").click());
+  await page.evaluate(() => giudizioPage.showView("classe"));
 
   // Tab from the top through the whole view, round to the start: never the
   // hidden key field, and every card's buttons reached.

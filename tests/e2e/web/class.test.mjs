@@ -341,9 +341,7 @@ await withBrowser(async ({ opts, server, session }) => {
     const words = "[Epiteti]\nzuccōne\nbirbone\n[Comportamenti +]\nfischietta\n";
     const wordsFile = path.join(work, "parole.txt");
     fs.writeFileSync(wordsFile, words);
-    await page.evaluate(() => {
-      for (const button of document.querySelectorAll("#viste button")) if (button.dataset.vista === "parole") button.click();
-    });
+    await page.click("#cv-parole");
     const checks = await page.evaluate(() => giudizioWords.status.checks);
     await page.$eval("#wv-testo", (editor, value) => {
       editor.value = value;

@@ -29,9 +29,13 @@ function commandLineMessages(giudizio, dir, text, print) {
       .replace(/con --print e con la classe/g, "con «Tutta la classe»")).join("\n");
 }
 
+// A view opened as a teacher opens it: "Le tue parole" from the button of
+// the view shown, the others from the views' bar.
 async function openView(page, label) {
   await page.evaluate((name) => {
-    for (const button of document.querySelectorAll("#viste button")) if (button.textContent.trim() === name) button.click();
+    const buttons = name === "Le tue parole" ? document.querySelectorAll(".apri-parole") : document.querySelectorAll("#viste button");
+    for (const button of buttons) if (button.offsetParent !== null && button.textContent.trim() === name) { button.click(); return; }
+    throw new Error("no button " + name + " in the view shown");
   }, label);
 }
 
@@ -77,9 +81,9 @@ await withBrowser(async ({ opts, server, session }) => {
     const access = await page.evaluate(() => ({
       h1: document.querySelectorAll("h1").length,
       label: document.querySelector("label[for=wv-testo]").textContent,
-      pressed: document.getElementById("vista-parole").getAttribute("aria-pressed"),
+      pressed: [...document.querySelectorAll("#viste button")].filter((b) => b.getAttribute("aria-pressed") === "true").length,
     }));
-    check(access.h1 === 1 && access.label === "Il tuo file di parole" && access.pressed === "true",
+    check(access.h1 === 1 && access.label === "Il tuo file di parole" && access.pressed === 0,
       `the words view: ${JSON.stringify(access)}`);
 
     // ---- the reader's messages, as the command line gives them ----------------
