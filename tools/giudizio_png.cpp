@@ -24,7 +24,7 @@
 #include "console/cp437.h"
 #include "present/picture.h"
 #include "tools/icon.h"
-#include "tools/png_writer.h"
+#include "picture_file/png_file.h"
 #include "tools/title_frames.h"
 
 namespace giudizio {

@@ -19,7 +19,7 @@
 
 #include "frontends/terminal/pictures/graphics_pixels.h"
 #include "present/symbol_converter.h"
-#include "tools/png_writer.h"
+#include "picture_file/png_file.h"
 #include "tools/title_frames.h"
 
 namespace giudizio {

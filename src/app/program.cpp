@@ -47,6 +47,10 @@ void SetUpMainScreen(Console& console, ProgramState& state, IndexSource& random)
   DrawStatusFrame(console, state.student);
   AskStudent(console, state.student, state.edit_result);
   AskSubject(console, state.student, state.edit_result);
+  ComposeMainScreen(console, state, random);
+}
+
+void ComposeMainScreen(Console& console, ProgramState& state, IndexSource& random) {
   // DrawPanels clears the whole screen, so the status frame is drawn again.
   DrawPanels(console);
   DrawStatusFrame(console, state.student);

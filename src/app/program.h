@@ -20,6 +20,11 @@ namespace giudizio {
 // subject, the panels and the two first judgments.
 void SetUpMainScreen(Console& console, ProgramState& state, IndexSource& random);
 
+// The second half of it, once the pupil and the subject are known: the
+// panels, the status frame and the two first judgments, drawn over whatever
+// the text screen held. The main loop's first wait shows this screen.
+void ComposeMainScreen(Console& console, ProgramState& state, IndexSource& random);
+
 // Takes one key after the other and runs its command; returns when the
 // teacher chooses RICOMINCIO, with `state.loop.restart_flag` set to 1.
 void MainLoop(Console& console, ProgramState& state, IndexSource& random);

@@ -26,6 +26,9 @@
 #include "batch_native/roster_file.h"
 #include "batch_native/fast_deflater.h"
 #include "console/errors.h"
+#include "picture_file/png_file.h"
+#include "present/picture.h"
+#include "programs/main_screen/main_screen.h"
 #include "programs/command_line/teacher_words.h"
 
 namespace giudizio {
@@ -150,6 +153,55 @@ std::string Write(const BatchOutput& output, const Roster& roster, const WordLis
   return "";
 }
 
+std::uint32_t Start(const PrintOptions& options, const PrintEnvironment& environment) {
+  return options.seed ? *options.seed : environment.random_start ? environment.random_start() : SystemRandomStart();
+}
+
+// --format png: the pupil's main screen as the shared picture, to --output
+// or to standard output when that is no terminal.
+int WritePicture(const PrintOptions& options, const WordLists& lists, std::ostream& out, std::ostream& err,
+                 const PrintEnvironment& environment) {
+  if (!options.output && environment.out_fd >= 0 && ::isatty(environment.out_fd)) {
+    err << "giudizio: un'immagine non si scrive sul terminale: dai il file con --output, "
+           "per esempio --output giudizio.png.\n"
+        << std::flush;
+    return 2;
+  }
+  std::string refused;
+  const std::optional<StudentRecord> student = ScreenStudent(options.student, refused);
+  if (!student) {
+    err << "giudizio: " << refused << "\nPer l'aiuto: giudizio --print --help\n" << std::flush;
+    return 2;
+  }
+  RunningRandom random(Start(options, environment));
+  std::string png;
+  try {
+    png = EncodeSharedPng(DrawPicture(ComposeMainScreenOf(*student, lists, random)));
+  } catch (const PngUnavailable& missing) {
+    err << "giudizio: " << missing.what() << "\n" << std::flush;
+    return 1;
+  } catch (const std::runtime_error&) {
+    err << "giudizio: l'immagine non si può comporre: nessuna immagine scritta.\n" << std::flush;
+    return 1;
+  }
+  if (options.output) {
+    AtomicOutput file(*options.output);
+    if (file.Ok() && file.Write(png)) file.Commit();
+    if (!file.Ok()) {
+      err << "giudizio: " << file.Error() << " Nessuna immagine scritta.\n" << std::flush;
+      return 1;
+    }
+    return 0;
+  }
+  out.write(png.data(), static_cast<std::streamsize>(png.size()));
+  out.flush();
+  if (!out) {
+    err << "giudizio: non riesco a scrivere l'immagine sull'uscita standard.\n" << std::flush;
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 namespace {
@@ -172,7 +224,7 @@ int RunPrintModeWithMemory(int argc, char** argv, std::ostream& out, std::ostrea
     return 2;
   }
   try {
-    TeacherWords words = LoadTeacherWords(options.words, WordsUse::kText);
+    TeacherWords words = LoadTeacherWords(options.words, options.picture ? WordsUse::kScreen : WordsUse::kText);
     if (!words.error.empty()) {
       err << words.error << std::flush;
       return 2;
@@ -184,6 +236,7 @@ int RunPrintModeWithMemory(int argc, char** argv, std::ostream& out, std::ostrea
       ReadPosition position;
       LoadWordLists(lists, position);
     }
+    if (options.picture) return WritePicture(options, lists, out, err, environment);
     Roster roster;
     if (!Pupils(options, environment.in ? *environment.in : std::cin, err, roster)) return 2;
     const BatchOutput output = Output(options, roster);
@@ -195,9 +248,7 @@ int RunPrintModeWithMemory(int argc, char** argv, std::ostream& out, std::ostrea
       return 2;
     }
 
-    const std::uint32_t start =
-        options.seed ? *options.seed : environment.random_start ? environment.random_start() : SystemRandomStart();
-    RunningRandom random(start);
+    RunningRandom random(Start(options, environment));
     if (options.output) {
       AtomicOutput file(*options.output);
       std::string failed;

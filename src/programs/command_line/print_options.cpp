@@ -20,6 +20,9 @@ constexpr std::string_view kHelp =
     "Uso: giudizio --print --first-name NOME --surname COGNOME --sex m|f\n"
     "                      --subject MATERIA [--narrative | --synthetic]\n"
     "                      [--count N] [--seed N] [--words FILE]\n"
+    "     giudizio --print --format png --output FILE.png --first-name NOME\n"
+    "                      --surname COGNOME --sex m|f --subject MATERIA\n"
+    "                      [--seed N] [--words FILE]\n"
     "     giudizio --print --class ELENCO [--sheet FOGLIO] [--subject MATERIA]\n"
     "                      [--format testo|csv|json|html|xlsx] [--separator SEP]\n"
     "                      [--title TITOLO] [--output FILE] [--plain]\n"
@@ -43,8 +46,8 @@ constexpr std::string_view kHelp =
     "                      nell'ordine del file\n"
     "  --sheet FOGLIO      il foglio dell'elenco .xlsx o .ods da leggere, per nome o\n"
     "                      per numero (senza --sheet: il primo); anche --foglio\n"
-    "  --format FORMATO    testo (il normale, anche text), csv, json, html oppure\n"
-    "                      xlsx, in maiuscolo o in minuscolo\n"
+    "  --format FORMATO    testo (il normale, anche text), csv, json, html, xlsx\n"
+    "                      oppure png, in maiuscolo o in minuscolo\n"
     "  --separator SEP     il separatore del formato csv: ; (il normale), , oppure\n"
     "                      tab\n"
     "  --title TITOLO      il titolo della pagina html (anche --titolo); senza, il\n"
@@ -113,6 +116,11 @@ constexpr std::string_view kHelp =
     "          elenco con le celle dell'elenco, sapientoso e sintetico come elenchi\n"
     "          di righe, sapientoso_semplice e sintetico_semplice), per i programmi\n"
     "  html    una pagina da aprire nel browser e stampare: un riquadro per alunno\n"
+    "  png     per un alunno solo (non con --class): l'immagine dello schermo del\n"
+    "          programma con i suoi due giudizi, come appare sul PC, da mandare a\n"
+    "          un collega (1280 × 960 punti); nomi e materia con le lettere che lo\n"
+    "          schermo ha, come nel programma (al massimo 21 caratteri per il nome\n"
+    "          e per il cognome, 15 per la materia)\n"
     "Con --count N il csv e l'xlsx hanno N volte le colonne dei giudizi, il json\n"
     "per ogni alunno un elenco giri di N oggetti con i giudizi.\n"
     "\n"
@@ -125,6 +133,8 @@ constexpr std::string_view kHelp =
     "           --output giudizi.csv\n"
     "  giudizio --print --class 3B.csv --subject storia --format xlsx \\\n"
     "           --output giudizi.xlsx\n"
+    "  giudizio --print --format png --output rossi.png --first-name Mario \\\n"
+    "           --surname Rossi --sex m --subject storia\n"
     "  giudizio --print --class 3B.csv --subject storia --plain\n"
     "\n"
     "Stato di uscita: 0 se i giudizi sono scritti, 2 se un'opzione è sbagliata\n"
@@ -269,13 +279,17 @@ bool Store(const ValueOption& option, std::string_view value, PrintOptions& opti
       return true;
     case Field::kFormat: {
       const std::string small = Small(value);
+      if (small == "png") {
+        options.picture = true;
+        return true;
+      }
       for (const auto& [name, format] : kFormats) {
         if (small == name) {
           options.format = format;
           return true;
         }
       }
-      error = "--format: il formato dev'essere testo, csv, json, html oppure xlsx, non " + Quoted(value) + ".";
+      error = "--format: il formato dev'essere testo, csv, json, html, xlsx oppure png, non " + Quoted(value) + ".";
       return false;
     }
     case Field::kSeparator:
@@ -371,6 +385,20 @@ PrintOptionsResult ReadPrintOptions(const std::vector<std::string_view>& argumen
   if (options.subject && options.narrative &&
       !StoreValue("--subject", *options.subject, BatchSubject, options.student.subject, error))
     return result;
+  if (options.picture) {
+    const std::string_view refused = has(Field::kClass) ? "--class"
+                                     : only_narrative   ? "--narrative"
+                                     : only_synthetic   ? "--synthetic"
+                                     : has(Field::kCount) ? "--count"
+                                     : options.plain      ? "--plain"
+                                                          : "";
+    if (!refused.empty()) {
+      error = std::string(refused) +
+              " non si usa con --format png: l'immagine è lo schermo del programma per un alunno solo, con un "
+              "giudizio sapientoso e uno sintetico.";
+      return result;
+    }
+  }
   if (options.class_file) {
     for (const ValueOption& option : kValueOptions) {
       if ((option.field == Field::kFirstName || option.field == Field::kSurname || option.field == Field::kSex) &&

@@ -24,6 +24,7 @@ struct PrintOptions {
   std::optional<std::string> class_file;  // --class: the roster's path, "-" for standard input
   std::string sheet;                      // --sheet: the spreadsheet's sheet, by name or number; empty for the first
   BatchFormat format = BatchFormat::kText;
+  bool picture = false;  // --format png: the main screen of the pupil's judgments as a picture
   std::optional<char> separator;       // --separator, for --format csv
   std::optional<std::string> title;    // --title, for --format html (UTF-8)
   std::optional<std::string> output;   // --output: the file written atomically
