@@ -12,7 +12,7 @@ _giudizio() {
             COMPREPLY=($(compgen -W "m f" -- "$cur"))
             return ;;
         --format)
-            COMPREPLY=($(compgen -W "testo csv json html xlsx" -- "$cur"))
+            COMPREPLY=($(compgen -W "testo csv json html xlsx png" -- "$cur"))
             return ;;
         --separator)
             # ; is the default, and would need quoting on the command line.

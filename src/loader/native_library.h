@@ -1,8 +1,8 @@
 // A native library loaded the first time a run needs it and not before (SDL2
-// for the window; libzip and ISA-L for the class mode's spreadsheets): a run
-// that needs none starts without mapping it and what it depends on (SDL's
-// sound, video and input libraries, about 15 ms; libzip's libcrypto, about
-// 1.4 MiB). The Debian package depends on each by name, as the loader cannot
+// for the window; libzip and ISA-L for the class mode's spreadsheets; libspng
+// for --print --format png): a run that needs none starts without mapping it
+// and what it depends on (SDL's sound, video and input libraries, about
+// 15 ms; libzip's libcrypto, about 1.4 MiB). The Debian package depends on each by name, as the loader cannot
 // be seen from the binary. The one place of the program that calls dlopen.
 #pragma once
 

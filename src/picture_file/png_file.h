@@ -32,7 +32,7 @@ std::string EncodePng(const std::vector<std::uint8_t>& indexes, int width, int h
 // The 640 × 350 picture with its colours.
 std::string EncodePng(const Picture& picture);
 
-// The size of the picture the page saves and the command line writes: twice
+// The size of the picture to share (the command line's --format png): twice
 // the picture at the PC's 4:3 shape, whole target pixels for every picture
 // pixel across (FitPicture's 1280 × 960).
 inline constexpr int kSharedPictureWidth = 2 * kPictureWidth;

@@ -249,7 +249,7 @@ class Completion(unittest.TestCase):
     def test_values_of_sex_format_and_separator(self):
         for words, offered in [
             (["--sex", ""], ["f", "m"]),
-            (["--format", ""], ["csv", "html", "json", "testo", "xlsx"]),
+            (["--format", ""], ["csv", "html", "json", "png", "testo", "xlsx"]),
             (["--format", "j"], ["json"]),
             (["--separator", ""], [",", "tab"]),
             (["--first-name", ""], []),

@@ -75,10 +75,10 @@ def check_metadata(deb, version, arch):
     # Each with a version: from the binary by dpkg-shlibdeps, the C library,
     # the terminal's; named by the package, those the program loads
     # when it needs them: SDL2 for the window, libzip and ISA-L for
-    # spreadsheets.
+    # spreadsheets, libspng for the picture.
     depends = fields.get("Depends", "")
     for library in ["libc6", "libstdc++6", "libncursesw6", "libsdl2-2.0-0", "libzip4",
-                    "libisal2"]:
+                    "libisal2", "libspng0"]:
         check(re.search(rf"\b{re.escape(library)} \(>= [^)]+\)", depends), f"Depends lacks {library}: {depends}")
     # Every dependency is a package this machine has, as a real install needs.
     for name in re.findall(r"(?:^|, )([a-z0-9][a-z0-9+.-]+)", depends):
