@@ -215,7 +215,7 @@ TEST(PrintMode, WrongOptionsAreRefusedWithAMessageAndStatusTwo) {
                                               "«16777216»"},
       {With(kPupil, {"--seed=-1"}), "--seed: il valore dev'essere un numero intero da 0 a 16.777.215, non «-1»"},
       {With(kPupil, {"--format", "pdf"}),
-       "--format: il formato dev'essere testo, csv, json, html oppure xlsx, non «pdf»"},
+       "--format: il formato dev'essere testo, csv, json, html, xlsx oppure png, non «pdf»"},
       {With(kPupil, {"--title", "3B"}), "--title vale solo con --format html"},
       {With(kPupil, {"--format", "html", "--title", "3B", "--titolo", "3C"}),
        "--titolo: l'opzione è data più di una volta"},
