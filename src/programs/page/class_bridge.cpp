@@ -128,7 +128,8 @@ struct PageClass {
   std::unique_ptr<giudizio::SheetReader> reader;  // the spreadsheet being read
   giudizio::SheetRows sheet;               // the last spreadsheet's rows, as shown
   std::string text;                        // the last text roster, as its lines are shown
-  std::vector<giudizio::PupilJudgments> judgments;
+  std::vector<giudizio::PupilJudgments> judgments;  // as drawn, or as the teacher edited them
+  std::vector<giudizio::PupilJudgments> drawn;      // as drawn, for Ripristina
   giudizio::RunningRandom random{0};
   std::vector<std::string> xlsx_parts;  // the spreadsheet's, while the browser deflates them
 };
@@ -150,6 +151,7 @@ void Compose(PageClass& state, std::size_t first, std::size_t last) {
   std::size_t next = first;
   giudizio::ComposeJudgments(output, pupils, giudizio::PageWordLists(giudizio::WordsUse::kText), state.random,
                              [&](const giudizio::RosterPupil&, std::size_t, const giudizio::PupilJudgments& judgments) {
+                               state.drawn[next] = judgments;
                                state.judgments[next++] = judgments;
                                return true;
                              });
@@ -353,6 +355,7 @@ EMSCRIPTEN_KEEPALIVE int giudizio_class_read(int source, int narrative, int synt
   PageClass& state = Class();
   try {
     state.judgments.clear();
+    state.drawn.clear();
     state.text.clear();
     state.output = giudizio::BatchOutput{};
     state.output.narrative = narrative != 0;
@@ -391,6 +394,7 @@ EMSCRIPTEN_KEEPALIVE int giudizio_class_read(int source, int narrative, int synt
     // The class's name from the sheet's title row, where it has one.
     if (!state.roster.title.empty()) state.output.title = state.roster.title;
     state.judgments.resize(state.roster.pupils.size());
+    state.drawn.resize(state.roster.pupils.size());
     return static_cast<int>(state.roster.pupils.size());
   } catch (const std::bad_alloc&) {
     state.roster = giudizio::Roster{};
@@ -491,6 +495,34 @@ EMSCRIPTEN_KEEPALIVE void giudizio_class_plain(int pupil) {
   std::string text = judgments.plain_narrative;
   if (!text.empty() && !judgments.plain_synthetic.empty()) text += '\n';
   Answer(text + judgments.plain_synthetic);
+}
+
+// Pupil `pupil`'s judgment `which` (0 the narrative, 1 the synthetic) in
+// the plain form, as the answer: the text the teacher edits.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_judgment(int pupil, int which) {
+  const PageClass& state = Class();
+  if (!Known(state, pupil)) return;
+  const giudizio::PupilJudgments& judgments = state.judgments[static_cast<std::size_t>(pupil)];
+  Answer(which == 1 ? judgments.plain_synthetic : judgments.plain_narrative);
+}
+
+// The teacher's text kData in place of pupil `pupil`'s judgment `which`, in
+// both forms, for Copia and every download: the panel holds it as written,
+// since only a drawn judgment is justified to the panel.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_edit(int pupil, int which) {
+  PageClass& state = Class();
+  if (!Known(state, pupil)) return;
+  giudizio::PupilJudgments& judgments = state.judgments[static_cast<std::size_t>(pupil)];
+  std::string text = Input(kData);
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  (which == 1 ? judgments.synthetic : judgments.narrative) = text;
+  (which == 1 ? judgments.plain_synthetic : judgments.plain_narrative) = std::move(text);
+}
+
+// Pupil `pupil`'s judgments as they were drawn.
+EMSCRIPTEN_KEEPALIVE void giudizio_class_restore(int pupil) {
+  PageClass& state = Class();
+  if (Known(state, pupil)) state.judgments[static_cast<std::size_t>(pupil)] = state.drawn[static_cast<std::size_t>(pupil)];
 }
 
 }  // extern "C"

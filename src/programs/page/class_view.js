@@ -95,7 +95,8 @@ var giudizioClass = (function () {
   // { name, title, source ("text", "rows" or "sheet", numbers().source), data, lineText(line) }
   let source = null;
   let pupils = 0;
-  const counters = { reads: 0, writes: 0, redraws: 0, copies: 0, downloads: 0, lastMs: null };
+  const edited = new Set();  // the pupils whose judgments the teacher edited
+  const counters = { reads: 0, writes: 0, redraws: 0, edits: 0, copies: 0, downloads: 0, lastMs: null };
 
   function say(text) { stato.textContent = text; }
 
@@ -240,6 +241,7 @@ var giudizioClass = (function () {
     call("title");
     source.className = answer();
     call("compose", [drawn.value]);
+    edited.clear();
     pupils = count;
     showCards();
     comandi.hidden = false;
@@ -308,8 +310,11 @@ var giudizioClass = (function () {
     const actions = document.createElement("div");
     actions.className = "cv-azioni";
     const name = card.querySelector("h2") ? card.querySelector("h2").firstChild.textContent.trim() : "";
-    for (const [label, what, title] of [["Copia", "copia", "Copia i giudizi di " + name + " per il registro"],
-      ["Nuovo", "nuovo", "Scrivi di nuovo i giudizi di " + name]]) {
+    const offered = [["Copia", "copia", "Copia i giudizi di " + name + " per il registro"],
+      ["Nuovo", "nuovo", "Scrivi di nuovo i giudizi di " + name],
+      ["Modifica", "modifica", "Modifica i giudizi di " + name]];
+    if (edited.has(index)) offered.push(["Ripristina", "ripristina", "Ripristina i giudizi estratti per " + name]);
+    for (const [label, what, title] of offered) {
       const button = document.createElement("button");
       button.type = "button";
       button.textContent = label;
@@ -321,8 +326,68 @@ var giudizioClass = (function () {
     return card;
   }
 
+  // The card of pupil `index` written again from the layer, its focus on
+  // the button `focus`.
+  function replaceCard(index, focus) {
+    const fresh = shownCards(index, index + 1)[0];
+    const old = schede.querySelector(`article.card[data-alunno="${index}"]`);
+    if (!fresh || !old) return "l'alunno";
+    old.replaceWith(withButtons(fresh, index));
+    const button = fresh.querySelector(`button[data-azione="${focus}"]`) || fresh.querySelector('button[data-azione="modifica"]');
+    button.focus({ preventScroll: true });
+    return fresh.querySelector("h2").firstChild.textContent.trim();
+  }
+
+  // The plain form of each judgment of a card in a field to edit; "Usa la
+  // modifica" puts the text in place for Copia and the downloads.
+  function openEditor(index) {
+    const card = schede.querySelector(`article.card[data-alunno="${index}"]`);
+    if (!card || card.querySelector(".cv-modifica")) return;
+    const form = document.createElement("div");
+    form.className = "cv-modifica";
+    card.querySelectorAll(".judgments section").forEach(function (section) {
+      const which = section.classList.contains("sintetico") ? 1 : 0;
+      call("judgment", [index, which]);
+      const label = document.createElement("label");
+      label.textContent = (which ? "Giudizio sintetico" : "Giudizio sapientoso") + ", da modificare:";
+      const area = document.createElement("textarea");
+      area.dataset.quale = String(which);
+      area.spellcheck = true;
+      area.value = answer().replace(/\n$/, "");
+      label.appendChild(area);
+      form.appendChild(label);
+    });
+    const buttons = document.createElement("div");
+    buttons.className = "cv-scelta";
+    for (const [label, what] of [["Usa la modifica", "usa"], ["Annulla", "annulla"]]) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = label;
+      button.dataset.azione = what;
+      buttons.appendChild(button);
+    }
+    form.appendChild(buttons);
+    card.querySelector(".cv-azioni").before(form);
+    form.querySelector("textarea").focus();
+  }
+  function useEdit(index) {
+    const card = schede.querySelector(`article.card[data-alunno="${index}"]`);
+    for (const area of card.querySelectorAll(".cv-modifica textarea")) {
+      call("edit", [index, Number(area.dataset.quale)], { data: encoder.encode(area.value) });
+    }
+    edited.add(index);
+    counters.edits++;
+    say("Giudizi modificati per " + replaceCard(index, "ripristina") + ": «Copia» e i file scaricati usano la modifica.");
+  }
+  function restore(index) {
+    call("restore", [index]);
+    edited.delete(index);
+    say("Di nuovo i giudizi estratti per " + replaceCard(index, "modifica") + ".");
+  }
+
   function redraw(index) {
     call("redraw", [index]);
+    edited.delete(index);
     const fresh = shownCards(index, index + 1)[0];
     const old = schede.querySelector(`article.card[data-alunno="${index}"]`);
     if (fresh && old) {
@@ -346,8 +411,15 @@ var giudizioClass = (function () {
     const button = event.target.closest("button[data-azione]");
     if (!button) return;
     const index = Number(button.closest("article.card").dataset.alunno);
-    if (button.dataset.azione === "copia") copy(index, button);
-    else redraw(index);
+    const actions = {
+      copia: () => copy(index, button),
+      nuovo: () => redraw(index),
+      modifica: () => openEditor(index),
+      usa: () => useEdit(index),
+      annulla: () => replaceCard(index, "modifica"),
+      ripristina: () => restore(index),
+    };
+    if (actions[button.dataset.azione]) actions[button.dataset.azione]();
   });
 
   // ---- downloads and printing -------------------------------------------------

@@ -335,6 +335,30 @@ await withBrowser(async ({ opts, server, session }) => {
     }
     await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
 
+    // ---- a judgment edited: Copia and the downloads use it, Ripristina undoes it
+    const edit = "Un giudizio scritto da me,\ncon due righe.";
+    const third = '#cv-schede article[data-alunno="2"]';
+    await page.click(`${third} button[data-azione="modifica"]`);
+    const drawnText = await page.$eval(`${third} .cv-modifica textarea`, (area) => area.value);
+    check(drawnText === table[3][column("sapientoso semplice")].replace(/\n$/, ""),
+      `the field to edit holds\n${drawnText}\ninstead of the plain form\n${table[3][column("sapientoso semplice")]}`);
+    await page.$eval(`${third} .cv-modifica textarea`, (area, text) => { area.value = text; }, edit);
+    await page.click(`${third} button[data-azione="usa"]`);
+    const copies = await page.evaluate(() => giudizioClass.status.copies);
+    await page.click(`${third} button[data-azione="copia"]`);
+    await page.waitForFunction((n) => giudizioClass.status.copies > n, {}, copies);
+    const copiedEdit = await page.evaluate(() => navigator.clipboard.readText());
+    const expectedEdit = edit + "\n\n" + table[3][column("sintetico semplice")] + "\n";
+    check(copiedEdit === expectedEdit, `the edited card copies\n${copiedEdit}\ninstead of\n${expectedEdit}`);
+    const editedCsv = parseCsv((await download(page, work, "#cv-csv", `giudizi ${base}.csv`)).toString("utf8"));
+    check(editedCsv[3][column("sapientoso semplice")].replace(/\n$/, "") === edit &&
+      editedCsv[3][column("sintetico semplice")] === table[3][column("sintetico semplice")] &&
+      editedCsv[4].join("|") === table[4].join("|"), `the CSV after the edit: ${JSON.stringify(editedCsv[3])}`);
+    await page.click(`${third} button[data-azione="ripristina"]`);
+    const restoredCsv = parseCsv((await download(page, work, "#cv-csv", `giudizi ${base}.csv`)).toString("utf8"));
+    check(restoredCsv[3].join("|") === table[3].join("|"), `the CSV after Ripristina: ${JSON.stringify(restoredCsv[3])}`);
+    check(!(await page.$(`${third} button[data-azione="ripristina"]`)), "Ripristina stays after its use");
+
     // ---- the teacher's words: the command line's judgments with --words ------
     // A replacing list and an added one; a letter the PC's screen lacks,
     // which the class's text takes.
