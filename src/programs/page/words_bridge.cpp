@@ -30,6 +30,14 @@ std::string Input() {
 
 void Answer(std::string_view text) { WordsAnswer(text.data(), text.size()); }
 
+// The message for a text past the reader's limit, worded as for --words; ""
+// for one within it.
+std::string TooLarge(std::string_view bytes) {
+  if (bytes.size() <= giudizio::kMaxWordsFileBytes) return "";
+  return "parole.txt: il file è troppo grande per un file di parole (al massimo " +
+         std::to_string(giudizio::kMaxWordsFileBytes >> 20) + " MiB).";
+}
+
 }  // namespace
 
 extern "C" {
@@ -38,15 +46,24 @@ extern "C" {
 // out, as the class view writes it; 1 the PC's screen); the messages, one a
 // line, as the answer. Returns how many faults the file has.
 EMSCRIPTEN_KEEPALIVE int giudizio_words_check(int use) {
+  const std::string bytes = Input();
+  if (const std::string message = TooLarge(bytes); !message.empty()) {
+    Answer(message);
+    return 1;
+  }
   const giudizio::WordsFile file =
-      giudizio::ReadWordsFile(Input(), "parole.txt", use == 1 ? giudizio::WordsUse::kScreen : giudizio::WordsUse::kText);
+      giudizio::ReadWordsFile(bytes, "parole.txt", use == 1 ? giudizio::WordsUse::kScreen : giudizio::WordsUse::kText);
   Answer(giudizio::WordsErrorReport(file));
   return static_cast<int>(file.errors.size() + file.more_errors);
 }
 
 // Puts the editor's text in place (empty for the built-in lists); returns
-// which uses took it (1 the class view, 2 the PC's screen).
-EMSCRIPTEN_KEEPALIVE int giudizio_words_set() { return giudizio::SetPageWords(Input()); }
+// which uses took it (1 the class view, 2 the PC's screen). A text past the
+// reader's limit is taken by neither.
+EMSCRIPTEN_KEEPALIVE int giudizio_words_set() {
+  const std::string bytes = Input();
+  return giudizio::SetPageWords(TooLarge(bytes).empty() ? bytes : std::string());
+}
 
 // The built-in lists as a words file, as the answer.
 EMSCRIPTEN_KEEPALIVE void giudizio_words_template() { Answer(giudizio::WordsTemplate()); }

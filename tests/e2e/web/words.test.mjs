@@ -90,6 +90,8 @@ await withBrowser(async ({ opts, server, session }) => {
     for (const [text, print, taken, heading] of [
       [BAD_WORDS, true, 0, "errori"],
       [TEXT_WORDS, false, 1, "Tutta la classe usa le tue parole"],
+      // Past the reader's limit: nothing of it read.
+      [`[Epiteti]\n${WORD}\n#${"x".repeat(4 << 20)}\n`, true, 0, "errori"],
     ]) {
       await type(page, text);
       const now = await shown(page);
