@@ -9,16 +9,10 @@
 
 #include "batch/write_judgments.h"
 #include "console/cp437.h"
+#include "support/built_in_lists.h"
 
 namespace giudizio {
 namespace {
-
-WordLists BuiltIn() {
-  WordLists lists;
-  ReadPosition position;
-  LoadWordLists(lists, position);
-  return lists;
-}
 
 std::string Report(std::string_view text, WordsUse use = WordsUse::kScreen) {
   return WordsErrorReport(ReadWordsFile(text, "parole.txt", use));
@@ -27,7 +21,7 @@ std::string Report(std::string_view text, WordsUse use = WordsUse::kScreen) {
 TEST(WordsFile, AListUnderItsHeadingReplacesTheBuiltInOneAndTheOthersStay) {
   const WordsFile file = ReadWordsFile("# le mie parole\n\n[Epiteti]\ncane\n  gatto sornione  \n", "p", WordsUse::kScreen);
   ASSERT_EQ(WordsErrorReport(file), "");
-  WordLists want = BuiltIn();
+  WordLists want = BuiltInWordLists();
   want.count[1] = 2;
   want.entries[1] = std::vector<std::string>(46);
   want.entries[1][1] = "cane";

@@ -5,23 +5,17 @@
 
 #include "words/word_list_table.h"
 #include "words/words_file.h"
+#include "support/built_in_lists.h"
 
 namespace giudizio {
 namespace {
-
-WordLists BuiltIn() {
-  WordLists lists;
-  ReadPosition position;
-  LoadWordLists(lists, position);
-  return lists;
-}
 
 TEST(WordsTemplate, ReadBackGivesTheBuiltInListsForEitherUse) {
   const std::string text = WordsTemplate();
   for (const WordsUse use : {WordsUse::kScreen, WordsUse::kText}) {
     const WordsFile file = ReadWordsFile(text, "modello.txt", use);
     EXPECT_EQ(WordsErrorReport(file), "");
-    EXPECT_EQ(file.lists, BuiltIn());
+    EXPECT_EQ(file.lists, BuiltInWordLists());
   }
 }
 

@@ -5,16 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "support/built_in_lists.h"
 
 namespace giudizio {
 namespace {
-
-WordLists BuiltIn() {
-  WordLists lists;
-  ReadPosition position;
-  LoadWordLists(lists, position);
-  return lists;
-}
 
 struct Case {
   const char* what;
@@ -25,7 +19,7 @@ struct Case {
 };
 
 TEST(PageWords, EachViewTakesTheFileWhereItHasNoFault) {
-  const WordLists built_in = BuiltIn();
+  const WordLists built_in = BuiltInWordLists();
   const std::string first = built_in(word_list::kEpithets, 1);
   const Case cases[] = {
       {"no file", "", 0, first.c_str(), first.c_str()},
