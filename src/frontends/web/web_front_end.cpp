@@ -73,6 +73,16 @@ void WebFrontEnd::Show(const Screens& screens) {
   if (on_show_) on_show_();
 }
 
+std::vector<std::uint32_t> WebFrontEnd::ScaledPicture(int width, int height) const {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                    PixelOf(Rgb{0, 0, 0}, PixelOrder::kRgbaBytes));
+  if (shown_) {
+    ScalePicture(*shown_, FitPicture(width, height, PixelAspect::kPc43), PixelOrder::kRgbaBytes, pixels.data(), width,
+                 height, width);
+  }
+  return pixels;
+}
+
 bool WebFrontEnd::TakeKeys(Keyboard& keyboard) {
   bool any = false;
   std::array<char, 64> key{};

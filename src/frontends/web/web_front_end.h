@@ -25,6 +25,11 @@ class WebFrontEnd : public FrontEnd {
   // the program leaves it for the teacher, every composition finished.
   void OnWait(std::function<void()> hook) { on_wait_ = std::move(hook); }
 
+  // The picture on the canvas, scaled as the PC's 4:3 screen into width ×
+  // height pixels (FitPicture, ScalePicture), as RGBA bytes: the picture the
+  // page saves. Black before the first show.
+  std::vector<std::uint32_t> ScaledPicture(int width, int height) const;
+
   void Show(const Screens& screens) override;
   void WaitForKeys(Keyboard& keyboard, int timeout_ms) override;
   void Bell() override;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "console/run.h"
@@ -23,13 +24,32 @@ EM_JS(int, PageStoredWordsSize, (), { return giudizioWords.stored().length; });
 EM_JS(void, PageStoredWordsCopy, (char* to), { HEAPU8.set(giudizioWords.stored(), to); });
 // How the run ended: its exit status and, after an error, the message.
 EM_JS(void, PageEnded, (int status, const char* utf8), { giudizioPage.ended(status, UTF8ToString(utf8)); });
+// The picture to save: width × height RGBA pixels, copied by the page.
+EM_JS(void, PageTakePicture, (const std::uint8_t* rgba, int width, int height), {
+  giudizioPage.takePicture(HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
+});
 // clang-format on
 
+// The page's front-end, for the picture the page asks for between keys.
+giudizio::WebFrontEnd* shown_front_end = nullptr;
+
 }  // namespace
+
+extern "C" {
+// The screen as it stands, at twice the PC's 4:3 picture (1280 × 960),
+// handed to giudizioPage.takePicture.
+EMSCRIPTEN_KEEPALIVE void giudizio_page_picture() {
+  constexpr int kWidth = 2 * 640, kHeight = 2 * 480;
+  if (shown_front_end == nullptr) return;
+  const std::vector<std::uint32_t> pixels = shown_front_end->ScaledPicture(kWidth, kHeight);
+  PageTakePicture(reinterpret_cast<const std::uint8_t*>(pixels.data()), kWidth, kHeight);
+}
+}
 
 int main() {
   using namespace giudizio;
   WebFrontEnd front_end;
+  shown_front_end = &front_end;
   RandomState random_state;
   // The word lists make the state a few tens of kilobytes: on the heap.
   auto state = std::make_unique<ProgramState>();
