@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
@@ -27,6 +28,21 @@ inline std::string Cells(const TextScreen& screen, int row, int first, int last)
   std::string cp437;
   for (int c = first; c <= last; ++c) cp437 += static_cast<char>(screen.At(row, c).code);
   return Cp437ToUtf8(cp437);
+}
+
+// The text of a screen area, row by row, as the teacher reads it: trailing
+// blanks and the empty rows at the end left out.
+inline std::string AreaText(const TextScreen& screen, int first_row, int last_row, int first_column, int last_column) {
+  std::vector<std::string> rows;
+  for (int row = first_row; row <= last_row; ++row) {
+    std::string line = Cells(screen, row, first_column, last_column);
+    line.erase(line.find_last_not_of(' ') + 1);
+    rows.push_back(std::move(line));
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string text;
+  for (const std::string& row : rows) text += row + "\n";
+  return text;
 }
 
 // A run with UPDATE_GOLDEN=1 in the environment writes the file instead, for

@@ -20,9 +20,12 @@
 #include "console/cp437.h"
 #include "frontends/headless/headless_front_end.h"
 #include "print_run.h"
+#include "support/screen_testing.h"
 
 namespace giudizio {
 namespace {
+
+using testing::AreaText;
 
 using ::testing::HasSubstr;
 
@@ -45,23 +48,6 @@ std::size_t Columns(const std::string& utf8) { return static_cast<std::size_t>(V
 std::vector<std::string> With(std::vector<std::string> arguments, const std::vector<std::string>& more) {
   arguments.insert(arguments.end(), more.begin(), more.end());
   return arguments;
-}
-
-// The text of a screen area, row by row, as the teacher reads it: trailing
-// blanks and the empty rows at the end left out.
-std::string AreaText(const TextScreen& screen, int first_row, int last_row, int first_column, int last_column) {
-  std::vector<std::string> rows;
-  for (int row = first_row; row <= last_row; ++row) {
-    std::string cp437;
-    for (int column = first_column; column <= last_column; ++column)
-      cp437 += static_cast<char>(screen.At(row, column).code);
-    cp437.erase(cp437.find_last_not_of(' ') + 1);
-    rows.push_back(Cp437ToUtf8(cp437));
-  }
-  while (!rows.empty() && rows.back().empty()) rows.pop_back();
-  std::string text;
-  for (const std::string& row : rows) text += row + "\n";
-  return text;
 }
 
 // What the main screen shows for `rounds` presses of 1 and 2, the screens'

@@ -21,9 +21,12 @@
 #include "present/picture.h"
 #include "print_run.h"
 #include "programs/main_screen/main_screen.h"
+#include "support/screen_testing.h"
 
 namespace giudizio {
 namespace {
+
+using testing::AreaText;
 
 using ::testing::HasSubstr;
 
@@ -90,23 +93,6 @@ TEST(PrintPicture, ThePngIsTheProgramsMainScreenScaledAsThePageSavesIt) {
 
   // Another seed draws other judgments, so another picture.
   EXPECT_NE(RunPrint(With(kPupil, {"--seed", "4243"})).out, run.out);
-}
-
-// The text of a screen area, row by row, trailing blanks and the empty rows
-// at the end left out.
-std::string AreaText(const TextScreen& screen, int first_row, int last_row, int first_column, int last_column) {
-  std::vector<std::string> rows;
-  for (int row = first_row; row <= last_row; ++row) {
-    std::string cp437;
-    for (int column = first_column; column <= last_column; ++column)
-      cp437 += static_cast<char>(screen.At(row, column).code);
-    cp437.erase(cp437.find_last_not_of(' ') + 1);
-    rows.push_back(Cp437ToUtf8(cp437));
-  }
-  while (!rows.empty() && rows.back().empty()) rows.pop_back();
-  std::string text;
-  for (const std::string& row : rows) text += row + "\n";
-  return text;
 }
 
 TEST(PrintPicture, TheScreenHoldsTheJudgmentsOfTheTextFormWithTheSameSeed) {
