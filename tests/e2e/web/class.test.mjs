@@ -11,7 +11,7 @@ import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { check, fail, openPage, savePicture, sendKey, settled, withBrowser, WAIT_MS } from "./harness.mjs";
+import { check, fail, openPage, reachFirstJudgments, savePicture, withBrowser, WAIT_MS } from "./harness.mjs";
 import { classFixtures, parseCsv } from "./class_fixtures.mjs";
 
 const SEED = "4242";
@@ -59,19 +59,6 @@ async function openClassView(page) {
   });
   await page.waitForSelector("#cv-file", { visible: false });
   await page.waitForFunction(() => document.getElementById("class-view").offsetParent !== null);
-}
-
-// The PC's screen through the title to a pupil's judgments, as a teacher
-// may use it before the class, so that the program's own memory has come
-// and gone when the class view reads its roster.
-async function usePcScreen(page) {
-  await page.click("canvas");
-  for (const key of [" ", " ", ..."Mario", "Enter", ..."Rossi", "Enter", "m", ..."storia", "Enter"]) {
-    await settled(page);
-    await sendKey(page, key);
-  }
-  await page.waitForFunction(() => document.getElementById("testo").textContent.includes("Mario Rossi, storia"),
-    { timeout: WAIT_MS });
 }
 
 // The view's settings, then the roster chosen as a file.
@@ -129,7 +116,9 @@ await withBrowser(async ({ opts, server, session }) => {
     // ---- a spreadsheet read after the PC's screen was used --------------------
     {
       const pcFirst = await openPage(session, server.url);
-      await usePcScreen(pcFirst);
+      // The PC's screen used first, as a teacher may before the class, so that the
+      // program's own memory has come and gone when the class view reads its roster.
+      await reachFirstJudgments(pcFirst);
       await openClassView(pcFirst);
       const file = path.join(path.dirname(new URL(import.meta.url).pathname), "fixtures/classe.xlsx");
       await giveFile(pcFirst, file, { subject: "musica" });

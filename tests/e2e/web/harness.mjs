@@ -158,6 +158,20 @@ export async function sendKey(page, name) {
 }
 
 // The canvas's 640 x 350 RGBA pixels.
+// From the title to Mario Rossi's judgments (storia), as a new user types
+// them; the text view's text once they are there.
+export async function reachFirstJudgments(page) {
+  await page.click("canvas");
+  for (const key of [" ", " ", ..."Mario", "Enter", ..."Rossi", "Enter", "m", ..."storia", "Enter"]) {
+    await settled(page);
+    await sendKey(page, key);
+  }
+  await page.waitForFunction(() => document.getElementById("testo").textContent.includes("Mario Rossi, storia"),
+    { timeout: WAIT_MS });
+  await settled(page);
+  return page.$eval("#testo", (t) => t.textContent);
+}
+
 export async function canvasPixels(page) {
   const base64 = await page.evaluate(() => {
     const canvas = document.getElementById("tela");

@@ -8,7 +8,7 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { check, foreignRequests, openPage, sendKey, settled, withBrowser, WAIT_MS } from "./harness.mjs";
+import { check, foreignRequests, openPage, reachFirstJudgments, sendKey, settled, withBrowser, WAIT_MS } from "./harness.mjs";
 
 const WORD = "zucconissimo";
 const SCREEN_WORDS = `# per lo schermo\n[Epiteti]\n${WORD}\n`;
@@ -55,26 +55,13 @@ const shown = (page) => page.evaluate(() => ({
   taken: giudizioWords.status.taken,
 }));
 
-// From the title to Mario Rossi's judgments; the text view's text.
-async function firstJudgments(page) {
-  await page.click("canvas");
-  for (const key of [" ", " ", ..."Mario", "Enter", ..."Rossi", "Enter", "m", ..."storia", "Enter"]) {
-    await settled(page);
-    await sendKey(page, key);
-  }
-  await page.waitForFunction(() => document.getElementById("testo").textContent.includes("Mario Rossi, storia"),
-    { timeout: WAIT_MS });
-  await settled(page);
-  return page.$eval("#testo", (t) => t.textContent);
-}
-
 await withBrowser(async ({ opts, server, session }) => {
   const giudizio = path.resolve(opts.giudizio);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "giudizio-words-view-"));
   try {
     const page = await openPage(session, server.url);
     // The PC's screen has loaded its lists before there are words.
-    const before = await firstJudgments(page);
+    const before = await reachFirstJudgments(page);
     check(!before.includes(WORD), `the built-in words hold «${WORD}»`);
     await openView(page, "Le tue parole");
     await page.waitForFunction(() => document.getElementById("words-view").offsetParent !== null);
@@ -112,7 +99,7 @@ await withBrowser(async ({ opts, server, session }) => {
       await settled(page);
       await sendKey(page, key);
     }
-    const restarted = await firstJudgments(page);
+    const restarted = await reachFirstJudgments(page);
     check(restarted.includes(WORD), `after RICOMINCIO the judgments have no «${WORD}»:\n${restarted}`);
 
     // ---- saved as parole.txt, kept on the device, opened from a file ----------
@@ -129,7 +116,7 @@ await withBrowser(async ({ opts, server, session }) => {
     await page.close();
 
     const again = await openPage(session, server.url);
-    const kept = await firstJudgments(again);
+    const kept = await reachFirstJudgments(again);
     check(kept.includes(WORD), `the page opened again has no «${WORD}» on the PC's screen:\n${kept}`);
     await openView(again, "Le tue parole");
     check(await again.$eval("#wv-testo", (e) => e.value) === SCREEN_WORDS, "the editor lost the words kept on the device");
@@ -148,7 +135,7 @@ await withBrowser(async ({ opts, server, session }) => {
       "the words stay on the device after «Torna alle parole originali»");
     await again.close();
     const plain = await openPage(session, server.url);
-    const original = await firstJudgments(plain);
+    const original = await reachFirstJudgments(plain);
     check(!original.includes(WORD), "the built-in words are not back after «Torna alle parole originali»");
     await plain.close();
     const foreign = foreignRequests(session);
